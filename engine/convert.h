@@ -1,0 +1,37 @@
+#pragma once
+// One conversion run: form text in, unit text out.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "containers/exception.h"
+#include "engine/conversion_host.h"
+
+namespace lumivex {
+
+using Lines = std::vector<std::string>;
+
+// A conversion that cannot go on (malformed form text, a value that cannot be
+// read). Container errors pass through as their own exceptions.
+class EConversionError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+struct ConversionInput {
+  Lines form_text;                 // the text form, one line per item
+  std::string source_file_name;    // written into the banner as given
+  // The companion unit whose uses clause is copied; nullopt: none is wanted.
+  std::optional<std::string> companion_file;
+};
+
+// Runs one conversion and returns the lines of the generated unit (the first
+// line is "unit"). Raises on failure; nothing partial is returned.
+Lines ConvertForm(const ConversionInput& input, ConversionHost& host);
+
+// The companion unit's name: the form file's name without its last three
+// characters, followed by "pas".
+std::string CompanionFileName(const std::string& form_file_name);
+
+}  // namespace lumivex
