@@ -1,1 +1,179 @@
-// (to be written)
+#include "engine/convert.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/conversion_run.h"
+
+namespace lumivex {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\r'; }
+
+}  // namespace
+
+bool ContainsText(std::string_view s, std::string_view what) {
+  return s.find(what) != std::string_view::npos;
+}
+
+std::size_t FindNoCase(std::string_view s, std::string_view keyword) {
+  if (keyword.size() > s.size()) return std::string_view::npos;
+  for (std::size_t i = 0; i + keyword.size() <= s.size(); ++i) {
+    bool same = true;
+    for (std::size_t j = 0; j < keyword.size() && same; ++j) {
+      same = std::tolower(static_cast<unsigned char>(s[i + j])) ==
+             std::tolower(static_cast<unsigned char>(keyword[j]));
+    }
+    if (same) return i;
+  }
+  return std::string_view::npos;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
+
+std::string TrimBlanks(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+int Indentation(std::string_view line) {
+  int n = 0;
+  while (static_cast<std::size_t>(n) < line.size() && IsBlank(line[n])) ++n;
+  return n;
+}
+
+LineKind ClassifyLine(std::string_view line) {
+  if (ContainsText(line, "=")) return LineKind::Property;
+  const int indent = Indentation(line);
+  // The first word: the first six characters that are not blanks.
+  std::string word;
+  for (std::size_t i = static_cast<std::size_t>(indent); i < line.size() && word.size() < 6; ++i) {
+    if (!IsBlank(line[i])) word += line[i];
+  }
+  const std::size_t after = static_cast<std::size_t>(indent) + 6;
+  if (FindNoCase(word, "object") == 0 && word.size() == 6 && after < line.size() &&
+      line[after] == ' ') {
+    return ContainsText(line, ":") ? LineKind::Object : LineKind::Page;
+  }
+  std::string_view rest = line.substr(static_cast<std::size_t>(indent));
+  if (rest.size() == 3 && FindNoCase(rest.substr(0, 3), "end") == 0) {
+    return LineKind::End;
+  }
+  return LineKind::Other;
+}
+
+int OpenedValueKind(std::string_view property_line) {
+  const std::size_t eq = property_line.find('=');
+  if (eq == std::string_view::npos) return 0;
+  const std::string value = TrimBlanks(property_line.substr(eq + 1));
+  if (value == "(") return kStringList;
+  if (value == "{") return kBinaryData;
+  return 0;
+}
+
+std::string CompanionFileName(const std::string& form_file_name) {
+  const std::size_t keep = form_file_name.size() >= 3 ? form_file_name.size() - 3 : 0;
+  return form_file_name.substr(0, keep) + "pas";
+}
+
+Lines ConvertForm(const ConversionInput& input, ConversionHost& host) {
+  ConversionRun run(input, host);
+  return run.Run();
+}
+
+ConversionRun::ConversionRun(const ConversionInput& input, ConversionHost& host)
+    : text_(input.form_text), input_(input), host_(host) {}
+
+void ConversionRun::Fail(const std::string& message) const { throw EConversionError(message); }
+
+Lines ConversionRun::Run() {
+  TabOrderList.Clear();
+  BuildUnit();
+  return unit_.Lines();
+}
+
+void ConversionRun::BuildUnit() {
+  // The form's own line.
+  if (text_.empty()) Fail("The form text is empty.");
+  const std::string& first = Line(0);
+  const std::size_t p = FindNoCase(first, "object");
+  const std::size_t colon = first.find(':');
+  if (p == std::string::npos || ClassifyLine(first) != LineKind::Object || colon < p + 7) {
+    Fail("The form text does not begin with the form's object line (\"object Name: TClass\").");
+  }
+  std::string form_name = TrimBlanks(first.substr(p + 7, colon - (p + 7)));
+  FormName = host_.FieldPrefix() ? "F" + form_name : form_name;
+  NameStack.push_back(FormName);
+  CurrentTabOrder.SetName(FormName);
+  LineIndex = 1;
+  depth_ = 1;
+
+  // The class name.
+  const std::string proposed = "TProc_" + FormName;
+  std::optional<std::string> answer = host_.AskClassName(proposed);
+  ParsedClass = answer && !answer->empty() ? *answer : proposed;
+  host_.ClassNameChosen("&Parsed Class : " + ParsedClass);
+
+  // The skeleton.
+  unit_.Append("unit");
+  unit_.Append("");
+  unit_.Append("interface");
+  unit_.Append("");
+  CopyUsesClause();
+  unit_.Append("");
+  unit_.Append("type");
+  unit_.Append("");
+  unit_.RecordMark(MarkTypes);
+  unit_.Append("  " + ParsedClass + " = class");
+  unit_.Append("  private");
+  unit_.RecordMark(MarkPrivateFields);
+  unit_.Append("    procedure CreateForm1;");
+  unit_.RecordMark(MarkPrivateMethods);
+  unit_.Append("  public");
+  unit_.Append("    " + FormName + " : TForm;");
+  unit_.RecordMark(MarkPublicFields);
+  unit_.Append("    constructor Create;");
+  unit_.Append("    destructor Destroy; override;");
+  unit_.Append("  end;");
+  unit_.Append("");
+  unit_.Append("implementation");
+  unit_.Append("");
+  unit_.Append("constructor " + ParsedClass + ".Create;");
+  unit_.Append("begin");
+  unit_.Append("  inherited Create;");
+  unit_.Append("  CreateForm1;");
+  unit_.Append("end;");
+  unit_.Append("");
+  unit_.Append("destructor " + ParsedClass + ".Destroy;");
+  unit_.Append("begin");
+  unit_.Append("  " + FormName + ".free;");
+  unit_.Append("  inherited Destroy;");
+  unit_.Append("end;");
+  unit_.RecordMark(MarkMethodBodies);
+  unit_.Append("{" + std::string(36, '*') + "}");
+  unit_.Append("{  Runtime Form Creation Procedure   } ");
+  unit_.Append("{  Parsed From: " + input_.source_file_name + "  }");
+  unit_.Append("{" + std::string(36, '*') + "}");
+  unit_.Append("");
+  unit_.Append("Procedure " + ParsedClass + ".CreateForm1;");
+  unit_.RecordMark(MarkLocalTypes);
+  unit_.RecordMark(MarkLocalConsts);
+  unit_.Append("");
+  unit_.Append("Begin");
+  unit_.Append("  " + FormName + " := TForm.CreateNew(Application);");
+  unit_.RecordMark(MarkCreateCalls);
+  unit_.Append("  with " + FormName + " do begin");
+
+  WalkFormText();
+
+  unit_.Append("");
+  EmitTabOrders();
+  unit_.Append("end;");
+  unit_.Append("");
+  unit_.Append("end.");
+}
+
+}  // namespace lumivex

@@ -1,1 +1,114 @@
-// (to be written)
+// The line walker: one statement per property line, balanced with blocks,
+// components, pages and multi-line values handed to their steps.
+
+#include <charconv>
+
+#include "engine/conversion_run.h"
+
+namespace lumivex {
+
+namespace {
+
+// A TabOrder value: an optional sign and decimal digits within 32 bits,
+// leading blanks skipped.
+bool ParseTabOrder(std::string_view text, std::int32_t& value) {
+  std::size_t b = 0;
+  while (b < text.size() && (text[b] == ' ' || text[b] == '\r')) ++b;
+  text.remove_prefix(b);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+int ConversionRun::ValueEnd(int first_line, int kind) const {
+  const char closing = kind == kStringList ? ')' : '}';
+  for (int i = first_line + 1; i < LineCount(); ++i) {
+    const std::string& line = Line(i);
+    if (!line.empty() && line.back() == closing) return i;
+  }
+  Fail("The value opened in line " + std::to_string(first_line + 1) + " is never closed.");
+}
+
+void ConversionRun::WriteStatement(std::string statement) { unit_.Append(std::move(statement)); }
+
+void ConversionRun::WalkFormText() {
+  bool form_ended = false;
+  while (LineIndex < LineCount()) {
+    const std::string& line = Line(LineIndex);
+    host_.LineReached(LineIndex);
+    const LineKind kind = ClassifyLine(line);
+    if (form_ended && kind != LineKind::Other) {
+      Fail("Line " + std::to_string(LineIndex + 1) + " stands after the end of the form.");
+    }
+    switch (kind) {
+      case LineKind::Object:
+        if (!WithClosed) unit_.Append("    end;");
+        WithClosed = false;
+        DeclareComponent();
+        ++depth_;
+        break;
+      case LineKind::Page:
+        if (!WithClosed) unit_.Append("    end;");
+        CreateNotebookPage();  // moves LineIndex past the page's own lines
+        WithClosed = true;
+        ++depth_;
+        continue;
+      case LineKind::End:
+        if (!WithClosed) unit_.Append("    end;");
+        WithClosed = true;
+        if (NameStack.size() > 1) {
+          if (NameStack.back() == CurrentNotebook) {
+            NotebookStack.pop_back();
+            CurrentNotebook = NotebookStack.empty() ? std::string() : NotebookStack.back();
+          }
+          NameStack.pop_back();
+        }
+        if (--depth_ == 0) form_ended = true;
+        break;
+      case LineKind::Property: {
+        WithClosed = false;
+        std::string statement = line.substr(static_cast<std::size_t>(Indentation(line)));
+        statement.insert(statement.find('='), ":");
+        const int value_kind = OpenedValueKind(line);
+        bool written = false;  // the statement stands as the unit's last line
+        if (StartsWith(statement, "TextHeight ")) {
+          if (host_.TextHeightCommented()) WriteStatement("    { " + statement + "; }");
+        } else if ((StartsWith(statement, "Top ") || StartsWith(statement, "Left ")) &&
+                   !EmitLeftTop) {
+          // dropped
+        } else if (StartsWith(statement, "On") && host_.EventsCommented()) {
+          WriteStatement("    { " + statement + "; }");
+        } else if (StartsWith(statement, "TabOrder ")) {
+          const std::string value = statement.substr(statement.find(":=") + 2);
+          if (!ParseTabOrder(value, CurrentTabOrder.Order)) {
+            Fail("'" + TrimBlanks(value) + "' is not a valid integer value (line " +
+                 std::to_string(LineIndex + 1) + ").");
+          }
+          TabOrderList.Add(&CurrentTabOrder);
+        } else {
+          WriteStatement("    " + statement + ";");
+          written = true;
+        }
+        if (value_kind != 0) {
+          // Every line up to the closing one belongs to the value.
+          const int last = ValueEnd(LineIndex, value_kind);
+          if (written) TranslateValueBlock(LineIndex, last, value_kind);
+          LineIndex = last;
+        }
+        break;
+      }
+      case LineKind::Other:
+        break;  // a stray continuation line writes nothing
+    }
+    ++LineIndex;
+  }
+  if (depth_ > 0) {
+    Fail("The form text ends before the end of " + NameStack.back() + " (an \"end\" is missing).");
+  }
+}
+
+}  // namespace lumivex

@@ -1,1 +1,83 @@
-// (to be written)
+// Pages of TNotebook and TTabbedNotebook, created by caption.
+
+#include "engine/conversion_run.h"
+
+namespace lumivex {
+
+namespace {
+
+struct PageFlavour {
+  const char* function;  // as declared
+  const char* call;      // as called in page expressions
+  const char* notebook;
+  const char* page;
+};
+
+constexpr PageFlavour kNotebookPages{"NameToPage", "NametoPage", "TNotebook", "TPage"};
+constexpr PageFlavour kTabbedPages{"TabNameToPage", "TabNametoPage", "TTabbedNotebook",
+                                   "TTabPage"};
+
+std::string Signature(const PageFlavour& f, const std::string& owner) {
+  return std::string("function ") + owner + f.function + "( NB: " + f.notebook +
+         "; S : string): " + f.page + ";";
+}
+
+}  // namespace
+
+void ConversionRun::CreateNotebookPage() {
+  const std::string& line = Line(LineIndex);
+  const std::size_t p = FindNoCase(line, "object");
+  const std::string page_class = TrimBlanks(line.substr(p + 7));
+  const bool tabbed = ContainsText(page_class, "Tab");
+
+  // The page's own property lines stand before its first child or its end
+  // line; its caption comes only from them, and none of them is written.
+  PageCaption = "''";
+  int i = LineIndex + 1;
+  bool caption_found = false;
+  while (i < LineCount() && ClassifyLine(Line(i)) == LineKind::Property) {
+    const std::string& prop = Line(i);
+    if (!caption_found && ContainsText(prop, "Caption =")) {
+      const std::size_t eq = prop.find('=');
+      PageCaption = eq + 2 <= prop.size() ? prop.substr(eq + 2) : std::string();
+      caption_found = true;
+    }
+    if (const int kind = OpenedValueKind(prop)) i = ValueEnd(i, kind);
+    ++i;
+  }
+  LineIndex = i;
+
+  if (FirstPage) {
+    unit_.Append("  " + CurrentNotebook + ".Pages[0]:= " + PageCaption + ";");
+    FirstPage = false;
+  } else {
+    unit_.Append("  " + CurrentNotebook + ".Pages.Add(" + PageCaption + ");");
+  }
+  const PageFlavour& f = tabbed ? kTabbedPages : kNotebookPages;
+  NameStack.push_back(std::string(f.call) + "(" + CurrentNotebook + " , " + PageCaption + ")");
+
+  bool& pending = tabbed ? TabNameToPagePending : NameToPagePending;
+  if (!pending) return;
+  pending = false;
+  const std::string page = f.page;
+  unit_.InsertAtMark(MarkPrivateMethods, "    " + Signature(f, ""));
+  for (const std::string& body : {
+           std::string(),
+           Signature(f, ParsedClass + "."),
+           std::string("var"),
+           std::string("  x        : smallint;"),
+           std::string("begin"),
+           std::string("  result:= nil;"),
+           std::string("  for x:= 0 to NB.ComponentCount -1 do"),
+           "    if NB.Components[x] is " + page + " then",
+           "      if ((NB.Components[x] as " + page + ").Caption = S) and",
+           "         ((NB.Components[x] as " + page + ").Parent = NB) then",
+           "        result:= (NB.Components[x] as " + page + ");",
+           std::string("end;"),
+           std::string(),
+       }) {
+    unit_.InsertAtMark(MarkMethodBodies, body);
+  }
+}
+
+}  // namespace lumivex

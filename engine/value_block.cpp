@@ -1,1 +1,241 @@
-// (to be written)
+// Multi-line values: string lists become add calls, binary data becomes
+// constant arrays of THex loaded through the generated HexToStream.
+
+#include <cctype>
+
+#include "containers/dyn_char.h"
+#include "engine/conversion_run.h"
+
+namespace lumivex {
+
+namespace {
+
+constexpr std::int32_t kMaxHexDigits = 65528;
+
+bool IsBlankChar(char c) { return c == ' ' || c == '\r'; }
+
+int LeadingBlanks(std::string_view line) {
+  int n = 0;
+  while (static_cast<std::size_t>(n) < line.size() && IsBlankChar(line[n])) ++n;
+  return n;
+}
+
+// k / n * 100 rounded to the nearest integer, halves to even.
+int PercentHalfEven(long long k, long long n) {
+  const long long q = k * 100 / n, r = k * 100 % n;
+  if (2 * r > n || (2 * r == n && q % 2 != 0)) return static_cast<int>(q + 1);
+  return static_cast<int>(q);
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The number of leading bytes that frame the image inside a binary value:
+// a class name ("TBitmap") with an optional size, a bare size, or 12 bytes.
+std::int64_t FramingBytes(const TvxDynChar& digits) {
+  const std::int64_t length = digits.Count() / 2;
+  auto byte = [&digits](std::int64_t i) {
+    return (HexValue(digits.Items(static_cast<std::int32_t>(2 * i))) << 4) |
+           HexValue(digits.Items(static_cast<std::int32_t>(2 * i + 1)));
+  };
+  auto le32 = [&byte](std::int64_t at) {
+    return static_cast<std::int64_t>(static_cast<std::uint32_t>(
+        byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | static_cast<std::uint32_t>(byte(at + 3))
+                                                                << 24));
+  };
+  if (length >= 1) {
+    const int n = byte(0);
+    if (n >= 1 && n <= 63 && length >= 1 + n) {
+      bool identifier = byte(1) == 'T';
+      for (int i = 1; i <= n && identifier; ++i) {
+        const int c = byte(i);
+        identifier = std::isalnum(c) || c == '_';
+      }
+      if (identifier) {
+        const std::int64_t framing = 1 + n;
+        if (length >= framing + 4 && le32(framing) == length - framing - 4) return framing + 4;
+        return framing;
+      }
+    }
+  }
+  if (length >= 4 && le32(0) == length - 4) return 4;
+  return 12;
+}
+
+}  // namespace
+
+void ConversionRun::TranslateValueBlock(int first_line, int last_line, int kind) {
+  if (kind == kStringList) {
+    TranslateStringList(first_line, last_line);
+  } else {
+    TranslateBinaryData(first_line, last_line);
+  }
+}
+
+void ConversionRun::TranslateStringList(int first_line, int last_line) {
+  const ValueChoice choice = host_.StringChoice();
+  bool include = choice == ValueChoice::AlwaysAdd;
+  if (choice == ValueChoice::PromptMe) {
+    include = host_.AskIncludeValue("Include the Strings Property of " + NameStack.back() + "?");
+  }
+  unit_.RemoveLast();
+  if (!include) return;
+
+  const std::string& opening = Line(first_line);
+  const int lead = LeadingBlanks(opening);
+  std::string prefix;
+  for (std::size_t i = 0; i < opening.size() && opening[i] != '.'; ++i) {
+    if (!IsBlankChar(opening[i])) prefix += opening[i];
+  }
+  for (int i = first_line + 1; i <= last_line; ++i) {
+    const std::string& line = Line(i);
+    std::string item = line.substr(std::min(line.size(), static_cast<std::size_t>(lead) + 2));
+    if (i == last_line && !item.empty() && item.back() == ')') item.pop_back();
+    unit_.Append("    " + prefix + ".add(" + item + ");");
+  }
+}
+
+void ConversionRun::CollectHexDigits(int first_line, int last_line, TvxDynChar& digits) {
+  host_.StatusChanged("Status: ...Processing (Please wait)", 233, true);
+  host_.MeterPercent(0);
+  const int n = last_line - first_line + 1;
+  bool warned = false;
+  const std::string& opening = Line(first_line);
+  std::size_t pos = opening.find('{') + 1;
+  for (int k = 0; k < n; ++k) {
+    const std::string& line = Line(first_line + k);
+    bool done = false;
+    for (; pos < line.size(); ++pos) {
+      const char c = line[pos];
+      if (c == '\r' || c == ' ' || c == '\t' || c == '\n') continue;
+      if (c == '}') {
+        done = true;
+        break;
+      }
+      if (HexValue(c) < 0) {
+        Fail("Line " + std::to_string(first_line + k + 1) + " holds '" + std::string(1, c) +
+             "', which is no hexadecimal digit, in binary data.");
+      }
+      if (digits.Count() > kMaxHexDigits && !warned) {
+        host_.ShowError("Object too large");
+        warned = true;
+      }
+      digits.Add(c);
+    }
+    if (done) break;
+    host_.MeterPercent(PercentHalfEven(k + 1, n));
+    pos = 0;
+  }
+  host_.StatusChanged("Status: ...Reading", 218, false);
+  if (digits.Count() % 2 != 0) {
+    Fail("The binary data opened in line " + std::to_string(first_line + 1) +
+         " has an odd number of hexadecimal digits.");
+  }
+}
+
+void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
+  const ValueChoice choice = host_.BinaryChoice();
+  bool include = choice == ValueChoice::AlwaysAdd;
+  if (choice == ValueChoice::PromptMe) {
+    include = host_.AskIncludeValue("Include the Binary Property of " + NameStack.back() + "?");
+  }
+  if (!include) {
+    unit_.RemoveLast();
+    return;
+  }
+
+  TvxDynChar digits;
+  CollectHexDigits(first_line, last_line, digits);
+  const std::int64_t framing = FramingBytes(digits);
+  for (std::int64_t i = 0; i < 2 * framing; ++i) digits.Delete(0);
+  if (digits.Count() == 0) {
+    unit_.RemoveLast();  // nothing left to embed
+    return;
+  }
+
+  if (HexSupportPending) {
+    static const char* kHex = "0123456789ABCDEF";
+    for (int row = 0; row < 16; ++row) {
+      std::string line = row == 0 ? "  THex = (" : std::string(10, ' ');
+      for (int col = 0; col < 16; ++col) {
+        line += '_';
+        line += kHex[row];
+        line += kHex[col];
+        if (col < 15) line += ',';
+      }
+      line += row < 15 ? ", " : ");";
+      unit_.InsertAtMark(MarkTypes, line);
+    }
+    unit_.InsertAtMark(MarkTypes, "");
+    unit_.InsertAtMark(MarkLocalTypes, "type");
+    HexSupportPending = false;
+    unit_.InsertAtMark(MarkPrivateMethods,
+                       "    function HexToStream( const HexArray : array of THex ) : TMemoryStream;");
+    for (const std::string& body : {
+             std::string(),
+             "function " + ParsedClass +
+                 ".HexToStream( const HexArray : array of THex ) : TMemoryStream;",
+             std::string("var"),
+             std::string("  b        : byte;"),
+             std::string("  x        : longint;"),
+             std::string("begin"),
+             std::string("  result:= nil;"),
+             std::string("  MStream:= TMemoryStream.Create;"),
+             std::string("  for x:= 0 to High(HexArray) do begin"),
+             std::string("    b:= Ord(HexArray[x]);"),
+             std::string("    MStream.Write( b, 1);"),
+             std::string("    end;"),
+             std::string("  MStream.Seek(0,0);"),
+             std::string("  Result := MStream;"),
+             std::string("end;"),
+             std::string(),
+         }) {
+      unit_.InsertAtMark(MarkMethodBodies, body);
+    }
+    unit_.InsertAtMark(MarkPrivateFields, "      MStream : TMemoryStream;");
+  }
+  if (ConstHeaderPending) {
+    unit_.InsertAtMark(MarkLocalConsts, "const");
+    ConstHeaderPending = false;
+  }
+
+  // The property path, without its full stops, numbered.
+  const std::string& opening = Line(first_line);
+  const std::string path = TrimBlanks(opening.substr(0, opening.find('=')));
+  std::string array_name;
+  for (char c : path) {
+    if (c != '.') array_name += c;
+  }
+  array_name += std::to_string(HexArrayCount++);
+  unit_.InsertAtMark(MarkLocalConsts, "  " + array_name + ": T" + array_name + " = (");
+
+  const std::int32_t count = digits.Count();
+  for (std::int32_t start = 0; start < count; start += 32) {
+    std::string line = "    ";
+    const std::int32_t end = std::min(count, start + 32);
+    for (std::int32_t i = start; i < end; i += 2) {
+      line += '_';
+      line += digits.Items(i);
+      line += digits.Items(i + 1);
+      line += i + 2 < count ? "," : ");";
+    }
+    unit_.InsertAtMark(MarkLocalConsts, line);
+  }
+  unit_.InsertAtMark(MarkLocalConsts, "");
+  unit_.InsertAtMark(MarkLocalTypes, "  T" + array_name + " = array[0.." +
+                                         std::to_string(count / 2 - 1) + "] of THex;");
+
+  std::string statement = "    " + path;
+  if (const std::size_t data = statement.find(".Data"); data != std::string::npos) {
+    statement.erase(data, 5);
+  }
+  unit_.RemoveLast();
+  unit_.Append(statement + ".LoadFromStream(HextoStream(" + array_name + "));");
+  unit_.Append("    MStream.Free;");
+}
+
+}  // namespace lumivex

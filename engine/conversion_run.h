@@ -1,0 +1,106 @@
+#pragma once
+// The state and steps of one conversion run (internal to the engine).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "containers/dyn_array.h"
+#include "engine/conversion_host.h"
+#include "engine/convert.h"
+#include "engine/unit_text.h"
+
+namespace lumivex {
+
+enum class ComponentKind : int { WinControl = 0, Control = 1, Component = 2, Unlisted = 3 };
+
+// Kinds of multi-line values, as handed to TranslateValueBlock.
+enum ValueKind : int { kStringList = 1, kBinaryData = 2 };
+
+// One element of the tab-order list: a signed 32-bit order followed by a
+// length-prefixed name of at most 63 characters (68 bytes in all).
+struct TabOrderEntry {
+  static constexpr std::size_t kNameMax = 63;
+  std::int32_t Order = 0;
+  unsigned char NameLength = 0;
+  char Name[kNameMax] = {};
+
+  void SetName(std::string_view name);
+  std::string NameText() const { return std::string(Name, NameLength); }
+};
+static_assert(sizeof(TabOrderEntry) == 68);
+
+class ConversionRun {
+ public:
+  ConversionRun(const ConversionInput& input, ConversionHost& host);
+  Lines Run();
+
+ private:
+  // Skeleton and order of the run.
+  void BuildUnit();
+  void CopyUsesClause();
+  // The walker and the steps it calls.
+  void WalkFormText();
+  void DeclareComponent();
+  void ClassifyComponent(const std::string& name, const std::string& class_name);
+  void CreateNotebookPage();
+  void TranslateValueBlock(int first_line, int last_line, int kind);
+  void TranslateStringList(int first_line, int last_line);
+  void TranslateBinaryData(int first_line, int last_line);
+  void CollectHexDigits(int first_line, int last_line, class TvxDynChar& digits);
+  void EmitTabOrders();
+  void WriteStatement(std::string statement);
+
+  // Where a multi-line value opened at `first_line` closes; raises when it
+  // never does.
+  int ValueEnd(int first_line, int kind) const;
+  [[noreturn]] void Fail(const std::string& message) const;
+  const std::string& Line(int index) const { return text_[static_cast<std::size_t>(index)]; }
+  int LineCount() const { return static_cast<int>(text_.size()); }
+
+  const Lines& text_;
+  const ConversionInput& input_;
+  ConversionHost& host_;
+  UnitText unit_;
+
+  // Run state.
+  std::string FormName;
+  std::string ParsedClass;
+  int LineIndex = 0;
+  bool WithClosed = false;
+  ComponentKind Kind = ComponentKind::Unlisted;
+  bool EmitParent = false;
+  bool EmitLeftTop = false;
+  bool NameToPagePending = true;
+  bool TabNameToPagePending = true;
+  bool HexSupportPending = true;
+  bool ConstHeaderPending = true;
+  std::int32_t HexArrayCount = 1;
+  std::vector<std::string> NameStack;
+  std::vector<std::string> NotebookStack;
+  std::string CurrentNotebook;
+  std::string PageCaption;
+  bool FirstPage = false;
+  TvxDynArray TabOrderList{static_cast<std::int32_t>(sizeof(TabOrderEntry))};
+  TabOrderEntry CurrentTabOrder;
+  int depth_ = 0;  // open objects and pages, the form included
+};
+
+// The kinds of form text lines, as the walker sees them.
+enum class LineKind { Property, Object, Page, End, Other };
+LineKind ClassifyLine(std::string_view line);
+// The value kind that a property line opens (kStringList for "(", kBinaryData
+// for "{"), or 0 when its value stands on the line itself.
+int OpenedValueKind(std::string_view property_line);
+
+// Helpers shared by the steps.
+bool ContainsText(std::string_view s, std::string_view what);
+// Position of `keyword` in `s` ignoring letter case, or npos.
+std::size_t FindNoCase(std::string_view s, std::string_view keyword);
+bool StartsWith(std::string_view s, std::string_view prefix);
+std::string TrimBlanks(std::string_view s);
+int Indentation(std::string_view line);
+
+}  // namespace lumivex

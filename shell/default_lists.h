@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+#include <vector>
+namespace lumivex {
+const std::vector<std::string>& DefaultClassList(int index);
+}
