@@ -1,0 +1,52 @@
+#include "controls/cp1252.h"
+
+#include <array>
+
+namespace lumivex {
+
+namespace {
+
+// 0x80..0x9F; the rest of the code page equals Latin-1.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+}  // namespace
+
+char16_t Windows1252ToUnicode(unsigned char byte) {
+  if (byte >= 0x80 && byte <= 0x9F) return kHigh[byte - 0x80];
+  return byte;
+}
+
+std::u16string DecodeWindows1252(std::string_view bytes) {
+  std::u16string out(bytes.size(), u'\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    out[i] = Windows1252ToUnicode(static_cast<unsigned char>(bytes[i]));
+  }
+  return out;
+}
+
+std::string EncodeWindows1252(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char16_t c : text) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    char byte = '?';
+    for (std::size_t i = 0; i < kHigh.size(); ++i) {
+      if (kHigh[i] == c) {
+        byte = static_cast<char>(0x80 + i);
+        break;
+      }
+    }
+    out += byte;
+  }
+  return out;
+}
+
+}  // namespace lumivex

@@ -1,0 +1,18 @@
+#pragma once
+// Windows-1252, the code page in which list items are shown.
+
+#include <string>
+#include <string_view>
+
+namespace lumivex {
+
+// The code point of a byte. The five bytes the code page leaves undefined map to the control
+// characters of the same value.
+char16_t Windows1252ToUnicode(unsigned char byte);
+
+std::u16string DecodeWindows1252(std::string_view bytes);
+
+// Characters outside the code page become '?'.
+std::string EncodeWindows1252(std::u16string_view text);
+
+}  // namespace lumivex
