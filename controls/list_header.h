@@ -8,17 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "controls/custom_header.h"
 #include "controls/vx_list_box.h"
 
 namespace lumivex {
-
-// The type a list box links to: a plain control.
-class TvxCustomHeader : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit TvxCustomHeader(QWidget* parent = nullptr) : QWidget(parent) {}
-};
 
 class TvxListHeader : public TvxCustomHeader {
   Q_OBJECT

@@ -15,12 +15,12 @@
 
 #include "containers/dyn_array.h"
 #include "controls/canvas.h"
+#include "controls/custom_header.h"
 #include "controls/glyph_list.h"
 #include "controls/item_text.h"
 
 namespace lumivex {
 
-class TvxCustomHeader;
 class TvxListHeader;
 
 enum class TCheckStyle { csCheckbox = 0, csStandard = 1 };

@@ -1,0 +1,17 @@
+// GoogleTest main for the widget tests: the QApplication exists only when tests run, not when
+// they are merely listed.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "widget_test_support.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  QApplication app(argc, argv);
+  QApplication::setPalette(lumivex::test::TestPalette());
+  return RUN_ALL_TESTS();
+}
