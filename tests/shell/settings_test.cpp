@@ -332,15 +332,9 @@ TEST_F(SettingsFile, AForeignFileIsUnscrambledAndReadAllTheSame) {
     ClassLists lists;
     ConversionOptions expected_options;
     ClassLists expected_lists;
-    try {
-      ApplySettingsLines(SplitSettingsLines(ScrambleStream(kSettingsKey, bytes)), expected_options,
-                         expected_lists);
-    } catch (const ESettingsError&) {
-    }
-    try {
-      ReadSettings(Path(), options, lists);
-    } catch (const ESettingsError&) {
-    }
+    ApplySettingsLines(SplitSettingsLines(ScrambleStream(kSettingsKey, bytes)), expected_options,
+                       expected_lists);
+    ReadSettings(Path(), options, lists);
     EXPECT_EQ(options, expected_options);
     EXPECT_EQ(lists, expected_lists);
   }
