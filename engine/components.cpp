@@ -14,13 +14,23 @@ void ConversionRun::DeclareComponent() {
   if (host_.FieldPrefix()) name = "F" + name;
 
   NameStack.push_back(name);
+  ClassStack.push_back(class_name);
   CurrentTabOrder.SetName(name);
   unit_.InsertAtMark(MarkPublicFields, "    " + name + " : " + class_name + ";");
   ClassifyComponent(name, class_name);
   unit_.InsertAtMark(MarkCreateCalls,
                      "  " + name + " := " + class_name + ".create(" + NameStack.front() + ");");
   unit_.Append("  with " + name + " do begin");
-  if (EmitParent) unit_.Append("    Parent:= " + NameStack[NameStack.size() - 2] + ";");
+  // A menu item is added to its menu or parent item; it has no Parent.
+  const std::string& owner = NameStack[NameStack.size() - 2];
+  const std::string& owner_class = ClassStack[ClassStack.size() - 2];
+  if (class_name == "TMenuItem" && (owner_class == "TMainMenu" || owner_class == "TPopupMenu")) {
+    unit_.Append("    " + owner + ".Items.Add(" + name + ");");
+  } else if (class_name == "TMenuItem" && owner_class == "TMenuItem") {
+    unit_.Append("    " + owner + ".Add(" + name + ");");
+  } else if (EmitParent) {
+    unit_.Append("    Parent:= " + owner + ";");
+  }
   unit_.Append("    Name:= '" + name + "';");
 }
 

@@ -79,6 +79,7 @@ class ConversionRun {
   bool ConstHeaderPending = true;
   std::int32_t HexArrayCount = 1;
   std::vector<std::string> NameStack;
+  std::vector<std::string> ClassStack;  // the class of each entry of NameStack
   std::vector<std::string> NotebookStack;
   std::string CurrentNotebook;
   std::string PageCaption;
@@ -86,6 +87,7 @@ class ConversionRun {
   TvxDynArray TabOrderList{static_cast<std::int32_t>(sizeof(TabOrderEntry))};
   TabOrderEntry CurrentTabOrder;
   int depth_ = 0;  // open objects and pages, the form included
+  bool short_binary_warned_ = false;
 };
 
 // The kinds of form text lines, as the walker sees them.

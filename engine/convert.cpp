@@ -107,6 +107,7 @@ void ConversionRun::BuildUnit() {
   std::string form_name = TrimBlanks(first.substr(p + 7, colon - (p + 7)));
   FormName = host_.FieldPrefix() ? "F" + form_name : form_name;
   NameStack.push_back(FormName);
+  ClassStack.push_back(TrimBlanks(first.substr(colon + 1)));
   CurrentTabOrder.SetName(FormName);
   LineIndex = 1;
   depth_ = 1;

@@ -22,6 +22,31 @@ bool ParseTabOrder(std::string_view text, std::int32_t& value) {
   return ec == std::errc() && ptr == end;
 }
 
+// A float as the form text writes single, currency and date values: digits,
+// an optional fraction and exponent, and the type's suffix.
+bool IsSuffixedFloat(std::string_view v) {
+  if (v.size() < 2 || (v.back() != 's' && v.back() != 'c' && v.back() != 'd')) return false;
+  v.remove_suffix(1);
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+    return i > from;
+  };
+  if (i < v.size() && v[i] == '-') ++i;
+  if (!digits()) return false;
+  if (i < v.size() && v[i] == '.') {
+    ++i;
+    if (!digits()) return false;
+  }
+  if (i < v.size() && (v[i] == 'E' || v[i] == 'e')) {
+    ++i;
+    if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  return i == v.size();
+}
+
 }  // namespace
 
 int ConversionRun::ValueEnd(int first_line, int kind) const {
@@ -66,6 +91,7 @@ void ConversionRun::WalkFormText() {
             CurrentNotebook = NotebookStack.empty() ? std::string() : NotebookStack.back();
           }
           NameStack.pop_back();
+          ClassStack.pop_back();
         }
         if (--depth_ == 0) form_ended = true;
         break;
@@ -75,7 +101,21 @@ void ConversionRun::WalkFormText() {
         statement.insert(statement.find('='), ":");
         const int value_kind = OpenedValueKind(line);
         bool written = false;  // the statement stands as the unit's last line
-        if (StartsWith(statement, "TextHeight ")) {
+        const std::string value = TrimBlanks(line.substr(line.find('=') + 1));
+        if (IsSuffixedFloat(value)) {
+          statement.erase(statement.find_last_not_of(" \r"), 1);  // the type's suffix
+        }
+        if (value == "()") {
+          // an empty list needs no statement
+        } else if (value.size() >= 2 && value.front() == '{' && value.back() == '}') {
+          // Short binary data on its own line: braces would open a comment.
+          WriteStatement("    (* " + statement + "; *)");
+          if (!short_binary_warned_) {
+            host_.Warn("Binary values short enough to stand on their property line were left "
+                       "as comments.");
+            short_binary_warned_ = true;
+          }
+        } else if (StartsWith(statement, "TextHeight ")) {
           if (host_.TextHeightCommented()) WriteStatement("    { " + statement + "; }");
         } else if ((StartsWith(statement, "Top ") || StartsWith(statement, "Left ")) &&
                    !EmitLeftTop) {

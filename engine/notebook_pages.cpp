@@ -54,6 +54,7 @@ void ConversionRun::CreateNotebookPage() {
     unit_.Append("  " + CurrentNotebook + ".Pages.Add(" + PageCaption + ");");
   }
   const PageFlavour& f = tabbed ? kTabbedPages : kNotebookPages;
+  ClassStack.push_back(page_class);
   NameStack.push_back(std::string(f.call) + "(" + CurrentNotebook + " , " + PageCaption + ")");
 
   bool& pending = tabbed ? TabNameToPagePending : NameToPagePending;

@@ -6,6 +6,7 @@
 
 #include "containers/dyn_array.h"
 #include "scripted_host.h"
+#include "unit_check.h"
 
 namespace lumivex::testing {
 namespace {
@@ -344,6 +345,80 @@ TEST(MalformedText, StrayLinesOutsideValuesWriteNothing) {
   const Lines body = Body(
       Convert({"object Form1: TForm1", "  'stray'", "  Caption = 'x'", "    0A0B", "end"}, host));
   EXPECT_THAT(body, ElementsAreArray(Lines{"    Caption := 'x';", "    end;", ""}));
+}
+
+}  // namespace
+}  // namespace lumivex::testing
+
+namespace lumivex::testing {
+namespace {
+
+TEST(PascalMends, ValuesThatWouldNotCompile) {
+  struct Case {
+    std::string line;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"Items.Strings = ()", {}},
+      {"Data = {0102}", {"    (* Data := {0102}; *)"}},
+      {"Value = 1.5s", {"    Value := 1.5;"}},
+      {"Value = 2.5c", {"    Value := 2.5;"}},
+      {"When = 39836.6614283102d", {"    When := 39836.6614283102;"}},
+      {"Tiny = -1.0E-20s", {"    Tiny := -1.0E-20;"}},
+      {"Caption = '1.5s'", {"    Caption := '1.5s';"}},
+      {"Kind = bks", {"    Kind := bks;"}},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost host;
+    Lines expected = c.expected;
+    expected.insert(expected.end(), {"    end;", ""});
+    EXPECT_THAT(Body(Convert({"object Form1: TForm1", "  " + c.line, "end"}, host)),
+                ElementsAreArray(expected))
+        << c.line;
+  }
+}
+
+TEST(PascalMends, EveryStatementOfTheFixtureIsPascal) {
+  ScriptedHost host;
+  const Lines unit = Convert({"object Form1: TForm1", "  object Image1: TImage",
+                              "    Picture.Data = {0A0B}", "    Glyph.Data = {}", "  end",
+                              "  object ListBox1: TListBox", "    Items.Strings = ()",
+                              "    Tag = 3", "  end", "  object T: TTimer", "    Ratio = 0.25s",
+                              "    Cost = 12.5c", "    Stamp = 45000.5d", "  end", "end"},
+                             host);
+  EXPECT_EQ(CheckCreateForm1(unit), "");
+  EXPECT_EQ(host.warnings.size(), 1u);
+}
+
+TEST(Menus, ItemsAreAddedToTheirMenuAndHaveNoParent) {
+  for (bool field : {false, true}) {
+    ScriptedHost host;
+    host.field = field;
+    host.lists[0].insert(host.lists[0].end(), {"TMainMenu", "TPopupMenu", "TMenuItem"});
+    host.lists[1].push_back("TMenuItem");  // listed as a control too: still no Parent
+    const std::string f = field ? "F" : "";
+    const Lines unit = Convert(
+        {"object Form1: TForm1", "  object MainMenu1: TMainMenu", "    object File1: TMenuItem",
+         "      Caption = '&File'", "      object Open1: TMenuItem", "        Caption = '&Open'",
+         "        OnClick = Open1Click", "      end", "    end", "  end",
+         "  object Popup1: TPopupMenu", "    object Cut1: TMenuItem", "      Caption = 'Cu&t'",
+         "    end", "  end", "end"},
+        host);
+    EXPECT_THAT(Body(unit),
+                ElementsAreArray(Lines{
+                    "    end;", "  with " + f + "MainMenu1 do begin",
+                    "    Name:= '" + f + "MainMenu1';", "    end;", "  with " + f + "File1 do begin",
+                    "    " + f + "MainMenu1.Items.Add(" + f + "File1);",
+                    "    Name:= '" + f + "File1';", "    Caption := '&File';", "    end;",
+                    "  with " + f + "Open1 do begin", "    " + f + "File1.Add(" + f + "Open1);",
+                    "    Name:= '" + f + "Open1';", "    Caption := '&Open';",
+                    "    { OnClick := Open1Click; }", "    end;", "  with " + f + "Popup1 do begin",
+                    "    Name:= '" + f + "Popup1';", "    end;", "  with " + f + "Cut1 do begin",
+                    "    " + f + "Popup1.Items.Add(" + f + "Cut1);", "    Name:= '" + f + "Cut1';",
+                    "    Caption := 'Cu&t';", "    end;", ""}));
+    EXPECT_TRUE(std::find(unit.begin(), unit.end(),
+                          "  " + f + "Open1 := TMenuItem.create(" + f + "Form1);") != unit.end());
+  }
 }
 
 }  // namespace
