@@ -2,6 +2,9 @@ unit
 
 interface
 
+uses
+  WinTypes, WinProcs, Classes, Graphics, Forms, Controls, StdCtrls,
+  Buttons, ExtCtrls;
 
 type
 
