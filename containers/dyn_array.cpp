@@ -284,26 +284,28 @@ bool TvxDynArray::Holds(const void* p) const {
 }
 
 void TvxDynArray::Grow() {
+  if (static_cast<std::size_t>(count_) == capacity_) Expand();
+  std::memset(At(count_), 0, static_cast<std::size_t>(item_size_));
+  ++count_;
+}
+
+void TvxDynArray::Expand() {
   const auto item = static_cast<std::size_t>(item_size_);
   // Size() is a signed 32-bit byte count.
   const std::size_t max_count = std::numeric_limits<std::int32_t>::max() / item;
-  const auto n = static_cast<std::size_t>(count_);
-  if (n == max_count) throw EDynArrayResources();
-  if (n == capacity_) {
-    const std::size_t wanted = n == 0 ? std::max<std::size_t>(1, kMinBlockBytes / item) : 2 * n;
-    const std::size_t capacity = std::min(wanted, max_count);
-    std::unique_ptr<unsigned char[]> block;
-    try {
-      block = std::make_unique_for_overwrite<unsigned char[]>(capacity * item);
-    } catch (const std::bad_alloc&) {
-      throw EDynArrayResources();
-    }
-    if (n > 0) std::memcpy(block.get(), data_.get(), n * item);
-    data_ = std::move(block);
-    capacity_ = capacity;
+  if (capacity_ >= max_count) throw EDynArrayResources();
+  const std::size_t wanted =
+      capacity_ == 0 ? std::max<std::size_t>(1, kMinBlockBytes / item) : 2 * capacity_;
+  const std::size_t capacity = std::min(wanted, max_count);
+  std::unique_ptr<unsigned char[]> block;
+  try {
+    block = std::make_unique_for_overwrite<unsigned char[]>(capacity * item);
+  } catch (const std::bad_alloc&) {
+    throw EDynArrayResources();
   }
-  std::memset(At(count_), 0, item);
-  ++count_;
+  if (count_ > 0) std::memcpy(block.get(), data_.get(), static_cast<std::size_t>(count_) * item);
+  data_ = std::move(block);
+  capacity_ = capacity;
 }
 
 void* TvxDynArray::Clear() {
@@ -315,13 +317,17 @@ void* TvxDynArray::Clear() {
 
 void* TvxDynArray::Add(const void* item) {
   if (item_size_ <= 0 || item == nullptr) throw EDynArrayAddError();
-  // Growing keeps every byte at its offset, so an item inside the block is
-  // found again by its offset.
-  const std::ptrdiff_t inside = Holds(item) ? static_cast<const unsigned char*>(item) - At(0) : -1;
-  Grow();
-  const void* source = inside >= 0 ? At(0) + inside : item;
-  std::memcpy(At(count_ - 1), source, static_cast<std::size_t>(item_size_));
-  return Data();
+  if (static_cast<std::size_t>(count_) == capacity_) {
+    // Expand keeps every byte at its offset: an item inside the block is
+    // found again by its offset. The copy below fills the whole new element.
+    const auto* p = static_cast<const unsigned char*>(item);
+    const std::ptrdiff_t inside = Holds(p) ? p - data_.get() : -1;
+    Expand();
+    if (inside >= 0) item = data_.get() + inside;
+  }
+  std::memcpy(At(count_), item, static_cast<std::size_t>(item_size_));
+  ++count_;
+  return data_.get();
 }
 
 void* TvxDynArray::Insert(std::int32_t index, const void* item) {
@@ -337,8 +343,9 @@ void* TvxDynArray::Insert(std::int32_t index, const void* item) {
   }
   Grow();
   if (index < 0 || index > n) throw EDynArrayIndexBounds(kIndexOutOfBounds);
-  if (index < n)
+  if (index < n) {
     std::memmove(At(index + 1), At(index), static_cast<std::size_t>(n - index) * bytes);
+  }
   std::memcpy(At(index), item, bytes);
   return Data();
 }

@@ -98,6 +98,8 @@ class TvxDynArray {
   // offset in each element. Raises EDynArraySortError, before anything moves,
   // when offset >= ItemSize (always checked) and, with two or more elements,
   // for a sort type outside 0..13 or a field that overruns its element.
+  // Floating-point NaNs keep their places and split the array into runs that
+  // are sorted apart, as neighbour exchanges would leave them.
   void* Sort(std::uint16_t offset, std::uint8_t sort_type);
 
   std::int32_t Count() const { return count_; }
@@ -106,7 +108,8 @@ class TvxDynArray {
   void* Data() const { return count_ > 0 ? data_.get() : nullptr; }
 
  private:
-  void Grow();  // one more zero-filled element at the end, amortised
+  void Grow();    // one more zero-filled element at the end, amortised
+  void Expand();  // a larger block; EDynArrayResources when none can be had
   unsigned char* At(std::int32_t index) const {
     return data_.get() + static_cast<std::size_t>(index) * static_cast<std::size_t>(item_size_);
   }

@@ -163,31 +163,32 @@ std::vector<SortCase> SortCases() {
       {"single",
        {8},
        {F32(1.5f), F32(-0.0f), F32(0.0f), F32(-finf), F32(fmin), F32(-2.5f), F32(finf), F32(-fmin),
-        F32(std::numeric_limits<float>::max())},
-       {3, 5, 7, 1, 2, 4, 0, 8, 6}},
+        F32(std::numeric_limits<float>::max()), F32(-0.0f)},
+       {3, 5, 7, 1, 2, 9, 4, 0, 8, 6}},
       {"double",
        {9},
        {F64(1.0), F64(std::nextafter(1.0, 2.0)), F64(-0.0), F64(0.0), F64(-dinf), F64(5e-324),
-        F64(1.0), F64(-1e300), F64(dinf)},
-       {4, 7, 2, 3, 5, 0, 6, 1, 8}},
+        F64(1.0), F64(-1e300), F64(dinf), F64(-0.0)},
+       {4, 7, 2, 3, 9, 5, 0, 6, 1, 8}},
       {"6-byte real",
        {10},
-       {Real48(false, 129, 0), Real48(true, 0, 0x12345),  // 1.0; 0 whatever the other bits
-        Real48(false, 129, 1), Real48(true, 129, 0),      // 1 + 2^-39; -1.0
+       {Real48(false, 129, 1), Real48(true, 0, 0x12345),  // 1 + 2^-39; 0 whatever the other bits
+        Real48(false, 129, 0), Real48(true, 129, 0),      // 1.0; -1.0
         Real48(false, 130, 0), Real48(true, 128, std::uint64_t{1} << 38),  // 2.0; -0.75
         Real48(false, 1, 0), Real48(false, 0, 0),                          // 2^-128; 0
         Real48(false, 255, (std::uint64_t{1} << 39) - 1),
-        Real48(false, 129, std::uint64_t{1} << 38)},
-       {3, 5, 1, 7, 6, 0, 2, 9, 4, 8}},
+        Real48(false, 129, std::uint64_t{1} << 38), Real48(true, 0, 0x777)},  // largest; 1.5; 0
+       {3, 5, 1, 7, 10, 6, 2, 0, 9, 4, 8}},
       {"80-bit extended",
        {11},
-       {Ext(false, 16383, kTop), Ext(false, 16383, kTop | 1),                 // 1.0; 1 + 2^-63
+       {Ext(false, 16383, kTop | 1), Ext(false, 16383, kTop),                 // 1 + 2^-63; 1.0
         Ext(true, 16383, kTop), Ext(false, 0, 0), Ext(true, 0, 0),            // -1.0; +0; -0
         Ext(false, 0, 1), Ext(false, 0x7FFF, kTop), Ext(true, 0x7FFF, kTop),  // denormal; ±inf
         Ext(false, 1, kTop), Ext(false, 0, kTop - 1),  // smallest normal; largest denormal
         Ext(false, 0, kTop),                           // pseudo-denormal, equal to 2^-16382
-        Ext(false, 0x7FFE, ~std::uint64_t{0}), Ext(true, 16384, kTop)},  // largest; -2.0
-       {7, 12, 2, 3, 4, 5, 9, 8, 10, 0, 1, 11, 6}},
+        Ext(false, 0x7FFE, ~std::uint64_t{0}), Ext(true, 16384, kTop),  // largest; -2.0
+        Ext(false, 1, kTop), Ext(false, 0, 0)},                         // 2^-16382; +0
+       {7, 12, 2, 3, 4, 14, 5, 9, 8, 10, 13, 1, 0, 11, 6}},
       // A bubble sort never exchanges an unordered value: it stays in place and
       // the runs on either side are sorted apart.
       {"single NaN splits the array",
