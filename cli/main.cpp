@@ -17,6 +17,8 @@
 #include "engine/convert.h"
 #include "engine/form_file.h"
 #include "shell/default_lists.h"
+#include "shell/options.h"
+#include "shell/settings.h"
 
 namespace lumivex {
 namespace {
@@ -37,30 +39,54 @@ struct Flags {
   std::optional<std::string> companion;
   bool no_companion = false;
   bool text_only = false;
+  std::string settings;
+  std::string save_settings;
+  std::string show_settings;
+  // Which of the option flags were given (they win over a settings file).
+  bool given_unlisted = false, given_strings = false, given_binary = false,
+       given_events = false, given_text_height = false;
 };
 
-// Answers the engine from the command line's flags.
+int GroupItem(const std::string& flag) { return flag == "never" ? 1 : flag == "prompt" ? 2 : 0; }
+
+// The options and lists in force: the settings file's, or the defaults, with
+// the flags given on top.
+void OptionsInForce(const Flags& flags, ConversionOptions& options, ClassLists& lists) {
+  options = ConversionOptions::Defaults();
+  for (int i = 0; i < ClassLists::kCount; ++i) LoadDefaultList(i, lists);
+  if (!flags.settings.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(flags.settings, ec)) {
+      throw Exception("Cannot open file " + flags.settings);
+    }
+    ReadSettings(flags.settings, options, lists);
+  }
+  if (flags.given_unlisted) options.parent_left_top = flags.unlisted == "parent";
+  if (flags.given_strings) options.string_group = GroupItem(flags.strings);
+  if (flags.given_binary) options.binary_group = GroupItem(flags.binary);
+  if (flags.field_prefix) options.field_prefix = true;
+  if (flags.given_events) options.events_commented = flags.events == "comment";
+  if (flags.given_text_height) options.text_height_commented = flags.text_height == "comment";
+}
+
+// Answers the engine from the options, lists and flags in force.
 class CommandLineHost : public ConversionHost {
  public:
-  explicit CommandLineHost(const Flags& flags) : flags_(flags) {
-    for (int i = 0; i < 3; ++i) lists_[i] = DefaultClassList(i);
-  }
+  CommandLineHost(const Flags& flags, const ConversionOptions& options, ClassLists& lists)
+      : flags_(flags), options_(options), lists_(lists) {}
 
-  bool ParentLeftTop() const override { return flags_.unlisted == "parent"; }
-  ValueChoice StringChoice() const override { return Choice(flags_.strings); }
-  ValueChoice BinaryChoice() const override { return Choice(flags_.binary); }
-  bool FieldPrefix() const override { return flags_.field_prefix; }
-  bool EventsCommented() const override { return flags_.events == "comment"; }
-  bool TextHeightCommented() const override { return flags_.text_height == "comment"; }
+  bool ParentLeftTop() const override { return options_.parent_left_top; }
+  ValueChoice StringChoice() const override { return Choice(options_.string_group); }
+  ValueChoice BinaryChoice() const override { return Choice(options_.binary_group); }
+  bool FieldPrefix() const override { return options_.field_prefix; }
+  bool EventsCommented() const override { return options_.events_commented; }
+  bool TextHeightCommented() const override { return options_.text_height_commented; }
 
   bool ClassListContains(ClassList list, std::string_view class_name) const override {
-    for (const std::string& item : lists_[static_cast<int>(list)]) {
-      if (item == class_name) return true;
-    }
-    return false;
+    return lists_.Contains(list, class_name);
   }
   void AppendToClassList(ClassList list, const std::string& class_name) override {
-    lists_[static_cast<int>(list)].push_back(class_name);
+    lists_.Append(list, class_name);
   }
 
   std::optional<std::string> AskClassName(const std::string&) override { return flags_.class_name; }
@@ -92,14 +118,15 @@ class CommandLineHost : public ConversionHost {
   }
 
  private:
-  static ValueChoice Choice(const std::string& flag) {
-    if (flag == "never") return ValueChoice::NeverAdd;
-    if (flag == "prompt") return ValueChoice::PromptMe;
+  static ValueChoice Choice(int item) {
+    if (item == 1) return ValueChoice::NeverAdd;
+    if (item == 2) return ValueChoice::PromptMe;
     return ValueChoice::AlwaysAdd;
   }
 
   const Flags& flags_;
-  std::array<std::vector<std::string>, 3> lists_;
+  const ConversionOptions& options_;
+  ClassLists& lists_;
 };
 
 // The unit's name from the chosen file name: its last four characters (a dot
@@ -143,13 +170,26 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
 }
 
 int Run(const Flags& flags) {
+  if (!flags.show_settings.empty()) {
+    std::string text;
+    for (const std::string& line : ReadSettingsLines(flags.show_settings)) text += line + "\n";
+    std::cout << text << std::flush;
+    return 0;
+  }
+  ConversionOptions options;
+  ClassLists lists;
+  OptionsInForce(flags, options, lists);
+  if (flags.form.empty()) {
+    WriteSettings(flags.save_settings, options, lists);
+    return 0;
+  }
   Lines form_text;
   LoadFormFile(flags.form, form_text);
   if (flags.text_only) {
     std::cout << JoinLines(form_text) << std::flush;
     return 0;
   }
-  CommandLineHost host(flags);
+  CommandLineHost host(flags, options, lists);
   ConversionInput input;
   input.form_text = std::move(form_text);
   input.source_file_name = flags.form;
@@ -161,6 +201,7 @@ int Run(const Flags& flags) {
     unit.front() = "unit " + UnitName(flags.output) + ";";
     WriteFileAtomically(flags.output, JoinLines(unit));
   }
+  if (!flags.save_settings.empty()) WriteSettings(flags.save_settings, options, lists);
   return 0;
 }
 
@@ -174,8 +215,8 @@ int main(int argc, char** argv) {
                "at run time.",
                lumivex::kProgram};
   app.option_defaults()->always_capture_default();
-  app.add_option("FORM", flags.form, "The form file (binary form resource or text form)")
-      ->required();
+  auto* form = app.add_option("FORM", flags.form,
+                              "The form file (binary form resource or text form)");
   app.add_option("-o,--output", flags.output,
                  "Write the unit to FILE (its first line names the unit after FILE) instead of "
                  "standard output");
@@ -203,11 +244,27 @@ int main(int argc, char** argv) {
       "The companion unit whose uses clause is copied (default: the form file's name with the "
       "extension pas)");
   app.add_flag("--no-companion", flags.no_companion, "Copy no uses clause")->excludes(companion);
-  app.add_flag("--text", flags.text_only, "Print the text form of FORM and stop");
+  app.add_flag("--text", flags.text_only, "Print the text form of FORM and stop")->needs(form);
+  app.add_option("--settings", flags.settings,
+                 "Take the options and class lists from this settings file (flags still win)");
+  auto* save = app.add_option("--save-settings", flags.save_settings,
+                              "Write the options and class lists in force to this settings file; "
+                              "without FORM, convert nothing");
+  auto* show = app.add_option("--show-settings", flags.show_settings,
+                              "Print the unscrambled lines of this settings file and stop");
 
   try {
     app.parse(argc, argv);
-    if ((flags.strings == "prompt" || flags.binary == "prompt") && !isatty(STDIN_FILENO)) {
+    if (flags.form.empty() && !*save && !*show) {
+      throw CLI::RequiredError("FORM");
+    }
+    flags.given_unlisted = app.count("--unlisted") > 0;
+    flags.given_strings = app.count("--strings") > 0;
+    flags.given_binary = app.count("--binary") > 0;
+    flags.given_events = app.count("--events") > 0;
+    flags.given_text_height = app.count("--text-height") > 0;
+    if (!flags.form.empty() && (flags.strings == "prompt" || flags.binary == "prompt") &&
+        !isatty(STDIN_FILENO)) {
       throw CLI::ValidationError("--strings/--binary",
                                  "prompt needs a terminal on standard input");
     }

@@ -1,8 +1,11 @@
 #pragma once
 // Growable array of fixed-size, untyped elements in one contiguous block.
 // Every operation that can move the storage returns the storage pointer that
-// is current afterwards (null while the array is empty).
+// is current afterwards (null while the array is empty); earlier pointers are
+// stale. Elements are plain bytes, copied in and out and never interpreted
+// except by Sort.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -74,12 +77,29 @@ class TvxDynArray {
   TvxDynArray(const TvxDynArray&) = delete;
   TvxDynArray& operator=(const TvxDynArray&) = delete;
 
+  // Releases the block; returns null.
   void* Clear();
+  // Appends a copy of the ItemSize bytes at item (which may lie inside this
+  // array). EDynArrayResources when the block cannot grow (the array is then
+  // unchanged); EDynArrayAddError for a null item.
   void* Add(const void* item);
+  // Inserts before index; index == Count appends. An empty array refuses
+  // (EDynArrayInsError). A bad index raises EDynArrayIndexBounds after the
+  // block has grown: the new zero-filled element stays at the end.
   void* Insert(std::int32_t index, const void* item);
+  // Removes element index; an index at or past the last removes the last one.
+  // EDynArrayDelError when empty, EDynArrayIndexBounds for a negative index.
   void* Delete(std::int32_t index);
+  // Address of element index inside the block.
   void* Get(std::int32_t index);
+  // Exchanges two distinct elements.
   void* Swap(std::int32_t index1, std::int32_t index2);
+  // Stable ascending sort by the field of type sort_type (a SortType) at
+  // offset in each element. Raises EDynArraySortError, before anything moves,
+  // when offset >= ItemSize (always checked) and, with two or more elements,
+  // for a sort type outside 0..13 or a field that overruns its element.
+  // Floating-point NaNs keep their places and split the array into runs that
+  // are sorted apart, as neighbour exchanges would leave them.
   void* Sort(std::uint16_t offset, std::uint8_t sort_type);
 
   std::int32_t Count() const { return count_; }
@@ -88,7 +108,12 @@ class TvxDynArray {
   void* Data() const { return count_ > 0 ? data_.get() : nullptr; }
 
  private:
-  void Grow();  // one more zero-filled element, amortised
+  void Grow();    // one more zero-filled element at the end, amortised
+  void Expand();  // a larger block; EDynArrayResources when none can be had
+  unsigned char* At(std::int32_t index) const {
+    return data_.get() + static_cast<std::size_t>(index) * static_cast<std::size_t>(item_size_);
+  }
+  bool Holds(const void* p) const;  // p points into the live elements
 
   std::unique_ptr<unsigned char[]> data_;
   std::int32_t item_size_ = 0;

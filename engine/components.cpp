@@ -4,23 +4,65 @@
 
 namespace lumivex {
 
+namespace {
+
+// The class name without the child position (" [2]") that may follow it.
+std::string WithoutChildPosition(std::string class_name) {
+  const std::size_t open = class_name.rfind('[');
+  if (open != std::string::npos && class_name.back() == ']' &&
+      class_name.find_first_not_of("0123456789", open + 1) == class_name.size() - 1) {
+    class_name.erase(open);
+  }
+  return TrimBlanks(class_name);
+}
+
+}  // namespace
+
 void ConversionRun::DeclareComponent() {
   const std::string& line = Line(LineIndex);
-  const std::size_t p = FindNoCase(line, "object");
-  if (p == std::string::npos) return;
+  const ObjectKeyword keyword = FindObjectKeyword(line);
+  if (keyword.length == 0) return;
+  const std::size_t name_at = keyword.pos + keyword.length + 1;
   const std::size_t colon = line.find(':');
-  std::string name = line.substr(p + 7, colon > p + 7 ? colon - (p + 7) : 0);
-  std::string class_name = colon + 2 <= line.size() ? line.substr(colon + 2) : std::string();
+  std::string name = TrimBlanks(line.substr(name_at, colon > name_at ? colon - name_at : 0));
+  const std::string class_name =
+      WithoutChildPosition(colon + 2 <= line.size() ? line.substr(colon + 2) : std::string());
+
+  const std::string& frame = FrameStack.back();
+  if (keyword.inherited && !frame.empty()) {
+    // A component of an inline frame: it exists already, reached through the frame.
+    const std::string path = frame + "." + name;
+    NameStack.push_back(path);
+    ClassStack.push_back(class_name);
+    FrameStack.push_back(frame);
+    CurrentTabOrder.SetName(path);
+    EmitParent = false;
+    EmitLeftTop = true;
+    unit_.Append("  with " + path + " do begin");
+    return;
+  }
+  if (keyword.inherited) WarnAncestor();
   if (host_.FieldPrefix()) name = "F" + name;
 
   NameStack.push_back(name);
+  ClassStack.push_back(class_name);
+  FrameStack.push_back(keyword.is_inline ? name : std::string());
   CurrentTabOrder.SetName(name);
   unit_.InsertAtMark(MarkPublicFields, "    " + name + " : " + class_name + ";");
   ClassifyComponent(name, class_name);
   unit_.InsertAtMark(MarkCreateCalls,
                      "  " + name + " := " + class_name + ".create(" + NameStack.front() + ");");
   unit_.Append("  with " + name + " do begin");
-  if (EmitParent) unit_.Append("    Parent:= " + NameStack[NameStack.size() - 2] + ";");
+  // A menu item is added to its menu or parent item; it has no Parent.
+  const std::string& owner = NameStack[NameStack.size() - 2];
+  const std::string& owner_class = ClassStack[ClassStack.size() - 2];
+  if (class_name == "TMenuItem" && (owner_class == "TMainMenu" || owner_class == "TPopupMenu")) {
+    unit_.Append("    " + owner + ".Items.Add(" + name + ");");
+  } else if (class_name == "TMenuItem" && owner_class == "TMenuItem") {
+    unit_.Append("    " + owner + ".Add(" + name + ");");
+  } else if (EmitParent) {
+    unit_.Append("    Parent:= " + owner + ";");
+  }
   unit_.Append("    Name:= '" + name + "';");
 }
 

@@ -17,7 +17,7 @@ namespace lumivex {
 enum class ComponentKind : int { WinControl = 0, Control = 1, Component = 2, Unlisted = 3 };
 
 // Kinds of multi-line values, as handed to TranslateValueBlock.
-enum ValueKind : int { kStringList = 1, kBinaryData = 2 };
+enum ValueKind : int { kStringList = 1, kBinaryData = 2, kCollection = 3 };
 
 // One element of the tab-order list: a signed 32-bit order followed by a
 // length-prefixed name of at most 63 characters (68 bytes in all).
@@ -52,10 +52,15 @@ class ConversionRun {
   void CollectHexDigits(int first_line, int last_line, class TvxDynChar& digits);
   void EmitTabOrders();
   void WriteStatement(std::string statement);
+  // Translates the property line at `index` (and the value it opens); returns
+  // the index of its last line.
+  int TranslateProperty(int index, bool in_item);
+  void TranslateCollection(int first_line, int last_line, const std::string& name);
 
   // Where a multi-line value opened at `first_line` closes; raises when it
   // never does.
   int ValueEnd(int first_line, int kind) const;
+  void WarnAncestor();
   [[noreturn]] void Fail(const std::string& message) const;
   const std::string& Line(int index) const { return text_[static_cast<std::size_t>(index)]; }
   int LineCount() const { return static_cast<int>(text_.size()); }
@@ -79,6 +84,10 @@ class ConversionRun {
   bool ConstHeaderPending = true;
   std::int32_t HexArrayCount = 1;
   std::vector<std::string> NameStack;
+  std::vector<std::string> ClassStack;  // the class of each entry of NameStack
+  // For each entry of NameStack: the inline frame whose inherited components
+  // its children are (their path prefix), or empty.
+  std::vector<std::string> FrameStack;
   std::vector<std::string> NotebookStack;
   std::string CurrentNotebook;
   std::string PageCaption;
@@ -86,13 +95,23 @@ class ConversionRun {
   TvxDynArray TabOrderList{static_cast<std::int32_t>(sizeof(TabOrderEntry))};
   TabOrderEntry CurrentTabOrder;
   int depth_ = 0;  // open objects and pages, the form included
+  bool short_binary_warned_ = false;
+  bool ancestor_warned_ = false;
+  std::string indent_ = "    ";  // of statements in the open block
 };
 
 // The kinds of form text lines, as the walker sees them.
 enum class LineKind { Property, Object, Page, End, Other };
 LineKind ClassifyLine(std::string_view line);
+// Where an object line's keyword ("object", "inherited" or "inline", in any
+// letter case) starts, and its length; length 0 when there is none.
+struct ObjectKeyword {
+  std::size_t pos = 0, length = 0;
+  bool inherited = false, is_inline = false;
+};
+ObjectKeyword FindObjectKeyword(std::string_view line);
 // The value kind that a property line opens (kStringList for "(", kBinaryData
-// for "{"), or 0 when its value stands on the line itself.
+// for "{", kCollection for "<"), or 0 when its value stands on the line itself.
 int OpenedValueKind(std::string_view property_line);
 
 // Helpers shared by the steps.

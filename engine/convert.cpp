@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 
 #include "engine/conversion_run.h"
 
@@ -59,10 +60,30 @@ LineKind ClassifyLine(std::string_view line) {
     return ContainsText(line, ":") ? LineKind::Object : LineKind::Page;
   }
   std::string_view rest = line.substr(static_cast<std::size_t>(indent));
+  const ObjectKeyword keyword = FindObjectKeyword(line);
+  if (keyword.length != 0 && (keyword.inherited || keyword.is_inline) &&
+      ContainsText(line, ":")) {
+    return LineKind::Object;
+  }
   if (rest.size() == 3 && FindNoCase(rest.substr(0, 3), "end") == 0) {
     return LineKind::End;
   }
   return LineKind::Other;
+}
+
+ObjectKeyword FindObjectKeyword(std::string_view line) {
+  const std::size_t indent = static_cast<std::size_t>(Indentation(line));
+  const std::string_view rest = line.substr(indent);
+  for (const auto& [word, inherited, is_inline] :
+       {std::tuple{std::string_view("inherited "), true, false},
+        std::tuple{std::string_view("inline "), false, true}}) {
+    if (FindNoCase(rest.substr(0, word.size()), word) == 0) {
+      return {indent, word.size() - 1, inherited, is_inline};
+    }
+  }
+  const std::size_t p = FindNoCase(line, "object");
+  if (p == std::string_view::npos) return {};
+  return {p, 6, false, false};
 }
 
 int OpenedValueKind(std::string_view property_line) {
@@ -71,6 +92,7 @@ int OpenedValueKind(std::string_view property_line) {
   const std::string value = TrimBlanks(property_line.substr(eq + 1));
   if (value == "(") return kStringList;
   if (value == "{") return kBinaryData;
+  if (value == "<") return kCollection;
   return 0;
 }
 
@@ -87,6 +109,13 @@ Lines ConvertForm(const ConversionInput& input, ConversionHost& host) {
 ConversionRun::ConversionRun(const ConversionInput& input, ConversionHost& host)
     : text_(input.form_text), input_(input), host_(host) {}
 
+void ConversionRun::WarnAncestor() {
+  if (ancestor_warned_) return;
+  ancestor_warned_ = true;
+  host_.Warn("This form inherits from another form: components of the ancestor form that it "
+             "does not mention are not created.");
+}
+
 void ConversionRun::Fail(const std::string& message) const { throw EConversionError(message); }
 
 Lines ConversionRun::Run() {
@@ -99,14 +128,18 @@ void ConversionRun::BuildUnit() {
   // The form's own line.
   if (text_.empty()) Fail("The form text is empty.");
   const std::string& first = Line(0);
-  const std::size_t p = FindNoCase(first, "object");
+  const ObjectKeyword keyword = FindObjectKeyword(first);
+  const std::size_t name_at = keyword.pos + keyword.length + 1;
   const std::size_t colon = first.find(':');
-  if (p == std::string::npos || ClassifyLine(first) != LineKind::Object || colon < p + 7) {
+  if (keyword.length == 0 || ClassifyLine(first) != LineKind::Object || colon < name_at) {
     Fail("The form text does not begin with the form's object line (\"object Name: TClass\").");
   }
-  std::string form_name = TrimBlanks(first.substr(p + 7, colon - (p + 7)));
+  if (keyword.inherited) WarnAncestor();
+  std::string form_name = TrimBlanks(first.substr(name_at, colon - name_at));
   FormName = host_.FieldPrefix() ? "F" + form_name : form_name;
   NameStack.push_back(FormName);
+  ClassStack.push_back(TrimBlanks(first.substr(colon + 1)));
+  FrameStack.push_back(std::string());
   CurrentTabOrder.SetName(FormName);
   LineIndex = 1;
   depth_ = 1;

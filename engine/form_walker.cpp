@@ -22,18 +22,137 @@ bool ParseTabOrder(std::string_view text, std::int32_t& value) {
   return ec == std::errc() && ptr == end;
 }
 
+// A float as the form text writes single, currency and date values: digits,
+// an optional fraction and exponent, and the type's suffix.
+bool IsSuffixedFloat(std::string_view v) {
+  if (v.size() < 2 || (v.back() != 's' && v.back() != 'c' && v.back() != 'd')) return false;
+  v.remove_suffix(1);
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+    return i > from;
+  };
+  if (i < v.size() && v[i] == '-') ++i;
+  if (!digits()) return false;
+  if (i < v.size() && v[i] == '.') {
+    ++i;
+    if (!digits()) return false;
+  }
+  if (i < v.size() && (v[i] == 'E' || v[i] == 'e')) {
+    ++i;
+    if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  return i == v.size();
+}
+
+// Properties the designer stores that no component has at run time.
+bool IsDesignTimeOnly(std::string_view name) {
+  return name == "ExplicitLeft" || name == "ExplicitTop" || name == "ExplicitWidth" ||
+         name == "ExplicitHeight" || name == "DesignSize";
+}
+
 }  // namespace
 
 int ConversionRun::ValueEnd(int first_line, int kind) const {
-  const char closing = kind == kStringList ? ')' : '}';
-  for (int i = first_line + 1; i < LineCount(); ++i) {
-    const std::string& line = Line(i);
-    if (!line.empty() && line.back() == closing) return i;
+  if (kind == kCollection) {
+    // Closed by the first line outside nested values that ends with ">".
+    for (int i = first_line + 1; i < LineCount(); ++i) {
+      const std::string& line = Line(i);
+      if (ClassifyLine(line) == LineKind::Property) {
+        if (const int nested = OpenedValueKind(line)) i = ValueEnd(i, nested);
+      } else if (!line.empty() && line.back() == '>') {
+        return i;
+      }
+    }
+  } else {
+    const char closing = kind == kStringList ? ')' : '}';
+    for (int i = first_line + 1; i < LineCount(); ++i) {
+      const std::string& line = Line(i);
+      if (!line.empty() && line.back() == closing) return i;
+    }
   }
   Fail("The value opened in line " + std::to_string(first_line + 1) + " is never closed.");
 }
 
 void ConversionRun::WriteStatement(std::string statement) { unit_.Append(std::move(statement)); }
+
+int ConversionRun::TranslateProperty(int index, bool in_item) {
+  const std::string& line = Line(index);
+  std::string statement = line.substr(static_cast<std::size_t>(Indentation(line)));
+  statement.insert(statement.find('='), ":");
+  const std::string name = TrimBlanks(line.substr(0, line.find('=')));
+  const std::string value = TrimBlanks(line.substr(line.find('=') + 1));
+  const int value_kind = OpenedValueKind(line);
+  const int last = value_kind != 0 ? ValueEnd(index, value_kind) : index;
+  if (IsSuffixedFloat(value)) {
+    statement.erase(statement.find_last_not_of(" \r"), 1);  // the type's suffix
+  }
+  bool written = false;  // the statement stands as the unit's last line
+  if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
+    // nothing to create at run time
+  } else if (value_kind == kCollection) {
+    TranslateCollection(index, last, name);
+  } else if (value.size() >= 2 && value.front() == '{' && value.back() == '}') {
+    // Short binary data on its own line: braces would open a comment.
+    WriteStatement(indent_ + "(* " + statement + "; *)");
+    if (!short_binary_warned_) {
+      host_.Warn("Binary values short enough to stand on their property line were left "
+                 "as comments.");
+      short_binary_warned_ = true;
+    }
+  } else if (StartsWith(statement, "TextHeight ")) {
+    if (host_.TextHeightCommented()) WriteStatement(indent_ + "{ " + statement + "; }");
+  } else if (!in_item && (StartsWith(statement, "Top ") || StartsWith(statement, "Left ")) &&
+             !EmitLeftTop) {
+    // dropped
+  } else if (StartsWith(statement, "On") && host_.EventsCommented()) {
+    WriteStatement(indent_ + "{ " + statement + "; }");
+  } else if (!in_item && StartsWith(statement, "TabOrder ")) {
+    const std::string order = statement.substr(statement.find(":=") + 2);
+    if (!ParseTabOrder(order, CurrentTabOrder.Order)) {
+      Fail("'" + TrimBlanks(order) + "' is not a valid integer value (line " +
+           std::to_string(index + 1) + ").");
+    }
+    TabOrderList.Add(&CurrentTabOrder);
+  } else {
+    WriteStatement(indent_ + statement + ";");
+    written = true;
+  }
+  if (written && value_kind != kCollection && value_kind != 0) {
+    TranslateValueBlock(index, last, value_kind);
+  }
+  return last;
+}
+
+void ConversionRun::TranslateCollection(int first_line, int last_line, const std::string& name) {
+  // item ... end, item ... end> : each item's properties in a block of its own.
+  const std::string outer = indent_;
+  int i = first_line + 1;
+  while (i <= last_line) {
+    const std::string word = TrimBlanks(Line(i));
+    if (!word.starts_with("item")) {
+      Fail("Line " + std::to_string(i + 1) + " should open an item of the collection " + name +
+           ".");
+    }
+    unit_.Append(outer + "with " + name + ".Add do begin");
+    indent_ = outer + "  ";
+    for (++i; i <= last_line; ++i) {
+      const std::string& line = Line(i);
+      const std::string t = TrimBlanks(line);
+      if (t == "end" || t == "end>") break;
+      if (ClassifyLine(line) != LineKind::Property) {
+        Fail("Line " + std::to_string(i + 1) + " is no property of an item of " + name + ".");
+      }
+      i = TranslateProperty(i, true);
+    }
+    indent_ = outer;
+    if (i > last_line) Fail("An item of the collection " + name + " has no end.");
+    unit_.Append(outer + "end;");
+    ++i;
+  }
+}
 
 void ConversionRun::WalkFormText() {
   bool form_ended = false;
@@ -66,41 +185,15 @@ void ConversionRun::WalkFormText() {
             CurrentNotebook = NotebookStack.empty() ? std::string() : NotebookStack.back();
           }
           NameStack.pop_back();
+          ClassStack.pop_back();
+          FrameStack.pop_back();
         }
         if (--depth_ == 0) form_ended = true;
         break;
-      case LineKind::Property: {
+      case LineKind::Property:
         WithClosed = false;
-        std::string statement = line.substr(static_cast<std::size_t>(Indentation(line)));
-        statement.insert(statement.find('='), ":");
-        const int value_kind = OpenedValueKind(line);
-        bool written = false;  // the statement stands as the unit's last line
-        if (StartsWith(statement, "TextHeight ")) {
-          if (host_.TextHeightCommented()) WriteStatement("    { " + statement + "; }");
-        } else if ((StartsWith(statement, "Top ") || StartsWith(statement, "Left ")) &&
-                   !EmitLeftTop) {
-          // dropped
-        } else if (StartsWith(statement, "On") && host_.EventsCommented()) {
-          WriteStatement("    { " + statement + "; }");
-        } else if (StartsWith(statement, "TabOrder ")) {
-          const std::string value = statement.substr(statement.find(":=") + 2);
-          if (!ParseTabOrder(value, CurrentTabOrder.Order)) {
-            Fail("'" + TrimBlanks(value) + "' is not a valid integer value (line " +
-                 std::to_string(LineIndex + 1) + ").");
-          }
-          TabOrderList.Add(&CurrentTabOrder);
-        } else {
-          WriteStatement("    " + statement + ";");
-          written = true;
-        }
-        if (value_kind != 0) {
-          // Every line up to the closing one belongs to the value.
-          const int last = ValueEnd(LineIndex, value_kind);
-          if (written) TranslateValueBlock(LineIndex, last, value_kind);
-          LineIndex = last;
-        }
+        LineIndex = TranslateProperty(LineIndex, false);
         break;
-      }
       case LineKind::Other:
         break;  // a stray continuation line writes nothing
     }

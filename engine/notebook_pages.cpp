@@ -26,8 +26,8 @@ std::string Signature(const PageFlavour& f, const std::string& owner) {
 
 void ConversionRun::CreateNotebookPage() {
   const std::string& line = Line(LineIndex);
-  const std::size_t p = FindNoCase(line, "object");
-  const std::string page_class = TrimBlanks(line.substr(p + 7));
+  const ObjectKeyword keyword = FindObjectKeyword(line);
+  const std::string page_class = TrimBlanks(line.substr(keyword.pos + keyword.length));
   const bool tabbed = ContainsText(page_class, "Tab");
 
   // The page's own property lines stand before its first child or its end
@@ -54,6 +54,8 @@ void ConversionRun::CreateNotebookPage() {
     unit_.Append("  " + CurrentNotebook + ".Pages.Add(" + PageCaption + ");");
   }
   const PageFlavour& f = tabbed ? kTabbedPages : kNotebookPages;
+  ClassStack.push_back(page_class);
+  FrameStack.push_back(std::string());
   NameStack.push_back(std::string(f.call) + "(" + CurrentNotebook + " , " + PageCaption + ")");
 
   bool& pending = tabbed ? TabNameToPagePending : NameToPagePending;

@@ -77,6 +77,26 @@ void ConversionRun::TranslateValueBlock(int first_line, int last_line, int kind)
 }
 
 void ConversionRun::TranslateStringList(int first_line, int last_line) {
+  // A list whose items are not strings (numbers, identifiers) has no add
+  // calls to become: it is kept as a comment.
+  std::string items;
+  bool strings = true;
+  for (int i = first_line + 1; i <= last_line; ++i) {
+    std::string item = TrimBlanks(Line(i));
+    if (i == last_line && !item.empty() && item.back() == ')') item.pop_back();
+    item = TrimBlanks(item);
+    if (item.empty() || (item.front() != '\'' && item.front() != '#')) strings = false;
+    items += (i > first_line + 1 ? " " : "") + item;
+  }
+  if (!strings) {
+    const std::string& opening = Line(first_line);
+    const std::string name = TrimBlanks(opening.substr(0, opening.find('=')));
+    unit_.RemoveLast();
+    unit_.Append(indent_ + "{ " + name + " := (" + items + "); }");
+    host_.Warn("The list " + name + " of " + NameStack.back() +
+               " holds values that are not strings; it was left as a comment.");
+    return;
+  }
   const ValueChoice choice = host_.StringChoice();
   bool include = choice == ValueChoice::AlwaysAdd;
   if (choice == ValueChoice::PromptMe) {
@@ -95,7 +115,7 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
     const std::string& line = Line(i);
     std::string item = line.substr(std::min(line.size(), static_cast<std::size_t>(lead) + 2));
     if (i == last_line && !item.empty() && item.back() == ')') item.pop_back();
-    unit_.Append("    " + prefix + ".add(" + item + ");");
+    unit_.Append(indent_ + prefix + ".add(" + item + ");");
   }
 }
 
@@ -229,13 +249,13 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   unit_.InsertAtMark(MarkLocalTypes, "  T" + array_name + " = array[0.." +
                                          std::to_string(count / 2 - 1) + "] of THex;");
 
-  std::string statement = "    " + path;
+  std::string statement = indent_ + path;
   if (const std::size_t data = statement.find(".Data"); data != std::string::npos) {
     statement.erase(data, 5);
   }
   unit_.RemoveLast();
   unit_.Append(statement + ".LoadFromStream(HextoStream(" + array_name + "));");
-  unit_.Append("    MStream.Free;");
+  unit_.Append(indent_ + "MStream.Free;");
 }
 
 }  // namespace lumivex

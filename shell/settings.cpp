@@ -1,0 +1,277 @@
+#include "shell/settings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+
+#if __has_include(<unistd.h>) && __has_include(<fcntl.h>)
+#include <fcntl.h>
+#include <unistd.h>
+#define LUMIVEX_HAVE_FSYNC 1
+#endif
+
+namespace lumivex {
+
+namespace fs = std::filesystem;
+
+// The scrambler's key and constants. They only obfuscate the file; changing
+// any of them makes every existing settings file unreadable.
+namespace {
+constexpr std::string_view kSettingsKeyText = "Lumivex Settings 7 Kx9 Zq4W";
+constexpr int kOddBlockConstant = 173;  // P
+constexpr int kEvenBlockShift = 3;      // S
+
+constexpr bool IsKeyText(std::string_view text) {
+  for (char ch : text) {
+    const bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
+                    (ch >= '0' && ch <= '9') || ch == ' ';
+    if (!ok) return false;
+  }
+  return true;
+}
+static_assert(kSettingsKeyText.size() == 27 && IsKeyText(kSettingsKeyText));
+static_assert(kOddBlockConstant >= 0 && kOddBlockConstant <= 255);
+static_assert(kEvenBlockShift >= 1 && kEvenBlockShift <= 7);
+}  // namespace
+
+const ScrambleKey kSettingsKey{kSettingsKeyText, kOddBlockConstant, kEvenBlockShift};
+
+std::string ScrambleStream(const ScrambleKey& key, std::string_view source) {
+  std::string out(source);
+  const std::size_t length = key.text.size();
+  if (length == 0) return out;
+  // Key table: entry 0 holds the length, entries 1..length the characters.
+  auto table = [&](std::size_t i) -> int {
+    return i == 0 ? static_cast<std::uint8_t>(length) : static_cast<unsigned char>(key.text[i - 1]);
+  };
+  std::uint8_t block = 0;
+  for (std::size_t pos = 0; pos < out.size(); pos += 7) {
+    ++block;  // wraps from 255 to 0
+    const int c = block;
+    const int k = c % 2 == 0 ? table(c % length + 1) ^ (c >> key.even_shift)
+                             : table((c % length + 1) / 2) ^ std::abs(key.odd_constant - c);
+    out[pos] = static_cast<char>(static_cast<unsigned char>(out[pos]) ^ (k & 0xFF));
+  }
+  return out;
+}
+
+std::string AppDir() {
+  std::error_code ec;
+  const std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
+  if (ec) return {};
+  const auto cut =
+      exe.find_last_of(std::string{'/', static_cast<char>(fs::path::preferred_separator)});
+  return cut == std::string::npos ? std::string{} : exe.substr(0, cut + 1);
+}
+
+std::string SettingsFilePath() {
+  return AppDir() + std::string(kSettingsFileName);
+}
+
+namespace {
+
+constexpr std::string_view kComponentsMarker = "(*TComponents*)";
+constexpr std::string_view kControlsMarker = "(*TControls*)";
+constexpr std::string_view kWinControlsMarker = "(*TWinControls*)";
+constexpr std::size_t kMaxLineLength = 255;
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto lower = [](char ch) {
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+  };
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+const char* CheckLine(bool checked) {
+  return checked ? "t" : "f";
+}
+
+const char* GroupLine(int item) {
+  switch (item) {
+    case 0:
+      return "a";
+    case 1:
+      return "n";
+    case 2:
+      return "p";
+    default:
+      return "f";
+  }
+}
+
+int GroupItem(const std::string& line) {
+  if (line.empty()) return 0;
+  switch (line[0]) {
+    case 'n':
+      return 1;
+    case 'p':
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+// The whole file, or false when there is no regular file that can be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// Puts the file's or folder's data on disk; false when the system reports
+// that it could not.
+bool SyncToDisk(const fs::path& path) {
+#ifdef LUMIVEX_HAVE_FSYNC
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+#else
+  (void)path;
+  return true;
+#endif
+}
+
+// A name beside `target` that nothing uses yet.
+fs::path FreshTempPath(const fs::path& target) {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (;;) {
+    fs::path candidate = target;
+    candidate += ".tmp" + std::to_string(random() % 1000000000);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitSettingsLines(std::string_view text) {
+  const auto end = text.find_first_of(std::string_view("\0\x1a", 2));
+  if (end != std::string_view::npos) text = text.substr(0, end);
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const auto stop = std::min(text.find_first_of("\r\n", pos), text.size());
+    lines.emplace_back(text.substr(pos, std::min(stop - pos, kMaxLineLength)));
+    pos = stop;
+    if (pos < text.size() && text[pos] == '\r') ++pos;
+    if (pos < text.size() && text[pos] == '\n') ++pos;
+  }
+  return lines;
+}
+
+std::string SettingsText(const ConversionOptions& options, const ClassLists& lists) {
+  std::string text;
+  auto line = [&text](std::string_view s) {
+    text.append(s);
+    text.append("\r\n");
+  };
+  line(CheckLine(options.parent_left_top));
+  line(GroupLine(options.string_group));
+  line(GroupLine(options.binary_group));
+  line(CheckLine(options.field_prefix));
+  line(CheckLine(options.events_commented));
+  line(CheckLine(options.text_height_commented));
+  const std::string_view markers[] = {kComponentsMarker, kControlsMarker, kWinControlsMarker};
+  for (int i = 0; i < ClassLists::kCount; ++i) {
+    line(markers[i]);
+    for (const auto& item : lists[i]) line(item);
+  }
+  return text;
+}
+
+void ApplySettingsLines(const std::vector<std::string>& lines, ConversionOptions& options,
+                        ClassLists& lists) {
+  options.ApplyDefaults();
+  lists.Clear();
+  auto option_line = [&lines](std::size_t index) -> const std::string& {
+    if (index >= lines.size()) throw ESettingsError("List index out of bounds");
+    return lines[index];
+  };
+  options.parent_left_top = option_line(0) == "t";
+  options.string_group = GroupItem(option_line(1));
+  options.binary_group = GroupItem(option_line(2));
+  options.field_prefix = option_line(3) == "t";
+  options.events_commented = option_line(4) == "t";
+  options.text_height_commented = option_line(5) == "t";
+
+  // The search for the first marker starts at the first line: a marker among
+  // the option lines counts.
+  std::size_t cursor = 0;
+  while (cursor < lines.size() && !EqualsIgnoringCase(lines[cursor], kComponentsMarker)) ++cursor;
+  if (cursor < lines.size()) ++cursor;
+  const std::string_view ends[] = {kControlsMarker, kWinControlsMarker};
+  for (int i = 0; i < ClassLists::kCount; ++i) {
+    for (; cursor < lines.size(); ++cursor) {
+      if (i < 2 && EqualsIgnoringCase(lines[cursor], ends[i])) {
+        ++cursor;
+        break;
+      }
+      lists[i].push_back(lines[cursor]);
+    }
+  }
+}
+
+void ReadSettings(const std::string& path, ConversionOptions& options, ClassLists& lists) {
+  options.ApplyDefaults();
+  lists.Clear();
+  std::error_code ec;
+  if (fs::status(path, ec).type() == fs::file_type::not_found) {
+    for (int i = 0; i < ClassLists::kCount; ++i) LoadDefaultList(i, lists);
+    return;
+  }
+  ApplySettingsLines(ReadSettingsLines(path), options, lists);
+}
+
+std::vector<std::string> ReadSettingsLines(const std::string& path) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) throw ESettingsError("Cannot open file " + path);
+  return SplitSettingsLines(ScrambleStream(kSettingsKey, bytes));
+}
+
+void WriteSettings(const std::string& path, const ConversionOptions& options,
+                   const ClassLists& lists) {
+  const std::string bytes = ScrambleStream(kSettingsKey, SettingsText(options, lists));
+  const fs::path target(path);
+  const fs::path temp = FreshTempPath(target);
+
+  bool created = false;
+  bool ok = false;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    created = out.is_open();
+    if (created) {
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      out.close();
+      ok = !out.fail();
+    }
+  }
+  ok = ok && SyncToDisk(temp);
+  std::error_code ec;
+  if (ok) {
+    fs::rename(temp, target, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    if (created) fs::remove(temp, ec);
+    throw ESettingsError("Cannot create file " + path);
+  }
+  // The rename is done; a folder that cannot be synced does not undo it.
+  SyncToDisk(target.has_parent_path() ? target.parent_path() : fs::path("."));
+}
+
+}  // namespace lumivex

@@ -1,0 +1,77 @@
+#pragma once
+// The settings file formswap.dat: the six options and the three class lists
+// as scrambled text lines, kept in the program's folder.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "containers/exception.h"
+#include "shell/default_lists.h"
+#include "shell/options.h"
+
+namespace lumivex {
+
+// Raised with the message the user sees: "Cannot open file PATH",
+// "Cannot create file PATH" or "List index out of bounds".
+class ESettingsError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// The scrambler's key: a key text and the two constants of the keystream.
+struct ScrambleKey {
+  std::string_view text;  // at most 255 characters; empty: bytes pass unchanged
+  int odd_constant;       // 0..255, used for odd blocks
+  int even_shift;         // 1..7, used for even blocks
+};
+
+// The key of every settings file this program reads and writes.
+extern const ScrambleKey kSettingsKey;
+
+// Changes the first byte of every block of 7 bytes by a keystream that
+// depends only on the block's position, so a second pass restores the input.
+std::string ScrambleStream(const ScrambleKey& key, std::string_view source);
+
+// The folder of the running executable with its trailing separator; empty
+// when the executable's path cannot be found.
+std::string AppDir();
+inline constexpr std::string_view kSettingsFileName = "formswap.dat";
+// AppDir() followed by "formswap.dat".
+std::string SettingsFilePath();
+
+// The plain lines of a settings file's text: a line ends at CR LF, LF or CR;
+// the text ends at its first NUL or Ctrl-Z; a line keeps at most 255 characters.
+std::vector<std::string> SplitSettingsLines(std::string_view text);
+
+// The plain text written for `options` and `lists`, every line ended by CR LF.
+// A radio group outside 0..2 (no item selected) is written "f".
+std::string SettingsText(const ConversionOptions& options, const ClassLists& lists);
+
+// Replaces `options` by their design state and empties `lists`, then applies
+// `lines`. With fewer than six lines the option lines present are applied,
+// the lists stay empty, and ESettingsError("List index out of bounds") is
+// raised.
+void ApplySettingsLines(const std::vector<std::string>& lines, ConversionOptions& options,
+                        ClassLists& lists);
+
+// Reads the settings file at `path`, replacing `options` and `lists`:
+// - nothing at `path`: the option defaults and the three built-in lists;
+// - it cannot be read (a folder in its place included): options in their
+//   design state, lists empty, and ESettingsError("Cannot open file " + path);
+// - otherwise ApplySettingsLines on its unscrambled lines, which may raise.
+void ReadSettings(const std::string& path, ConversionOptions& options, ClassLists& lists);
+
+// Writes the settings file at `path`. The old file is replaced only once the
+// new one is complete on disk; on any failure it stays as it was, no
+// temporary file remains, and ESettingsError("Cannot create file " + path) is
+// raised.
+void WriteSettings(const std::string& path, const ConversionOptions& options,
+                   const ClassLists& lists);
+
+// The unscrambled lines of the file at `path`, as ReadSettings sees them.
+// Raises ESettingsError("Cannot open file " + path) when it cannot be read,
+// also when there is no file.
+std::vector<std::string> ReadSettingsLines(const std::string& path);
+
+}  // namespace lumivex

@@ -1,0 +1,145 @@
+// lumivex-convert end to end: golden units, flags, settings and errors.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tmp_ = fs::temp_directory_path() /
+           ("lumivex-cli-" + std::string(::testing::UnitTest::GetInstance()
+                                             ->current_test_info()
+                                             ->name()));
+    fs::remove_all(tmp_);
+    fs::create_directories(tmp_);
+  }
+  void TearDown() override { fs::remove_all(tmp_); }
+
+  // Runs the converter in the fixtures folder with `args` (shell words) and
+  // no terminal on standard input.
+  Result Run(const std::string& args) {
+    const fs::path out = tmp_ / "stdout", err = tmp_ / "stderr";
+    const std::string command = std::string("cd '") + LUMIVEX_FIXTURES_DIR + "' && '" +
+                                LUMIVEX_BIN_DIR + "/lumivex-convert' " + args + " </dev/null >'" +
+                                out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    return {WEXITSTATUS(status), ReadFile(out), ReadFile(err)};
+  }
+  static std::string Fixture(const std::string& name) {
+    return ReadFile(fs::path(LUMIVEX_FIXTURES_DIR) / name);
+  }
+  fs::path tmp_;
+};
+
+TEST_F(Cli, GoldenUnits) {
+  struct Case {
+    std::string args, golden;
+  };
+  for (const Case& c : {Case{"plain.dfm", "plain.unit"},
+                        Case{"plain.dfm --field-prefix --events code --text-height drop "
+                             "--unlisted none --class TMine --no-companion",
+                             "plain_options.unit"},
+                        Case{"full.dfm", "full.unit"}}) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.code, 0) << c.args << r.err;
+    EXPECT_EQ(r.out, Fixture(c.golden)) << c.args;
+  }
+}
+
+TEST_F(Cli, OutputFileNamesTheUnitAndEndsLinesWithCrLf) {
+  const fs::path target = tmp_ / "MyForm.pas";
+  const Result r = Run("plain.dfm -o '" + target.string() + "'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(r.out.empty());
+  std::string expected = Fixture("plain.unit");
+  expected.replace(0, 4, "unit MyForm;");
+  EXPECT_EQ(ReadFile(target), expected);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp_), fs::directory_iterator()), 3);
+}
+
+TEST_F(Cli, UnlistedClassesFollowTheAddAnswer) {
+  const Result skip = Run("plain.dfm --no-companion");
+  const Result added = Run("plain.dfm --no-companion --add-unlisted component");
+  EXPECT_NE(skip.out.find("    Parent:= GroupBox1;\r\n    Name:= 'Custom1';"), std::string::npos);
+  EXPECT_NE(added.out.find("  with Custom1 do begin\r\n    Name:= 'Custom1';\r\n    TopMargin"),
+            std::string::npos);
+}
+
+TEST_F(Cli, MissingCompanionWarnsAndGoesOn) {
+  const Result r = Run("plain.dfm --companion nowhere.pas");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.err.find("File not found: nowhere.pas"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("interface\r\n\r\n\r\ntype\r\n"), std::string::npos);
+  EXPECT_EQ(Run("plain.dfm --no-companion").err, "");
+}
+
+TEST_F(Cli, FailuresPrintOneMessageAndNothingElse) {
+  const fs::path bad = tmp_ / "bad.dfm";
+  std::ofstream(bad) << "object F: TF\n  object B: TButton\n    TabOrder = one\n  end\nend\n";
+  const fs::path target = tmp_ / "Out.pas";
+  struct Case {
+    std::string args;
+    int code;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{"missing.dfm", 1, "lumivex-convert: Cannot open file missing.dfm\n"},
+           Case{"'" + bad.string() + "' --no-companion -o '" + target.string() + "'", 1,
+                "lumivex-convert: 'one' is not a valid integer value (line 3).\n"},
+           Case{"plain.dfm -o /nonexistent-dir/x.pas", 1,
+                "lumivex-convert: Cannot create file /nonexistent-dir/x.pas\n"},
+           Case{"plain.dfm --events loud", 2, ""},
+           Case{"plain.dfm --strings prompt", 2, ""},
+           Case{"", 2, ""},
+       }) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.err, c.message) << c.args;
+    }
+  }
+  EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(Cli, SettingsFilesCarryOptionsAndLists) {
+  const std::string file = (tmp_ / "formswap.dat").string();
+  ASSERT_EQ(Run("--save-settings '" + file + "' --unlisted none --strings never").code, 0);
+  const Result shown = Run("--show-settings '" + file + "'");
+  EXPECT_EQ(shown.out.substr(0, 28), "f\nn\na\nf\nt\nt\n(*TComponents*)\n");
+  // The file's options apply; a flag given on the command line wins.
+  const Result from_file = Run("plain.dfm --no-companion --settings '" + file + "'");
+  EXPECT_NE(from_file.out.find("  with Custom1 do begin\r\n    Name:= 'Custom1';"),
+            std::string::npos);
+  const Result flag_wins =
+      Run("plain.dfm --no-companion --settings '" + file + "' --unlisted parent");
+  EXPECT_NE(flag_wins.out.find("    Parent:= GroupBox1;\r\n    Name:= 'Custom1';"),
+            std::string::npos);
+}
+
+TEST_F(Cli, TextPrintsTheFormText) {
+  const Result r = Run("--text plain.dfm");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out.substr(0, 31), "object MainForm: TMainForm\r\n  L");
+}
+
+}  // namespace

@@ -1,0 +1,425 @@
+// The conversion run: skeleton, property rules, components, classification,
+// tab orders and malformed form text.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "containers/dyn_array.h"
+#include "scripted_host.h"
+#include "unit_check.h"
+
+namespace lumivex::testing {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+const Lines kEmptyForm = {"object Form1: TForm1", "  Left = 10", "  Top = 20",
+                          "  Width = 300", "  TextHeight = 13", "end"};
+
+TEST(Skeleton, FormWithoutComponentsGivesTheWholeUnit) {
+  ScriptedHost host;
+  const Lines expected = {
+      "unit",
+      "",
+      "interface",
+      "",
+      "",
+      "type",
+      "",
+      "  TProc_Form1 = class",
+      "  private",
+      "    procedure CreateForm1;",
+      "  public",
+      "    Form1 : TForm;",
+      "    constructor Create;",
+      "    destructor Destroy; override;",
+      "  end;",
+      "",
+      "implementation",
+      "",
+      "constructor TProc_Form1.Create;",
+      "begin",
+      "  inherited Create;",
+      "  CreateForm1;",
+      "end;",
+      "",
+      "destructor TProc_Form1.Destroy;",
+      "begin",
+      "  Form1.free;",
+      "  inherited Destroy;",
+      "end;",
+      "{************************************}",
+      "{  Runtime Form Creation Procedure   } ",
+      "{  Parsed From: C:\\FORMS\\UNIT1.DFM  }",
+      "{************************************}",
+      "",
+      "Procedure TProc_Form1.CreateForm1;",
+      "",
+      "Begin",
+      "  Form1 := TForm.CreateNew(Application);",
+      "  with Form1 do begin",
+      "    Width := 300;",
+      "    { TextHeight := 13; }",
+      "    end;",
+      "",
+      "end;",
+      "",
+      "end.",
+  };
+  EXPECT_THAT(Convert(kEmptyForm, host), ElementsAreArray(expected));
+  EXPECT_EQ(host.asked, Lines{"class name TProc_Form1"});
+}
+
+TEST(Skeleton, ClassNameAnswers) {
+  struct Case {
+    std::optional<std::string> answer;
+    bool field;
+    std::string declared;
+  };
+  for (const Case& c : {Case{std::nullopt, false, "  TProc_Form1 = class"},
+                        Case{std::string(), false, "  TProc_Form1 = class"},
+                        Case{std::nullopt, true, "  TProc_FForm1 = class"},
+                        Case{std::string("TMine"), false, "  TMine = class"}}) {
+    ScriptedHost host;
+    host.class_answer = c.answer;
+    host.field = c.field;
+    const Lines unit = Convert(kEmptyForm, host);
+    EXPECT_EQ(unit[7], c.declared);
+  }
+}
+
+TEST(Skeleton, FieldPrefixNamesTheFormEverywhere) {
+  ScriptedHost host;
+  host.field = true;
+  const Lines unit = Convert(kEmptyForm, host);
+  for (const char* line : {"    FForm1 : TForm;", "  FForm1.free;",
+                           "  FForm1 := TForm.CreateNew(Application);", "  with FForm1 do begin"}) {
+    EXPECT_NE(std::find(unit.begin(), unit.end(), line), unit.end()) << line;
+  }
+}
+
+TEST(Skeleton, TwoRunsInARowLeaveOnlyTheSecondUnit) {
+  ScriptedHost host;
+  Convert({"object Other: TForm", "  Caption = 'x'", "end"}, host);
+  const Lines second = Convert(kEmptyForm, host);
+  const Lines fresh = [] {
+    ScriptedHost h;
+    return Convert(kEmptyForm, h);
+  }();
+  EXPECT_EQ(second, fresh);
+}
+
+TEST(PropertyRules, Table) {
+  struct Case {
+    std::string line;
+    bool events, text_height;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"Caption = 'a=b'", true, true, {"    Caption := 'a=b';"}},
+      {"Font.Style = []", true, true, {"    Font.Style := [];"}},
+      {"TextHeight = 13", true, true, {"    { TextHeight := 13; }"}},
+      {"TextHeight = 13", true, false, {}},
+      {"OnClick = Button1Click", true, true, {"    { OnClick := Button1Click; }"}},
+      {"OnClick = Button1Click", false, true, {"    OnClick := Button1Click;"}},
+      {"Onion = 3", true, true, {"    { Onion := 3; }"}},
+      {"TopMargin = 3", true, true, {"    TopMargin := 3;"}},
+      {"LeftAligned = True", true, true, {"    LeftAligned := True;"}},
+      {"TextHeightX = 1", true, true, {"    TextHeightX := 1;"}},
+      {"Left = 5", true, true, {}},
+      {"Top = 5", true, true, {}},
+      {"TabOrders = 3", true, true, {"    TabOrders := 3;"}},
+      {"Caption = 'a'#0'\xff\x80'", true, true, {"    Caption := 'a'#0'\xff\x80';"}},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost host;
+    host.events = c.events;
+    host.text_height = c.text_height;
+    Lines expected = c.expected;
+    expected.insert(expected.end(), {"    end;", ""});
+    EXPECT_THAT(Body(Convert({"object Form1: TForm1", "  " + c.line, "end"}, host)),
+                ElementsAreArray(expected))
+        << c.line;
+  }
+}
+
+TEST(PropertyRules, LongLinesAreNotCut) {
+  ScriptedHost host;
+  const std::string caption = "Caption = '" + std::string(400, 'x') + "'";
+  const Lines body = Body(Convert({"object Form1: TForm1", "  " + caption, "end"}, host));
+  EXPECT_EQ(body[0], "    Caption := '" + std::string(400, 'x') + "';");
+}
+
+const Lines kNested = {
+    "object Form1: TForm1",       "  Left = 1",
+    "  object Panel1: TPanel",    "    Left = 8",
+    "    Top = 9",                "    TabOrder = 1",
+    "    object Label1: TLabel",  "      Caption = 'Hi'",
+    "    end",                    "    object Button1: TButton",
+    "      TabOrder = 0",         "    end",
+    "  end",                      "  object Timer1: TTimer",
+    "    Left = 4",               "    Top = 4",
+    "  end",                      "  object Edit1: TEdit",
+    "    TabOrder = 0",           "  end",
+    "end"};
+
+TEST(Components, DeclarationsCreationAndBlocks) {
+  ScriptedHost host;
+  const Lines unit = Convert(kNested, host);
+  const auto at = [&unit](const std::string& line) {
+    return std::find(unit.begin(), unit.end(), line) - unit.begin();
+  };
+  // Declarations and create statements in form-text order, after the form's.
+  const auto decl = at("    Form1 : TForm;");
+  EXPECT_EQ(unit[decl + 1], "    Panel1 : TPanel;");
+  EXPECT_EQ(unit[decl + 2], "    Label1 : TLabel;");
+  EXPECT_EQ(unit[decl + 3], "    Button1 : TButton;");
+  EXPECT_EQ(unit[decl + 4], "    Timer1 : TTimer;");
+  EXPECT_EQ(unit[decl + 5], "    Edit1 : TEdit;");
+  const auto create = at("  Form1 := TForm.CreateNew(Application);");
+  EXPECT_EQ(unit[create + 1], "  Panel1 := TPanel.create(Form1);");
+  EXPECT_EQ(unit[create + 2], "  Label1 := TLabel.create(Form1);");
+  EXPECT_EQ(unit[create + 5], "  Edit1 := TEdit.create(Form1);");
+  EXPECT_THAT(Body(unit), ElementsAreArray(Lines{
+                              "    end;",
+                              "  with Panel1 do begin",
+                              "    Parent:= Form1;",
+                              "    Name:= 'Panel1';",
+                              "    Left := 8;",
+                              "    Top := 9;",
+                              "    end;",
+                              "  with Label1 do begin",
+                              "    Parent:= Panel1;",
+                              "    Name:= 'Label1';",
+                              "    Caption := 'Hi';",
+                              "    end;",
+                              "  with Button1 do begin",
+                              "    Parent:= Panel1;",
+                              "    Name:= 'Button1';",
+                              "    end;",
+                              "  with Timer1 do begin",
+                              "    Name:= 'Timer1';",
+                              "    end;",
+                              "  with Edit1 do begin",
+                              "    Parent:= Form1;",
+                              "    Name:= 'Edit1';",
+                              "    end;",
+                              "",
+                              "  Button1.taborder:= 0;",
+                              "  Edit1.taborder:= 0;",
+                              "  Panel1.taborder:= 1;",
+                          }));
+}
+
+TEST(Components, FieldPrefixAndLongNames) {
+  ScriptedHost host;
+  host.field = true;
+  const std::string long_name(70, 'N');
+  const Lines unit = Convert({"object Form1: TForm1", "  object " + long_name + ": TButton",
+                              "    TabOrder = 2", "  end", "end"},
+                             host);
+  const std::string name = "F" + long_name;
+  for (const std::string& line : Lines{
+           "    " + name + " : TButton;", "  " + name + " := TButton.create(FForm1);",
+        "  with " + name + " do begin", "    Parent:= FForm1;", "    Name:= '" + name + "';",
+        "  " + name.substr(0, 63) + ".taborder:= 2;"}) {
+    EXPECT_NE(std::find(unit.begin(), unit.end(), line), unit.end()) << line;
+  }
+}
+
+TEST(Components, TwoObjectLinesInARowWriteOneEnd) {
+  ScriptedHost host;
+  const Lines body = Body(Convert({"object Form1: TForm1", "  object Panel1: TPanel",
+                                   "    object Edit1: TEdit", "    end", "  end", "end"},
+                                  host));
+  EXPECT_THAT(body, ElementsAreArray(Lines{"    end;", "  with Panel1 do begin",
+                                           "    Parent:= Form1;", "    Name:= 'Panel1';",
+                                           "    end;", "  with Edit1 do begin",
+                                           "    Parent:= Panel1;", "    Name:= 'Edit1';",
+                                           "    end;", ""}));
+}
+
+TEST(Classification, ListsDialogAndOptions) {
+  struct Case {
+    std::string class_name;
+    std::optional<int> answer;  // the Add Component dialog, if asked
+    bool parent_left_top;
+    bool asked, parent, left_top;
+    int list_grown;  // -1: none
+  };
+  const Case cases[] = {
+      {"TButton", std::nullopt, true, false, true, true, -1},
+      {"TLabel", std::nullopt, true, false, true, true, -1},
+      {"TTimer", std::nullopt, true, false, false, false, -1},
+      {"tbutton", std::nullopt, true, true, true, true, -1},
+      {"TFoo", std::nullopt, true, true, true, true, -1},
+      {"TFoo", std::nullopt, false, true, false, false, -1},
+      {"TFoo", 0, true, true, false, false, 0},
+      {"TFoo", 1, false, true, true, true, 1},
+      {"TFoo", 2, false, true, true, true, 2},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost host;
+    host.parent_left_top = c.parent_left_top;
+    if (c.answer) host.add_answers[c.class_name] = c.answer;
+    const auto sizes = std::array{host.lists[0].size(), host.lists[1].size(), host.lists[2].size()};
+    const Lines body = Body(Convert({"object Form1: TForm1", "  object X: " + c.class_name,
+                                     "    Left = 3", "  end", "end"},
+                                    host));
+    const std::string what = c.class_name + " answer " + std::to_string(c.answer.value_or(-1));
+    const bool asked = host.asked.size() == 2;
+    EXPECT_EQ(asked, c.asked) << what;
+    if (asked) {
+      EXPECT_EQ(host.asked[1], "Do you want to add " + c.class_name + " to the default list?");
+    }
+    EXPECT_EQ(body[2] == "    Parent:= Form1;", c.parent) << what;
+    EXPECT_EQ(std::find(body.begin(), body.end(), "    Left := 3;") != body.end(), c.left_top)
+        << what;
+    for (int l = 0; l < 3; ++l) {
+      EXPECT_EQ(host.lists[l].size(), sizes[l] + (l == c.list_grown ? 1 : 0)) << what;
+    }
+  }
+}
+
+TEST(Classification, FirstListWinsAndAddedClassIsNotAskedAgain) {
+  ScriptedHost host;
+  host.lists[0].push_back("TBoth");
+  host.lists[2].push_back("TBoth");
+  host.add_answers["TNew"] = 1;
+  const Lines body = Body(Convert({"object Form1: TForm1", "  object A: TBoth", "  end",
+                                   "  object B: TNew", "  end", "  object C: TNew", "  end",
+                                   "end"},
+                                  host));
+  EXPECT_EQ(host.asked.size(), 2u);  // the class name, then TNew once
+  EXPECT_EQ(body[1], "  with A do begin");
+  EXPECT_EQ(body[2], "    Name:= 'A';");
+  EXPECT_EQ(host.lists[1].back(), "TNew");
+}
+
+TEST(TabOrders, SortedAscendingAndStableAcrossParents) {
+  ScriptedHost host;
+  const Lines unit = Convert({"object Form1: TForm1", "  object P1: TPanel", "    TabOrder = 1",
+                              "    object X: TEdit", "      TabOrder = 0", "    end", "  end",
+                              "  object P2: TPanel", "    TabOrder = 0", "    object Y: TEdit",
+                              "      TabOrder = 0", "    end", "  end", "  object A: TEdit",
+                              "    TabOrder = -1", "  end", "end"},
+                             host);
+  const Lines tail(unit.end() - 8, unit.end() - 3);
+  EXPECT_THAT(tail, ElementsAreArray(Lines{"  A.taborder:= -1;", "  X.taborder:= 0;",
+                                           "  P2.taborder:= 0;", "  Y.taborder:= 0;",
+                                           "  P1.taborder:= 1;"}));
+}
+
+TEST(MalformedText, EndsWithAClearMessage) {
+  struct Case {
+    Lines text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, "The form text is empty."},
+      {{"  Caption = 'x'", "end"}, "does not begin with the form's object line"},
+      {{"object Form1", "end"}, "does not begin with the form's object line"},
+      {{"object Form1: TForm1", "  object B: TButton", "    TabOrder = x1", "  end", "end"},
+       "'x1' is not a valid integer value"},
+      {{"object Form1: TForm1", "  object B: TButton", "    TabOrder = 99999999999", "  end",
+        "end"},
+       "is not a valid integer value"},
+      {{"object Form1: TForm1", "  object B: TButton", "  end"}, "an \"end\" is missing"},
+      {{"object Form1: TForm1", "end", "end"}, "stands after the end of the form"},
+      {{"object Form1: TForm1", "  Items.Strings = (", "    'a'", "end"}, "is never closed"},
+      {{"object Form1: TForm1", "  Data = {", "    0102", "end"}, "is never closed"},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost host;
+    try {
+      Convert(c.text, host);
+      ADD_FAILURE() << "no error for " << c.message;
+    } catch (const EConversionError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(MalformedText, StrayLinesOutsideValuesWriteNothing) {
+  ScriptedHost host;
+  const Lines body = Body(
+      Convert({"object Form1: TForm1", "  'stray'", "  Caption = 'x'", "    0A0B", "end"}, host));
+  EXPECT_THAT(body, ElementsAreArray(Lines{"    Caption := 'x';", "    end;", ""}));
+}
+
+}  // namespace
+}  // namespace lumivex::testing
+
+namespace lumivex::testing {
+namespace {
+
+TEST(PascalMends, ValuesThatWouldNotCompile) {
+  struct Case {
+    std::string line;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"Items.Strings = ()", {}},
+      {"Data = {0102}", {"    (* Data := {0102}; *)"}},
+      {"Value = 1.5s", {"    Value := 1.5;"}},
+      {"Value = 2.5c", {"    Value := 2.5;"}},
+      {"When = 39836.6614283102d", {"    When := 39836.6614283102;"}},
+      {"Tiny = -1.0E-20s", {"    Tiny := -1.0E-20;"}},
+      {"Caption = '1.5s'", {"    Caption := '1.5s';"}},
+      {"Kind = bks", {"    Kind := bks;"}},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost host;
+    Lines expected = c.expected;
+    expected.insert(expected.end(), {"    end;", ""});
+    EXPECT_THAT(Body(Convert({"object Form1: TForm1", "  " + c.line, "end"}, host)),
+                ElementsAreArray(expected))
+        << c.line;
+  }
+}
+
+TEST(PascalMends, EveryStatementOfTheFixtureIsPascal) {
+  ScriptedHost host;
+  const Lines unit = Convert({"object Form1: TForm1", "  object Image1: TImage",
+                              "    Picture.Data = {0A0B}", "    Glyph.Data = {}", "  end",
+                              "  object ListBox1: TListBox", "    Items.Strings = ()",
+                              "    Tag = 3", "  end", "  object T: TTimer", "    Ratio = 0.25s",
+                              "    Cost = 12.5c", "    Stamp = 45000.5d", "  end", "end"},
+                             host);
+  EXPECT_EQ(CheckCreateForm1(unit), "");
+  EXPECT_EQ(host.warnings.size(), 1u);
+}
+
+TEST(Menus, ItemsAreAddedToTheirMenuAndHaveNoParent) {
+  for (bool field : {false, true}) {
+    ScriptedHost host;
+    host.field = field;
+    host.lists[0].insert(host.lists[0].end(), {"TMainMenu", "TPopupMenu", "TMenuItem"});
+    host.lists[1].push_back("TMenuItem");  // listed as a control too: still no Parent
+    const std::string f = field ? "F" : "";
+    const Lines unit = Convert(
+        {"object Form1: TForm1", "  object MainMenu1: TMainMenu", "    object File1: TMenuItem",
+         "      Caption = '&File'", "      object Open1: TMenuItem", "        Caption = '&Open'",
+         "        OnClick = Open1Click", "      end", "    end", "  end",
+         "  object Popup1: TPopupMenu", "    object Cut1: TMenuItem", "      Caption = 'Cu&t'",
+         "    end", "  end", "end"},
+        host);
+    EXPECT_THAT(Body(unit),
+                ElementsAreArray(Lines{
+                    "    end;", "  with " + f + "MainMenu1 do begin",
+                    "    Name:= '" + f + "MainMenu1';", "    end;", "  with " + f + "File1 do begin",
+                    "    " + f + "MainMenu1.Items.Add(" + f + "File1);",
+                    "    Name:= '" + f + "File1';", "    Caption := '&File';", "    end;",
+                    "  with " + f + "Open1 do begin", "    " + f + "File1.Add(" + f + "Open1);",
+                    "    Name:= '" + f + "Open1';", "    Caption := '&Open';",
+                    "    { OnClick := Open1Click; }", "    end;", "  with " + f + "Popup1 do begin",
+                    "    Name:= '" + f + "Popup1';", "    end;", "  with " + f + "Cut1 do begin",
+                    "    " + f + "Popup1.Items.Add(" + f + "Cut1);", "    Name:= '" + f + "Cut1';",
+                    "    Caption := 'Cu&t';", "    end;", ""}));
+    EXPECT_TRUE(std::find(unit.begin(), unit.end(),
+                          "  " + f + "Open1 := TMenuItem.create(" + f + "Form1);") != unit.end());
+  }
+}
+
+}  // namespace
+}  // namespace lumivex::testing

@@ -1,0 +1,468 @@
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <set>
+
+#if __has_include(<sys/resource.h>)
+#include <sys/resource.h>
+#define LUMIVEX_HAVE_RLIMIT 1
+#endif
+
+namespace lumivex {
+namespace {
+
+namespace fs = std::filesystem;
+
+const ConversionOptions kDesign{true, 0, 0, false, true, true};
+const ConversionOptions kOther{false, 1, 2, true, false, false};
+
+std::string RandomBytes(std::size_t size) {
+  std::mt19937 random(static_cast<unsigned>(size));
+  std::string bytes(size, '\0');
+  for (char& ch : bytes) ch = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+ClassLists SomeLists() {
+  ClassLists lists;
+  lists[0] = {"TMine", "TMine", ""};
+  lists[1] = {};
+  lists[2] = {"TOwnEdit", "(*TComponents*)", "tedit"};
+  return lists;
+}
+
+// ---------------------------------------------------------------- scrambler
+
+TEST(ScrambleStream, SecondPassRestoresTextsOfAnyLength) {
+  for (std::size_t size : {0, 1, 6, 7, 8, 5000}) {
+    SCOPED_TRACE(size);
+    const std::string plain = RandomBytes(size);
+    const std::string stored = ScrambleStream(kSettingsKey, plain);
+    ASSERT_EQ(stored.size(), plain.size());
+    EXPECT_EQ(ScrambleStream(kSettingsKey, stored), plain);
+    for (std::size_t i = 0; i < size; ++i) {
+      if (i % 7 != 0) {
+        ASSERT_EQ(stored[i], plain[i]) << "offset " << i;
+      }
+    }
+  }
+}
+
+TEST(ScrambleStream, KeystreamOfTheSettingsKeyStaysFixed) {
+  // Files written by earlier builds must stay readable. Block b uses the
+  // 8-bit counter b + 1: block 26 uses the key length, block 255 counter 0,
+  // block 256 counter 1 again.
+  const std::string stored = ScrambleStream(kSettingsKey, std::string(7 * 256 + 1, '\0'));
+  const std::pair<std::size_t, unsigned> expected[] = {{0, 0xE0},  {1, 0x6D},   {2, 0xDF},
+                                                       {26, 0x89}, {255, 0x4C}, {256, 0xE0}};
+  for (auto [block, k] : expected) {
+    EXPECT_EQ(static_cast<unsigned char>(stored[7 * block]), k) << "block " << block;
+  }
+}
+
+TEST(ScrambleStream, EmptyKeyPassesBytesUnchanged) {
+  const std::string plain = RandomBytes(50);
+  EXPECT_EQ(ScrambleStream(ScrambleKey{"", 173, 3}, plain), plain);
+}
+
+// ---------------------------------------------------------------- plain text
+
+TEST(SplitSettingsLines, SplitsAtEveryLineEndAndStopsAtNulOrCtrlZ) {
+  const std::string longest(255, 'x');
+  const struct {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\n", {"a"}},
+      {"\r\n", {""}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {std::string("a\r\nb\0c\r\n", 8), {"a", "b"}},
+      {"a\r\nb\x1a\r\nc", {"a", "b"}},
+      {longest + "yz\r\nw", {longest, "w"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SplitSettingsLines(c.text), c.lines) << testing::PrintToString(c.text);
+  }
+}
+
+TEST(SettingsText, WritesOptionLinesThenEachListAfterItsMarker) {
+  EXPECT_EQ(SettingsText(kDesign, ClassLists{}),
+            "t\r\na\r\na\r\nf\r\nt\r\nt\r\n"
+            "(*TComponents*)\r\n(*TControls*)\r\n(*TWinControls*)\r\n");
+
+  ClassLists lists;
+  lists[0] = {"TA"};
+  lists[2] = {"TB", "TB"};
+  EXPECT_EQ(SettingsText(kOther, lists),
+            "f\r\nn\r\np\r\nt\r\nf\r\nf\r\n"
+            "(*TComponents*)\r\nTA\r\n(*TControls*)\r\n(*TWinControls*)\r\nTB\r\nTB\r\n");
+
+  ConversionOptions none = kDesign;
+  none.string_group = ConversionOptions::kNoItem;
+  none.binary_group = 7;
+  EXPECT_EQ(SettingsText(none, ClassLists{}).substr(0, 9), "t\r\nf\r\nf\r\n");
+}
+
+// ---------------------------------------------------------------- reading lines
+
+std::vector<std::string> WithOptionLines(std::vector<std::string> tail) {
+  std::vector<std::string> lines = {"t", "a", "a", "f", "t", "t"};
+  lines.insert(lines.end(), tail.begin(), tail.end());
+  return lines;
+}
+
+TEST(ApplySettingsLines, CheckBoxesNeedExactlyTAndGroupsLookAtTheFirstLetter) {
+  const struct {
+    const char* check;
+    bool checked;
+    const char* group;
+    int item;
+  } cases[] = {
+      {"t", true, "a", 0}, {"T", false, "n", 1},         {"t ", false, "never", 1},
+      {"", false, "p", 2}, {"true", false, "Prompt", 0}, {"f", false, "prompt", 2},
+      {"x", false, "", 0}, {" t", false, "f", 0},        {"t", true, "x", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.check) + " / " + c.group);
+    ConversionOptions options;
+    ClassLists lists;
+    ApplySettingsLines({c.check, c.group, c.group, c.check, c.check, c.check}, options, lists);
+    EXPECT_EQ(options.parent_left_top, c.checked);
+    EXPECT_EQ(options.string_group, c.item);
+    EXPECT_EQ(options.binary_group, c.item);
+    EXPECT_EQ(options.field_prefix, c.checked);
+    EXPECT_EQ(options.events_commented, c.checked);
+    EXPECT_EQ(options.text_height_commented, c.checked);
+  }
+}
+
+TEST(ApplySettingsLines, MarkersDivideTheLinesIntoTheThreeLists) {
+  using L = std::vector<std::string>;
+  const struct {
+    const char* name;
+    L lines;
+    L comp, controls, win;
+  } cases[] = {
+      {"markers in any case",
+       WithOptionLines({"(*tcomponents*)", "a", "(*TCONTROLS*)", "b", "(*twinControls*)", "c"}),
+       {"a"},
+       {"b"},
+       {"c"}},
+      {"lines before the first marker are ignored",
+       WithOptionLines({"junk", "(*TComponents*)", "a", "(*TControls*)", "(*TWinControls*)"}),
+       {"a"},
+       {},
+       {}},
+      {"no TComponents marker", WithOptionLines({"a", "(*TControls*)", "b"}), {}, {}, {}},
+      {"markers are not trimmed", WithOptionLines({"(*TComponents*) ", "a"}), {}, {}, {}},
+      {"no TControls marker",
+       WithOptionLines({"(*TComponents*)", "a", "(*TWinControls*)", "b"}),
+       {"a", "(*TWinControls*)", "b"},
+       {},
+       {}},
+      {"no TWinControls marker",
+       WithOptionLines({"(*TComponents*)", "a", "(*TControls*)", "b", "c"}),
+       {"a"},
+       {"b", "c"},
+       {}},
+      {"empty and repeated lines are items",
+       WithOptionLines({"(*TComponents*)", "", "x", "x", "(*TComponents*)", "(*TControls*)",
+                        "(*TWinControls*)", "(*TControls*)"}),
+       {"", "x", "x", "(*TComponents*)"},
+       {},
+       {"(*TControls*)"}},
+      {"a marker among the option lines counts",
+       {"t", "a", "a", "f", "t", "(*TComponents*)", "x"},
+       {"x"},
+       {},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConversionOptions options;
+    ClassLists lists;
+    ApplySettingsLines(c.lines, options, lists);
+    EXPECT_EQ(lists[0], c.comp);
+    EXPECT_EQ(lists[1], c.controls);
+    EXPECT_EQ(lists[2], c.win);
+  }
+}
+
+TEST(ApplySettingsLines, FewerThanSixLinesKeepTheOptionsReadAndRaise) {
+  const std::vector<std::string> lines = {"f", "p", "n", "t", "f", "f"};
+  // After n lines: the first n options read, the rest in their design state.
+  const ConversionOptions expected[] = {
+      {true, 0, 0, false, true, true},  {false, 0, 0, false, true, true},
+      {false, 2, 0, false, true, true}, {false, 2, 1, false, true, true},
+      {false, 2, 1, true, true, true},  {false, 2, 1, true, false, true},
+  };
+  for (std::size_t n = 0; n < 6; ++n) {
+    SCOPED_TRACE(n);
+    ConversionOptions options = kOther;
+    ClassLists lists = SomeLists();
+    try {
+      ApplySettingsLines({lines.begin(), lines.begin() + n}, options, lists);
+      ADD_FAILURE() << "no error";
+    } catch (const ESettingsError& e) {
+      EXPECT_EQ(e.Message(), "List index out of bounds");
+    }
+    EXPECT_EQ(options, expected[n]);
+    EXPECT_EQ(lists, ClassLists{});
+  }
+}
+
+// ---------------------------------------------------------------- files
+
+class SettingsFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device seed;
+    dir_ = fs::temp_directory_path() / ("lumivex_settings_" + std::to_string(seed()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_, ec)) {
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string Path(const std::string& name = "formswap.dat") const {
+    return (dir_ / name).string();
+  }
+
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) names.insert(entry.path());
+    return names;
+  }
+
+  // Whether this process can still create a file in `folder` (root can,
+  // whatever the permission bits say).
+  static bool CanCreateIn(const fs::path& folder) {
+    const fs::path probe = folder / "probe";
+    const bool created = std::ofstream(probe).is_open();
+    std::error_code ec;
+    fs::remove(probe, ec);
+    return created;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SettingsFile, WithoutAFileReadingGivesTheDefaultsAndWritingKeepsThem) {
+  ConversionOptions options = kOther;
+  ClassLists lists = SomeLists();
+  ReadSettings(Path(), options, lists);
+  EXPECT_EQ(options, kDesign);
+  for (int i = 0; i < ClassLists::kCount; ++i) EXPECT_EQ(lists[i], DefaultClassList(i));
+  EXPECT_FALSE(fs::exists(Path()));
+
+  WriteSettings(Path(), options, lists);
+  ConversionOptions again = kOther;
+  ClassLists lists_again;
+  ReadSettings(Path(), again, lists_again);
+  EXPECT_EQ(again, options);
+  EXPECT_EQ(lists_again, lists);
+}
+
+TEST_F(SettingsFile, RoundTripKeepsEverythingButAnUnselectedGroup) {
+  ConversionOptions written = kOther;
+  written.string_group = ConversionOptions::kNoItem;
+  WriteSettings(Path(), written, SomeLists());
+
+  ConversionOptions options;
+  ClassLists lists;
+  ReadSettings(Path(), options, lists);
+  ConversionOptions expected = written;
+  expected.string_group = 0;
+  EXPECT_EQ(options, expected);
+  EXPECT_EQ(lists, SomeLists());
+}
+
+TEST_F(SettingsFile, StoresTheScrambledTextAndShowsItsLines) {
+  WriteSettings(Path(), kOther, SomeLists());
+  const std::string plain = SettingsText(kOther, SomeLists());
+  EXPECT_EQ(Bytes(Path()), ScrambleStream(kSettingsKey, plain));
+  EXPECT_EQ(ReadSettingsLines(Path()), SplitSettingsLines(plain));
+  EXPECT_EQ(Entries(), std::set<std::string>{Path()});
+}
+
+TEST_F(SettingsFile, AnItemEqualToAMarkerEndsItsListWhenRead) {
+  ClassLists written;
+  written[0] = {"TA", "(*tcontrols*)", "TB"};
+  written[1] = {"TC"};
+  written[2] = {"TD"};
+  WriteSettings(Path(), kDesign, written);
+
+  ConversionOptions options;
+  ClassLists lists;
+  ReadSettings(Path(), options, lists);
+  EXPECT_EQ(lists[0], (std::vector<std::string>{"TA"}));
+  EXPECT_EQ(lists[1], (std::vector<std::string>{"TB", "(*TControls*)", "TC"}));
+  EXPECT_EQ(lists[2], (std::vector<std::string>{"TD"}));
+}
+
+TEST_F(SettingsFile, AForeignFileIsUnscrambledAndReadAllTheSame) {
+  const std::string plain = SettingsText(kOther, SomeLists());
+  const std::string foreign[] = {plain, ScrambleStream(ScrambleKey{"Other key", 9, 5}, plain)};
+  for (const std::string& bytes : foreign) {
+    Put(Path(), bytes);
+    ConversionOptions options;
+    ClassLists lists;
+    ConversionOptions expected_options;
+    ClassLists expected_lists;
+    ApplySettingsLines(SplitSettingsLines(ScrambleStream(kSettingsKey, bytes)), expected_options,
+                       expected_lists);
+    ReadSettings(Path(), options, lists);
+    EXPECT_EQ(options, expected_options);
+    EXPECT_EQ(lists, expected_lists);
+  }
+  // The first byte of the plain file is altered, so "t" no longer reads "t".
+  ConversionOptions options;
+  ClassLists lists;
+  Put(Path(), SettingsText(kDesign, ClassLists{}));
+  ReadSettings(Path(), options, lists);
+  EXPECT_FALSE(options.parent_left_top);
+}
+
+TEST_F(SettingsFile, AShortFileRaisesAfterTheOptionsItHolds) {
+  for (const std::string plain : {"", "f\r\np\r\n"}) {
+    Put(Path(), ScrambleStream(kSettingsKey, plain));
+    ConversionOptions options = kOther;
+    ClassLists lists = SomeLists();
+    EXPECT_THROW(
+        {
+          try {
+            ReadSettings(Path(), options, lists);
+          } catch (const ESettingsError& e) {
+            EXPECT_EQ(e.Message(), "List index out of bounds");
+            throw;
+          }
+        },
+        ESettingsError);
+    ConversionOptions expected = kDesign;
+    if (!plain.empty()) {
+      expected.parent_left_top = false;
+      expected.string_group = 2;
+    }
+    EXPECT_EQ(options, expected);
+    EXPECT_EQ(lists, ClassLists{});
+  }
+}
+
+void ExpectSettingsError(const std::function<void()>& action, const std::string& message) {
+  try {
+    action();
+    ADD_FAILURE() << "no error, expected " << message;
+  } catch (const ESettingsError& e) {
+    EXPECT_EQ(e.Message(), message);
+  }
+}
+
+TEST_F(SettingsFile, AFileThatCannotBeReadLeavesDesignStateAndEmptyLists) {
+  fs::create_directory(Path());
+  ConversionOptions options = kOther;
+  ClassLists lists = SomeLists();
+  ExpectSettingsError([&] { ReadSettings(Path(), options, lists); }, "Cannot open file " + Path());
+  EXPECT_EQ(options, kDesign);
+  EXPECT_EQ(lists, ClassLists{});
+  ExpectSettingsError([&] { ReadSettingsLines(Path()); }, "Cannot open file " + Path());
+  ExpectSettingsError([&] { ReadSettingsLines(Path("missing.dat")); },
+                      "Cannot open file " + Path("missing.dat"));
+}
+
+TEST_F(SettingsFile, AnUnreadableFileCannotBeOpened) {
+  WriteSettings(Path(), kOther, SomeLists());
+  fs::permissions(Path(), fs::perms::none);
+  if (std::ifstream(Path()).is_open()) GTEST_SKIP() << "permission bits do not apply to this user";
+  ConversionOptions options = kOther;
+  ClassLists lists = SomeLists();
+  ExpectSettingsError([&] { ReadSettings(Path(), options, lists); }, "Cannot open file " + Path());
+  EXPECT_EQ(options, kDesign);
+  EXPECT_EQ(lists, ClassLists{});
+}
+
+TEST_F(SettingsFile, AFileThatCannotBeCreatedRaisesAndLeavesNothingBehind) {
+  Put(Path("plain"), "x");
+  fs::create_directories(Path("folder") + "/inside");
+  const std::string paths[] = {Path("folder"), Path("plain") + "/formswap.dat",
+                               Path("missing") + "/formswap.dat"};
+  const auto before = Entries();
+  for (const std::string& path : paths) {
+    ExpectSettingsError([&] { WriteSettings(path, kDesign, SomeLists()); },
+                        "Cannot create file " + path);
+    EXPECT_EQ(Entries(), before);
+  }
+}
+
+TEST_F(SettingsFile, AReadOnlyFolderKeepsTheEarlierFile) {
+  WriteSettings(Path(), kOther, SomeLists());
+  const std::string earlier = Bytes(Path());
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  if (CanCreateIn(dir_)) GTEST_SKIP() << "permission bits do not apply to this user";
+  ExpectSettingsError([&] { WriteSettings(Path(), kDesign, ClassLists{}); },
+                      "Cannot create file " + Path());
+  EXPECT_EQ(Bytes(Path()), earlier);
+  EXPECT_EQ(Entries(), std::set<std::string>{Path()});
+}
+
+#ifdef LUMIVEX_HAVE_RLIMIT
+TEST_F(SettingsFile, AWriteCutShortKeepsTheEarlierFile) {
+  WriteSettings(Path(), kOther, SomeLists());
+  const std::string earlier = Bytes(Path());
+  ClassLists big;
+  for (int i = 0; i < ClassLists::kCount; ++i) LoadDefaultList(i, big);
+
+  // A file size limit makes the write fail part-way, as a full disk would.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 200;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool raised = false;
+  try {
+    WriteSettings(Path(), kDesign, big);
+  } catch (const ESettingsError& e) {
+    raised = e.Message() == "Cannot create file " + Path();
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(Bytes(Path()), earlier);
+  EXPECT_EQ(Entries(), std::set<std::string>{Path()});
+}
+#endif
+
+TEST(AppDir, IsTheFolderOfTheRunningProgram) {
+  const std::string dir = AppDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_TRUE(fs::equivalent(dir, LUMIVEX_BIN_DIR));
+  EXPECT_EQ(SettingsFilePath(), dir + "formswap.dat");
+}
+
+}  // namespace
+}  // namespace lumivex
