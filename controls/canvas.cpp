@@ -1,5 +1,6 @@
 #include "controls/canvas.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "controls/cp1252.h"
@@ -134,11 +135,13 @@ void Canvas::DrawSegments(std::span<const TabSegment> segments, int y, const QFo
 
 void QtTextMeasurer::SetBaseFont(const QFont& base) {
   base_ = base;
-  for (auto& m : metrics_) m.reset();
+  for (auto& a : advances_) a.reset();
 }
 
 QFont QtTextMeasurer::StyledFont(const TextFont& font) const {
   QFont styled = base_;
+  // Text is measured and drawn as character advances summed, without kerning or ligatures.
+  styled.setStyleStrategy(QFont::StyleStrategy(styled.styleStrategy() | QFont::PreferNoShaping));
   if (font.bold) styled.setBold(true);
   if (font.italic) styled.setItalic(true);
   if (font.underline) styled.setUnderline(true);
@@ -156,17 +159,30 @@ TextFont QtTextMeasurer::BaseTextFont(const QColor& color) const {
   return font;
 }
 
-const QFontMetrics& QtTextMeasurer::Metrics(const TextFont& font) {
+const QtTextMeasurer::Advances& QtTextMeasurer::AdvancesFor(const TextFont& font) {
   const std::size_t key = (font.bold ? 1u : 0u) | (font.italic ? 2u : 0u) |
                           (font.underline ? 4u : 0u) | (font.strikeout ? 8u : 0u);
-  std::optional<QFontMetrics>& slot = metrics_[key];
-  if (!slot) slot.emplace(StyledFont(font));
+  std::unique_ptr<Advances>& slot = advances_[key];
+  if (!slot) {
+    slot = std::make_unique<Advances>();
+    const QFontMetricsF metrics(StyledFont(font));
+    for (int byte = 0; byte < 256; ++byte) {
+      // Measured as a string, so that control characters and the soft hyphen take no room, as in
+      // a laid-out line.
+      const QString c(QChar(Windows1252ToUnicode(static_cast<unsigned char>(byte))));
+      (*slot)[static_cast<std::size_t>(byte)] =
+          static_cast<std::int32_t>(std::lround(metrics.horizontalAdvance(c) * 64));
+    }
+  }
   return *slot;
 }
 
 int QtTextMeasurer::TextWidth(std::string_view text, const TextFont& font) {
-  if (text.empty()) return 0;
-  return Metrics(font).horizontalAdvance(FromWindows1252(text));
+  // Unshaped text is as wide as its characters' advances: one table look-up a byte.
+  const Advances& advances = AdvancesFor(font);
+  std::int64_t sum = 0;
+  for (const char c : text) sum += advances[static_cast<unsigned char>(c)];
+  return static_cast<int>((sum + 32) >> 6);
 }
 
 }  // namespace lumivex

@@ -11,7 +11,8 @@
 #include <QPalette>
 #include <QString>
 #include <array>
-#include <optional>
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,7 +84,9 @@ class Canvas {
   int y_ = 0;
 };
 
-// Text measurement in a base font with the code styles applied; one QFontMetrics per style set.
+// Text measurement in a base font with the code styles applied. Text is laid out unshaped (no
+// kerning, no ligatures), so a width is the sum of character advances, kept per style set in
+// 1/64 pixel.
 class QtTextMeasurer final : public TextMeasurer {
  public:
   explicit QtTextMeasurer(const QFont& base) : base_(base) {}
@@ -97,10 +100,11 @@ class QtTextMeasurer final : public TextMeasurer {
   int TextWidth(std::string_view text, const TextFont& font) override;
 
  private:
-  const QFontMetrics& Metrics(const TextFont& font);
+  using Advances = std::array<std::int32_t, 256>;
+  const Advances& AdvancesFor(const TextFont& font);
 
   QFont base_;
-  std::array<std::optional<QFontMetrics>, 16> metrics_;
+  std::array<std::unique_ptr<Advances>, 16> advances_;
 };
 
 }  // namespace lumivex

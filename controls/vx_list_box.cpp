@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <algorithm>
@@ -99,12 +100,12 @@ void TvxListBox::SetItemIndex(int index) {
   ScrollIntoView(item_index_);
 }
 
-int TvxListBox::TopIndex() const {
-  return verticalScrollBar()->value();
-}
-
 void TvxListBox::SetTopIndex(int index) {
-  verticalScrollBar()->setValue(index);
+  index = std::clamp(index, 0, MaxTopIndex());
+  if (index == top_index_) return;
+  top_index_ = index;
+  viewport()->update();
+  ScheduleScrollSync();
 }
 
 bool TvxListBox::IsChecked(int index) const {
@@ -269,11 +270,28 @@ int TvxListBox::VisibleRows() const {
   return std::max(1, viewport()->height() / item_height_);
 }
 
+int TvxListBox::MaxTopIndex() const {
+  return std::max(0, Count() - VisibleRows());
+}
+
 void TvxListBox::UpdateVerticalRange() {
+  top_index_ = std::min(top_index_, MaxTopIndex());
+  ScheduleScrollSync();
+}
+
+void TvxListBox::ScheduleScrollSync() {
+  if (scroll_sync_pending_) return;
+  scroll_sync_pending_ = true;
+  QMetaObject::invokeMethod(this, &TvxListBox::SyncVerticalBar, Qt::QueuedConnection);
+}
+
+void TvxListBox::SyncVerticalBar() {
+  scroll_sync_pending_ = false;
   QScrollBar* bar = verticalScrollBar();
-  const int rows = VisibleRows();
-  bar->setRange(0, std::max(0, Count() - rows));
-  bar->setPageStep(rows);
+  const QSignalBlocker blocker(bar);
+  bar->setRange(0, MaxTopIndex());
+  bar->setPageStep(VisibleRows());
+  bar->setValue(top_index_);
 }
 
 void TvxListBox::UpdateFrame() {
@@ -409,6 +427,7 @@ void TvxListBox::resizeEvent(QResizeEvent* event) {
 bool TvxListBox::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::Resize) {
     UpdateVerticalRange();
+    SyncVerticalBar();
     UpdateHorizontalRange();
   }
   return QAbstractScrollArea::viewportEvent(event);
@@ -424,6 +443,9 @@ void TvxListBox::changeEvent(QEvent* event) {
 }
 
 void TvxListBox::scrollContentsBy(int, int) {
+  // The list's own moves keep the bar's signals blocked, so a vertical move is the user's; while a
+  // sync is pending the bar is stale.
+  if (!scroll_sync_pending_) top_index_ = verticalScrollBar()->value();
   viewport()->update();
 }
 

@@ -44,7 +44,7 @@ class TvxListBox : public QAbstractScrollArea {
 
   int ItemIndex() const { return item_index_; }
   void SetItemIndex(int index);  // -1 or an index out of range selects nothing
-  int TopIndex() const;
+  int TopIndex() const { return top_index_; }
   void SetTopIndex(int index);
 
   // Check states: items without a flag are not checked.
@@ -154,7 +154,11 @@ class TvxListBox : public QAbstractScrollArea {
   void SetHorizontalExtent(int extent);
   void ShowHorzBar(bool show);
   void UpdateHorizontalRange();
+  // The vertical bar follows the item count once per event loop pass, not once per item.
   void UpdateVerticalRange();
+  void ScheduleScrollSync();
+  void SyncVerticalBar();
+  int MaxTopIndex() const;
   void UpdateFrame();
   void ScaleTabs(int new_width);
 
@@ -177,6 +181,8 @@ class TvxListBox : public QAbstractScrollArea {
 
   std::vector<std::string> items_;
   int item_index_ = -1;
+  int top_index_ = 0;
+  bool scroll_sync_pending_ = false;
 
   bool horz_scroll_bar_ = true;
   TCheckStyle check_style_ = TCheckStyle::csStandard;

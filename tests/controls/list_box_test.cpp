@@ -368,6 +368,23 @@ TEST_F(ListBoxTest, ListCreatedInCodeNeverScalesItsTabs) {
   EXPECT_EQ(list_->TabList()[0], "10");
 }
 
+TEST_F(ListBoxTest, ScrollingShowsLaterItems) {
+  for (int i = 0; i < 30; ++i) list_->AddItem("item " + std::to_string(i));
+  list_->SetTopIndex(4);
+  QApplication::processEvents();
+  EXPECT_EQ(list_->verticalScrollBar()->value(), 4);
+  const QImage scrolled = Grab(*list_->viewport());
+  for (int i = 0; i < 4; ++i) list_->DeleteItem(0);
+  list_->SetTopIndex(0);
+  EXPECT_EQ(Grab(*list_->viewport()).copy(0, 0, 100, 140), scrolled.copy(0, 0, 100, 140));
+  // The user's scrolling moves the items too.
+  QApplication::processEvents();
+  list_->verticalScrollBar()->setValue(2);
+  EXPECT_EQ(list_->TopIndex(), 2);
+  list_->SetTopIndex(100);
+  EXPECT_EQ(list_->TopIndex(), list_->Count() - list_->viewport()->height() / 14);
+}
+
 // ---- Drawing ----
 
 // A list box rendered off screen at item height 14.
@@ -405,9 +422,13 @@ TEST(ListBoxDrawingTest, ColourCodeWinsOverTheHighlightText) {
     const QImage image = Grab(*coded->viewport());
     EXPECT_EQ(image, Grab(*reference->viewport())) << selected;
     EXPECT_EQ(Pixel(image, 270, 7), Rgb(selected ? test::kHighlight : test::kWindow));
+    // Antialiased red ink: red well above green and blue.
     bool red_seen = false;
     for (int y = 0; y < 14; ++y) {
-      for (int x = 0; x < 60; ++x) red_seen = red_seen || Pixel(image, x, y) == qRgb(255, 0, 0);
+      for (int x = 0; x < 60; ++x) {
+        const QRgb p = Pixel(image, x, y);
+        red_seen = red_seen || qRed(p) - std::max(qGreen(p), qBlue(p)) >= 128;
+      }
     }
     EXPECT_TRUE(red_seen) << selected;
   }
@@ -538,17 +559,6 @@ TEST(ListBoxDrawingTest, TabColumnsStartAtTheirStops) {
   // Column 1 drawn at x = 100 looks like "b" drawn at 0, moved right.
   const QImage column = with_tab.copy(100, 0, 100, 14);
   EXPECT_EQ(column, only_b.copy(0, 0, 100, 14));
-}
-
-TEST(ListBoxDrawingTest, VerticalScrollShowsLaterItems) {
-  auto scrolled = Rendered({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"});
-  scrolled->resize(280, 50);
-  scrolled->SetTopIndex(4);
-  auto reference = Rendered({"e", "f", "g", "h", "i", "j"});
-  reference->resize(280, 50);
-  EXPECT_EQ(scrolled->TopIndex(), 4);
-  EXPECT_EQ(Grab(*scrolled->viewport()).copy(0, 0, 100, 42),
-            Grab(*reference->viewport()).copy(0, 0, 100, 42));
 }
 
 }  // namespace
