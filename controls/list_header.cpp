@@ -8,7 +8,6 @@ namespace lumivex {
 
 TvxListHeader::TvxListHeader(QWidget* parent) : TvxCustomHeader(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  color_ = SystemColor(SysColor::kBtnFace, palette());
   resize(121, 19);
 }
 
@@ -44,7 +43,7 @@ void TvxListHeader::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   Canvas canvas(painter);
   Bounds r{0, 0, width(), height()};
-  canvas.FillRect(r, color_);
+  canvas.FillRect(r, Color());
   if (border_style_ == TBorderStyle::bsSingle) {
     canvas.FrameRect(r, QColor(0, 0, 0));
     r = r.Shrunk(1);
@@ -63,7 +62,7 @@ void TvxListHeader::paintEvent(QPaintEvent*) {
   }
   DrawCaption(canvas, r);
   TvxListBox& list = *list_box_;
-  list.DrawGlyphs(canvas, caption_, r, list.Margin(), color_, list.drawing_font_);
+  list.DrawGlyphs(canvas, caption_, r, list.Margin(), Color(), list.drawing_font_);
   DrawSeparators(canvas, r);
 }
 
@@ -73,7 +72,7 @@ void TvxListHeader::DrawCaption(Canvas& canvas, const Bounds& r) {
   TextMeasurer& measurer = list.Measurer();
   const int margin = list.Margin();
   TextFont font = list.ControlTextFont();
-  canvas.FillRect(r, color_);
+  canvas.FillRect(r, Color());
   ApplyStyleCodes(caption_, settings.style_ident, font);
   std::string shown = StripMarkers(caption_, settings.glyph_ident, settings.style_ident);
   // Clipping measures on the list's own surface, in its drawing font as it stands.

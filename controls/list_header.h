@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,8 @@ class TvxListHeader : public TvxCustomHeader {
   // The caption as bytes, shown as Windows-1252.
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string_view value);
-  QColor Color() const { return color_; }
+  // The palette's button face until set.
+  QColor Color() const { return color_.value_or(SystemColor(SysColor::kBtnFace, palette())); }
   void SetColor(const QColor& value);
 
   // Set through TvxListBox::SetVexListHeader; null once that list box is destroyed.
@@ -49,7 +51,7 @@ class TvxListHeader : public TvxCustomHeader {
   bool separators_ = true;
   QPointer<TvxListBox> list_box_;
   std::string caption_;
-  QColor color_;
+  std::optional<QColor> color_;
 };
 
 }  // namespace lumivex

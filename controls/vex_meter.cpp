@@ -9,7 +9,6 @@ namespace lumivex {
 
 TVexMeter::TVexMeter(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  bg_color_ = SystemColor(SysColor::kBtnFace, palette());
   resize(100, 17);
 }
 
@@ -25,8 +24,12 @@ void TVexMeter::SetStyle(TPanelBevel value) {
   update();
 }
 
+QColor TVexMeter::BGColor() const {
+  return bg_color_.value_or(SystemColor(SysColor::kBtnFace, palette()));
+}
+
 void TVexMeter::SetBGColor(const QColor& value) {
-  if (value == bg_color_) return;
+  if (bg_color_ && value == *bg_color_) return;
   bg_color_ = value;
   update();
 }
@@ -47,7 +50,7 @@ void TVexMeter::paintEvent(QPaintEvent*) {
   Canvas canvas(painter);
   const int w = width();
   const int h = height();
-  canvas.FillRect({0, 0, w, h}, bg_color_);
+  canvas.FillRect({0, 0, w, h}, BGColor());
   if (style_ != TPanelBevel::bvNone) {
     const QColor shadow = SystemColor(SysColor::kBtnShadow, palette());
     const QColor highlight = SystemColor(SysColor::kBtnHighlight, palette());

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 namespace lumivex {
 
@@ -21,7 +22,8 @@ class TVexMeter : public QWidget {
   void SetPercent(std::uint8_t value);
   TPanelBevel Style() const { return style_; }
   void SetStyle(TPanelBevel value);
-  QColor BGColor() const { return bg_color_; }
+  // The palette's button face until set.
+  QColor BGColor() const;
   void SetBGColor(const QColor& value);
   // The colour of the blocks.
   QColor Color() const { return color_; }
@@ -36,7 +38,7 @@ class TVexMeter : public QWidget {
  private:
   std::uint8_t percent_ = 0;
   TPanelBevel style_ = TPanelBevel::bvLowered;
-  QColor bg_color_;
+  std::optional<QColor> bg_color_;
   QColor color_{0, 0, 255};
 };
 

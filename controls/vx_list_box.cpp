@@ -29,7 +29,6 @@ TvxListBox::TvxListBox(QWidget* parent)
     : QAbstractScrollArea(parent),
       check_flags_(std::make_unique<TvxDynArray>(1)),
       measurer_(font()) {
-  color_ = SystemColor(SysColor::kWindow, palette());
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -267,7 +266,8 @@ void TvxListBox::UpdateHorizontalRange() {
 }
 
 int TvxListBox::VisibleRows() const {
-  return std::max(1, viewport()->height() / item_height_);
+  // From the control's own size, which holds before the viewport is laid out.
+  return std::max(1, maximumViewportSize().height() / item_height_);
 }
 
 int TvxListBox::MaxTopIndex() const {
@@ -541,7 +541,7 @@ void TvxListBox::paintEvent(QPaintEvent* event) {
       style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
   }
-  if (y < view_height) canvas.FillRect({0, y, right, view_height}, color_);
+  if (y < view_height) canvas.FillRect({0, y, right, view_height}, Color());
 }
 
 void TvxListBox::DrawItem(QPainter& painter, int index, const Bounds& r, bool selected) {
@@ -549,7 +549,7 @@ void TvxListBox::DrawItem(QPainter& painter, int index, const Bounds& r, bool se
   const int margin = Margin();
   DrawItemText(canvas, index, r, selected, margin);
   if (check_style_ == TCheckStyle::csCheckbox) DrawCheckBox(canvas, index, r, selected);
-  const QColor background = selected ? SystemColor(SysColor::kHighlight, palette()) : color_;
+  const QColor background = selected ? SystemColor(SysColor::kHighlight, palette()) : Color();
   drawing_font_ = ControlTextFont();
   DrawGlyphs(canvas, items_[static_cast<std::size_t>(index)], r, margin, background, drawing_font_);
 }
@@ -557,7 +557,7 @@ void TvxListBox::DrawItem(QPainter& painter, int index, const Bounds& r, bool se
 void TvxListBox::DrawItemText(Canvas& canvas, int index, const Bounds& r, bool selected,
                               int margin) {
   drawing_font_ = ControlTextFont();
-  canvas.FillRect(r, color_);
+  canvas.FillRect(r, Color());
   if (selected) {
     drawing_font_.color = ToRgb(SystemColor(SysColor::kHighlightText, palette()));
     canvas.FillRect(r, SystemColor(SysColor::kHighlight, palette()));
@@ -574,7 +574,7 @@ void TvxListBox::DrawItemText(Canvas& canvas, int index, const Bounds& r, bool s
 void TvxListBox::DrawCheckBox(Canvas& canvas, int index, const Bounds& r, bool selected) {
   const int h = item_height_;
   // Flat boxes keep the brush of the item text.
-  QColor brush = selected ? SystemColor(SysColor::kHighlight, palette()) : color_;
+  QColor brush = selected ? SystemColor(SysColor::kHighlight, palette()) : Color();
   if (check_3d_) brush = QColor(255, 255, 255);
   const Bounds o{r.left, r.top, r.left + h, r.top + h};
   canvas.FillRect(o, brush);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,7 +85,8 @@ class TvxListBox : public QAbstractScrollArea {
 
   int ItemHeight() const { return item_height_; }
   void SetItemHeight(int value);
-  QColor Color() const { return color_; }
+  // The palette's window colour until set.
+  QColor Color() const { return color_.value_or(SystemColor(SysColor::kWindow, palette())); }
   void SetColor(const QColor& value);
   TBorderStyle BorderStyle() const { return border_style_; }
   void SetBorderStyle(TBorderStyle value);
@@ -201,7 +203,7 @@ class TvxListBox : public QAbstractScrollArea {
   std::unique_ptr<TvxDynArray> check_flags_;
 
   int item_height_ = 16;
-  QColor color_;
+  std::optional<QColor> color_;
   TBorderStyle border_style_ = TBorderStyle::bsSingle;
   bool ctl_3d_ = true;
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "controls/list_header.h"
+#include "controls/vex_meter.h"
 #include "controls/vx_list_box.h"
 #include "widget_test_support.h"
 
@@ -396,6 +398,38 @@ std::unique_ptr<TvxListBox> Rendered(std::initializer_list<const char*> items,
   list->SetItemHeight(14);
   for (const char* item : items) list->AddItem(item);
   return list;
+}
+
+TEST(ListBoxDrawingTest, SelectingBeforeTheFirstShowScrollsByTheControlsSize) {
+  auto list = Rendered({});
+  for (int i = 0; i < 20; ++i) list->AddItem("item " + std::to_string(i));
+  list->SetItemIndex(5);  // 6 rows of 14 fit in 100 - 4
+  EXPECT_EQ(list->TopIndex(), 0);
+  list->SetItemIndex(6);
+  EXPECT_EQ(list->TopIndex(), 1);
+}
+
+TEST(ListBoxDrawingTest, SystemColoursFollowThePaletteUntilSet) {
+  TvxListBox list;
+  TvxListHeader header;
+  TVexMeter meter;
+  QPalette palette = test::TestPalette();
+  palette.setColor(QPalette::Active, QPalette::Base, QColor(1, 2, 3));
+  palette.setColor(QPalette::Active, QPalette::Button, QColor(4, 5, 6));
+  for (QWidget* w : std::initializer_list<QWidget*>{&list, &header, &meter}) w->setPalette(palette);
+  EXPECT_EQ(list.Color(), QColor(1, 2, 3));
+  EXPECT_EQ(header.Color(), QColor(4, 5, 6));
+  EXPECT_EQ(meter.BGColor(), QColor(4, 5, 6));
+  list.SetColor(QColor(7, 8, 9));
+  header.SetColor(QColor(7, 8, 9));
+  meter.SetBGColor(QColor(7, 8, 9));
+  for (QWidget* w : std::initializer_list<QWidget*>{&list, &header, &meter}) {
+    w->setPalette(test::TestPalette());
+  }
+  EXPECT_EQ(list.Color(), QColor(7, 8, 9));
+  EXPECT_EQ(header.Color(), QColor(7, 8, 9));
+  EXPECT_EQ(meter.BGColor(), QColor(7, 8, 9));
+  EXPECT_EQ(Pixel(Grab(*list.viewport()), 5, 5), qRgb(7, 8, 9));
 }
 
 TEST(ListBoxDrawingTest, StyleCodesRestyleTheShownText) {
