@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/form_file.h"
@@ -15,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Corpus, EveryFormConvertsToWholeStatements) {
-  const fs::path dir = LUMIVEX_CORPUS_DIR;
+  const char* env = std::getenv("LUMIVEX_CORPUS_DIR");  // overrides the folder beside the checkout
+  const fs::path dir = env ? env : LUMIVEX_CORPUS_DIR;
   if (!fs::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
   int converted = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
