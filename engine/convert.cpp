@@ -48,26 +48,14 @@ int Indentation(std::string_view line) {
 
 LineKind ClassifyLine(std::string_view line) {
   if (ContainsText(line, "=")) return LineKind::Property;
-  const int indent = Indentation(line);
-  // The first word: the first six characters that are not blanks.
-  std::string word;
-  for (std::size_t i = static_cast<std::size_t>(indent); i < line.size() && word.size() < 6; ++i) {
-    if (!IsBlank(line[i])) word += line[i];
-  }
-  const std::size_t after = static_cast<std::size_t>(indent) + 6;
-  if (FindNoCase(word, "object") == 0 && word.size() == 6 && after < line.size() &&
-      line[after] == ' ') {
-    return ContainsText(line, ":") ? LineKind::Object : LineKind::Page;
-  }
-  std::string_view rest = line.substr(static_cast<std::size_t>(indent));
   const ObjectKeyword keyword = FindObjectKeyword(line);
-  if (keyword.length != 0 && (keyword.inherited || keyword.is_inline) &&
-      ContainsText(line, ":")) {
-    return LineKind::Object;
+  if (keyword.length != 0) {
+    if (ContainsText(line, ":")) return LineKind::Object;
+    // Only an "object" without a name is a notebook page.
+    return keyword.inherited || keyword.is_inline ? LineKind::Other : LineKind::Page;
   }
-  if (rest.size() == 3 && FindNoCase(rest.substr(0, 3), "end") == 0) {
-    return LineKind::End;
-  }
+  const std::string_view rest = line.substr(static_cast<std::size_t>(Indentation(line)));
+  if (rest.size() == 3 && FindNoCase(rest, "end") == 0) return LineKind::End;
   return LineKind::Other;
 }
 
@@ -75,15 +63,14 @@ ObjectKeyword FindObjectKeyword(std::string_view line) {
   const std::size_t indent = static_cast<std::size_t>(Indentation(line));
   const std::string_view rest = line.substr(indent);
   for (const auto& [word, inherited, is_inline] :
-       {std::tuple{std::string_view("inherited "), true, false},
+       {std::tuple{std::string_view("object "), false, false},
+        std::tuple{std::string_view("inherited "), true, false},
         std::tuple{std::string_view("inline "), false, true}}) {
     if (FindNoCase(rest.substr(0, word.size()), word) == 0) {
       return {indent, word.size() - 1, inherited, is_inline};
     }
   }
-  const std::size_t p = FindNoCase(line, "object");
-  if (p == std::string_view::npos) return {};
-  return {p, 6, false, false};
+  return {};
 }
 
 int OpenedValueKind(std::string_view property_line) {

@@ -180,7 +180,7 @@ void ConversionRun::WalkFormText() {
         if (!WithClosed) unit_.Append("    end;");
         WithClosed = true;
         if (NameStack.size() > 1) {
-          if (NameStack.back() == CurrentNotebook) {
+          if (!NotebookStack.empty() && NameStack.back() == CurrentNotebook) {
             NotebookStack.pop_back();
             CurrentNotebook = NotebookStack.empty() ? std::string() : NotebookStack.back();
           }

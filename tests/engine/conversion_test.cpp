@@ -130,6 +130,15 @@ TEST(PropertyRules, Table) {
       {"Top = 5", true, true, {}},
       {"TabOrders = 3", true, true, {"    TabOrders := 3;"}},
       {"Caption = 'a'#0'\xff\x80'", true, true, {"    Caption := 'a'#0'\xff\x80';"}},
+      // Values that would not compile as they stand.
+      {"Items.Strings = ()", true, true, {}},
+      {"Data = {0102}", true, true, {"    (* Data := {0102}; *)"}},
+      {"Value = 1.5s", true, true, {"    Value := 1.5;"}},
+      {"Value = 2.5c", true, true, {"    Value := 2.5;"}},
+      {"When = 39836.6614283102d", true, true, {"    When := 39836.6614283102;"}},
+      {"Tiny = -1.0E-20s", true, true, {"    Tiny := -1.0E-20;"}},
+      {"Caption = '1.5s'", true, true, {"    Caption := '1.5s';"}},
+      {"Kind = bks", true, true, {"    Kind := bks;"}},
   };
   for (const Case& c : cases) {
     ScriptedHost host;
@@ -352,31 +361,6 @@ TEST(MalformedText, StrayLinesOutsideValuesWriteNothing) {
 
 namespace lumivex::testing {
 namespace {
-
-TEST(PascalMends, ValuesThatWouldNotCompile) {
-  struct Case {
-    std::string line;
-    Lines expected;
-  };
-  const Case cases[] = {
-      {"Items.Strings = ()", {}},
-      {"Data = {0102}", {"    (* Data := {0102}; *)"}},
-      {"Value = 1.5s", {"    Value := 1.5;"}},
-      {"Value = 2.5c", {"    Value := 2.5;"}},
-      {"When = 39836.6614283102d", {"    When := 39836.6614283102;"}},
-      {"Tiny = -1.0E-20s", {"    Tiny := -1.0E-20;"}},
-      {"Caption = '1.5s'", {"    Caption := '1.5s';"}},
-      {"Kind = bks", {"    Kind := bks;"}},
-  };
-  for (const Case& c : cases) {
-    ScriptedHost host;
-    Lines expected = c.expected;
-    expected.insert(expected.end(), {"    end;", ""});
-    EXPECT_THAT(Body(Convert({"object Form1: TForm1", "  " + c.line, "end"}, host)),
-                ElementsAreArray(expected))
-        << c.line;
-  }
-}
 
 TEST(PascalMends, EveryStatementOfTheFixtureIsPascal) {
   ScriptedHost host;

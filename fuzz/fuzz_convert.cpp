@@ -1,0 +1,67 @@
+// libFuzzer target: any form text must convert or fail with an exception of
+// the system's own, never crash or hang.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "containers/exception.h"
+#include "engine/convert.h"
+
+namespace {
+
+class FuzzHost : public lumivex::ConversionHost {
+ public:
+  explicit FuzzHost(std::uint8_t bits) : bits_(bits) {}
+  bool ParentLeftTop() const override { return bits_ & 1; }
+  lumivex::ValueChoice StringChoice() const override {
+    return static_cast<lumivex::ValueChoice>((bits_ >> 1) % 3);
+  }
+  lumivex::ValueChoice BinaryChoice() const override {
+    return static_cast<lumivex::ValueChoice>((bits_ >> 3) % 3);
+  }
+  bool FieldPrefix() const override { return bits_ & 32; }
+  bool EventsCommented() const override { return bits_ & 64; }
+  bool TextHeightCommented() const override { return bits_ & 128; }
+  bool ClassListContains(lumivex::ClassList list, std::string_view name) const override {
+    return list == lumivex::ClassList::WinControls && name.starts_with("TW");
+  }
+  void AppendToClassList(lumivex::ClassList, const std::string&) override {}
+  std::optional<std::string> AskClassName(const std::string&) override { return std::nullopt; }
+  std::optional<int> AskAddComponent(const std::string& name) override {
+    if (name.empty()) return std::nullopt;
+    return static_cast<unsigned char>(name.back()) % 4 == 3
+               ? std::nullopt
+               : std::optional<int>(static_cast<unsigned char>(name.back()) % 4);
+  }
+  bool AskIncludeValue(const std::string& q) override { return q.size() % 2 == 0; }
+  bool AskCompanionMissing(const std::string&) override { return false; }
+  std::string ChooseCompanionFile() override { return {}; }
+  void ShowError(const std::string&) override {}
+
+ private:
+  std::uint8_t bits_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  FuzzHost host(data[0]);
+  lumivex::ConversionInput input;
+  std::string line;
+  for (std::size_t i = 1; i < size; ++i) {
+    if (data[i] == '\n') {
+      input.form_text.push_back(std::move(line));
+      line.clear();
+    } else {
+      line += static_cast<char>(data[i]);
+    }
+  }
+  input.form_text.push_back(std::move(line));
+  try {
+    lumivex::ConvertForm(input, host);
+  } catch (const lumivex::Exception&) {
+  }
+  return 0;
+}

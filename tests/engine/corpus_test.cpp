@@ -1,0 +1,52 @@
+// Every real-world form of the shared corpus loads and converts to a unit made
+// of whole statements in balanced blocks. Skips when the corpus is absent.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/form_file.h"
+#include "scripted_host.h"
+#include "unit_check.h"
+
+namespace lumivex::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Corpus, EveryFormConvertsToWholeStatements) {
+  const char* env = std::getenv("LUMIVEX_CORPUS_DIR");  // overrides the folder beside the checkout
+  const fs::path dir = env ? env : LUMIVEX_CORPUS_DIR;
+  if (!fs::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
+  int converted = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() != ".dfm") continue;
+    const std::string name = entry.path().filename().string();
+    Lines text;
+    if (name == "dcp_ExFF2SimplePlannerU1.dfm") {  // damaged in its repository
+      EXPECT_THROW(LoadFormFile(entry.path().string(), text), EFormFileError);
+      continue;
+    }
+    ASSERT_NO_THROW(LoadFormFile(entry.path().string(), text)) << name;
+    for (bool field : {false, true}) {
+      ScriptedHost host;
+      host.field = field;
+      host.events = !field;
+      host.lists = {};  // every class unlisted, so every component gets a Parent
+      Lines unit;
+      try {
+        unit = Convert(text, host, std::nullopt, name);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << name << ": " << e.what();
+        continue;
+      }
+      EXPECT_EQ(CheckCreateForm1(unit), "") << name;
+    }
+    ++converted;
+  }
+  EXPECT_GE(converted, 60);
+}
+
+}  // namespace
+}  // namespace lumivex::testing
