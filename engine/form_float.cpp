@@ -1,8 +1,10 @@
 #include "engine/form_float.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace lumivex {
@@ -73,6 +75,20 @@ class BigUint {
     while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
   }
 
+  int BitLength() const {
+    if (limbs_.empty()) return 0;
+    return static_cast<int>(32 * limbs_.size()) - std::countl_zero(limbs_.back());
+  }
+
+  // Bits pos .. pos + 31; bits below 0 and above the top are zero.
+  uint32_t Bits32(int pos) const {
+    const int index = pos >= 0 ? pos / 32 : -((-pos + 31) / 32);
+    const auto limb = [this](int i) -> uint64_t {
+      return i >= 0 && i < static_cast<int>(limbs_.size()) ? limbs_[static_cast<size_t>(i)] : 0;
+    };
+    return static_cast<uint32_t>((limb(index) | limb(index + 1) << 32) >> (pos - 32 * index));
+  }
+
   friend int Compare(const BigUint& a, const BigUint& b) {
     if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
     for (size_t i = a.limbs_.size(); i-- > 0;) {
@@ -102,13 +118,215 @@ std::string FormatNonFinite(bool negative, bool nan) {
   return negative ? "-INF" : "INF";
 }
 
+// ---- Fast path: a search over digit counts with 128-bit powers of ten whose
+// error is bounded, for values far from 1, where no bound of the rounding
+// interval is ever a decimal of few digits. Whenever the bounds cannot
+// decide, the exact method takes over.
+
+constexpr int kFastMinExponent = 200;  // |binary exponent| from which the fast path applies
+
+struct U128 {
+  uint64_t hi = 0;
+  uint64_t lo = 0;
+  auto operator<=>(const U128&) const = default;
+  U128 operator+(uint64_t n) const {
+    U128 r{hi, lo + n};
+    if (r.lo < lo) ++r.hi;
+    return r;
+  }
+  U128 Times2() const { return {hi << 1 | lo >> 63, lo << 1}; }
+};
+
+// 10^j = m * 2^exponent with m in [2^127, 2^128), m <= 10^j / 2^exponent < m + 2.
+struct Pow10 {
+  std::array<uint32_t, 4> m;  // least significant first
+  int exponent;
+};
+
+constexpr int kPow10Min = -5000;
+constexpr int kPow10Max = 5000;
+
+const std::vector<Pow10>& Pow10Table() {
+  static const std::vector<Pow10> table = [] {
+    std::vector<Pow10> t(static_cast<size_t>(kPow10Max - kPow10Min + 1));
+    const auto at = [&t](int j) -> Pow10& { return t[static_cast<size_t>(j - kPow10Min)]; };
+    // Non-negative powers are exact integers, truncated to their top 128 bits.
+    BigUint power(1);
+    for (int j = 0; j <= kPow10Max; ++j) {
+      const int low = power.BitLength() - 128;
+      at(j) = {{power.Bits32(low), power.Bits32(low + 32), power.Bits32(low + 64),
+                power.Bits32(low + 96)},
+               low};
+      power.MulSmall(10);
+    }
+    // Negative powers by dividing a 192-bit mantissa by ten again and again:
+    // each step loses less than 2^-187 of the value, so after 5000 steps the
+    // top 128 bits are low by less than two units.
+    std::array<uint32_t, 6> w{0, 0, 0, 0, 0, 0x80000000u};
+    int exponent = -191;
+    for (int j = -1; j >= kPow10Min; --j) {
+      uint64_t remainder = 0;
+      for (size_t i = w.size(); i-- > 0;) {
+        const uint64_t current = remainder << 32 | w[i];
+        w[i] = static_cast<uint32_t>(current / 10);
+        remainder = current % 10;
+      }
+      while ((w[5] & 0x80000000u) == 0) {
+        for (size_t i = w.size(); i-- > 1;) w[i] = w[i] << 1 | w[i - 1] >> 31;
+        w[0] <<= 1;
+        --exponent;
+      }
+      at(j) = {{w[2], w[3], w[4], w[5]}, exponent + 64};
+    }
+    return t;
+  }();
+  return table;
+}
+
+// floor(x * 2^exponent * 10^-q) for x < 2^96, when the bounds of the power of
+// ten decide it. No such product is ever an integer on the fast path, so the
+// floor of the lower bound is the answer when the upper bound has the same.
+std::optional<U128> ScaledFloor(U128 x, int exponent, int q) {
+  if (-q < kPow10Min || -q > kPow10Max || (x.hi >> 32) != 0) return std::nullopt;
+  const Pow10& power = Pow10Table()[static_cast<size_t>(-q - kPow10Min)];
+  const uint32_t xs[3] = {static_cast<uint32_t>(x.lo), static_cast<uint32_t>(x.lo >> 32),
+                          static_cast<uint32_t>(x.hi)};
+  std::array<uint32_t, 8> low{}, high{};
+  for (size_t i = 0; i < 3; ++i) {
+    uint64_t carry = 0;
+    for (size_t k = 0; k < 4; ++k) {
+      const uint64_t t = uint64_t{xs[i]} * power.m[k] + low[i + k] + carry;
+      low[i + k] = static_cast<uint32_t>(t);
+      carry = t >> 32;
+    }
+    low[i + 4] = static_cast<uint32_t>(carry);
+  }
+  // high = low + 2x, the product with m + 2.
+  uint64_t carry = 0;
+  for (size_t i = 0; i < high.size(); ++i) {
+    const uint64_t twice_x = i < 3 ? uint64_t{xs[i]} * 2 : 0;
+    const uint64_t t = uint64_t{low[i]} + twice_x + carry;
+    high[i] = static_cast<uint32_t>(t);
+    carry = t >> 32;
+  }
+  const int shift = -(power.exponent + exponent);
+  if (shift < 0) return std::nullopt;
+  const auto bits32 = [](const std::array<uint32_t, 8>& p, int pos) -> uint64_t {
+    const auto limb = [&p](int i) -> uint64_t {
+      return i < static_cast<int>(p.size()) ? p[static_cast<size_t>(i)] : 0;
+    };
+    const int index = pos / 32;
+    return static_cast<uint32_t>((limb(index) | limb(index + 1) << 32) >> (pos % 32));
+  };
+  const auto floor_of = [&](const std::array<uint32_t, 8>& p) -> std::optional<U128> {
+    for (int pos = shift + 128; pos < 256; pos += 32) {
+      if (bits32(p, pos) != 0) return std::nullopt;  // more than 128 bits
+    }
+    return U128{bits32(p, shift + 64) | bits32(p, shift + 96) << 32,
+                bits32(p, shift) | bits32(p, shift + 32) << 32};
+  };
+  const std::optional<U128> result = floor_of(low);
+  if (!result || floor_of(high) != result) return std::nullopt;
+  return result;
+}
+
+std::string DecimalOf(U128 value) {
+  std::string digits;
+  uint32_t limbs[4] = {static_cast<uint32_t>(value.lo), static_cast<uint32_t>(value.lo >> 32),
+                       static_cast<uint32_t>(value.hi), static_cast<uint32_t>(value.hi >> 32)};
+  do {
+    uint64_t remainder = 0;
+    bool zero = true;
+    for (int i = 3; i >= 0; --i) {
+      const uint64_t current = remainder << 32 | limbs[i];
+      limbs[i] = static_cast<uint32_t>(current / 10);
+      remainder = current % 10;
+      zero = zero && limbs[i] == 0;
+    }
+    digits.insert(digits.begin(), static_cast<char>('0' + remainder));
+    if (zero) break;
+  } while (true);
+  return digits;
+}
+
+// The value is mantissa * 2^exponent (normalised where it can be); its
+// rounding interval reaches halfway to each neighbour.
+std::optional<DecimalDigits> FastShortestDigits(uint64_t mantissa, int exponent,
+                                                bool lower_closer) {
+  if (exponent > -kFastMinExponent && exponent < kFastMinExponent) return std::nullopt;
+  // The value and the bounds of its interval, times 4, over 2^(exponent - 2).
+  const U128 value = U128{0, mantissa}.Times2().Times2();
+  const U128 upper = value + 2;
+  U128 lower = value;
+  lower.lo -= lower_closer ? 1 : 2;
+  if (lower.lo > value.lo) --lower.hi;
+  const int scale = exponent - 2;
+
+  // A decimal D * 10^q lies in the interval when floor(upper) > floor(lower).
+  U128 floor_lower, floor_upper;
+  const auto fits = [&](int q) -> std::optional<bool> {
+    const std::optional<U128> fl = ScaledFloor(lower, scale, q);
+    const std::optional<U128> fu = ScaledFloor(upper, scale, q);
+    if (!fl || !fu) return std::nullopt;
+    floor_lower = *fl;
+    floor_upper = *fu;
+    return *fu > *fl;
+  };
+  const int bits = 64 - std::countl_zero(mantissa);
+  const int k = static_cast<int>(std::floor((exponent + bits - 1) * 0.30102999566398119)) + 1;
+  // 10^k is above the value; 25 digits always fit between the bounds.
+  int none = k + 1, some = k - 24;
+  const std::optional<bool> at_none = fits(none), at_some = fits(some);
+  if (!at_none || !at_some || *at_none || !*at_some) return std::nullopt;
+  while (none - some > 1) {
+    const int mid = some + (none - some) / 2;
+    const std::optional<bool> at_mid = fits(mid);
+    if (!at_mid) return std::nullopt;
+    (*at_mid ? some : none) = mid;
+  }
+  if (fits(some) != true) return std::nullopt;
+  const std::optional<U128> fv = ScaledFloor(value, scale, some);
+  const std::optional<U128> fw = ScaledFloor(value.Times2(), scale, some);
+  if (!fv || !fw) return std::nullopt;
+  // The nearer of floor and ceiling (twice the value is never an integer here).
+  const bool round_up = *fw != fv->Times2();
+  const U128 nearer = round_up ? *fv + 1 : *fv;
+  const U128 other = round_up ? *fv : *fv + 1;
+  const auto inside = [&](const U128& d) { return floor_lower < d && d <= floor_upper; };
+  const U128 chosen = inside(nearer) ? nearer : other;
+  if (!inside(chosen)) return std::nullopt;
+
+  DecimalDigits result;
+  result.digits = DecimalOf(chosen);
+  result.point = static_cast<int>(result.digits.size()) + some;
+  while (result.digits.size() > 1 && result.digits.back() == '0') result.digits.pop_back();
+  return result;
+}
+
 }  // namespace
+
+DecimalDigits ShortestDigits(uint64_t mantissa, int exponent, int precision, int min_exponent) {
+  const uint64_t hidden = uint64_t{1} << (precision - 1);
+  uint64_t normal = mantissa;
+  int normal_exponent = exponent;
+  while (normal < hidden && normal_exponent > min_exponent) {
+    normal <<= 1;
+    --normal_exponent;
+  }
+  const bool lower_closer = normal == hidden && normal_exponent > min_exponent;
+  if (std::optional<DecimalDigits> fast =
+          FastShortestDigits(normal, normal_exponent, lower_closer)) {
+    return *fast;
+  }
+  return ExactShortestDigits(mantissa, exponent, precision, min_exponent);
+}
 
 // Free-format digit generation (Steele & White, Burger & Dybvig) with exact
 // integers: r/s is the value, mp/s and mm/s the distances to the midpoints
 // between it and its neighbours, which read back as the value itself when the
 // mantissa is even (round half to even).
-DecimalDigits ShortestDigits(uint64_t mantissa, int exponent, int precision, int min_exponent) {
+DecimalDigits ExactShortestDigits(uint64_t mantissa, int exponent, int precision,
+                                  int min_exponent) {
   const uint64_t hidden = uint64_t{1} << (precision - 1);
   while (mantissa < hidden && exponent > min_exponent) {
     mantissa <<= 1;

@@ -9,10 +9,12 @@ constexpr size_t kBytesPerHexLine = 32;
 
 void AppendHex(std::string& out, std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
+  size_t at = out.size();
+  out.resize(at + 2 * bytes.size());
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
-    out += kDigits[b >> 4];
-    out += kDigits[b & 0x0F];
+    out[at++] = kDigits[b >> 4];
+    out[at++] = kDigits[b & 0x0F];
   }
 }
 

@@ -203,6 +203,35 @@ TEST(FormFloat, ExtendedTextIsTheShortestThatReadsBack) {
   }
 }
 
+// The fast path for values far from 1 must agree with exact arithmetic.
+TEST(FormFloat, ShortestDigitsAgreeWithExactArithmetic) {
+  constexpr int kMin = -16445;
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 6000; ++i) {
+    uint64_t mantissa = random() | uint64_t{1} << 63;
+    int exponent = kMin + static_cast<int>(random() % 32766);
+    switch (i % 6) {
+      case 0:  // about the threshold of the fast path
+        exponent = static_cast<int>(random() % 40) - 20 + (i % 12 == 0 ? 200 : -200);
+        break;
+      case 1:  // denormals
+        exponent = kMin;
+        mantissa >>= random() % 64;
+        break;
+      case 2:  // powers of two, whose lower neighbour is closer
+        mantissa = uint64_t{1} << 63;
+        break;
+      default:
+        break;
+    }
+    if (mantissa == 0) mantissa = 1;
+    const DecimalDigits fast = ShortestDigits(mantissa, exponent, 64, kMin);
+    const DecimalDigits exact = ExactShortestDigits(mantissa, exponent, 64, kMin);
+    ASSERT_EQ(fast.digits, exact.digits) << std::hex << mantissa << std::dec << " " << exponent;
+    ASSERT_EQ(fast.point, exact.point) << std::hex << mantissa << std::dec << " " << exponent;
+  }
+}
+
 // The shortest digits of std::to_chars, without its notation.
 DecimalDigits ToCharsDigits(double value, bool single) {
   char buffer[64];
