@@ -21,8 +21,7 @@ DecimalDigits ShortestDigits(uint64_t mantissa, int exponent, int precision, int
 
 // The same by exact integer arithmetic alone: slower for values far from 1,
 // and the reference that ShortestDigits is checked against.
-DecimalDigits ExactShortestDigits(uint64_t mantissa, int exponent, int precision,
-                                  int min_exponent);
+DecimalDigits ExactShortestDigits(uint64_t mantissa, int exponent, int precision, int min_exponent);
 
 // Plain notation when -4 <= point <= 19 ("1.5", "0.0001", "100.0"),
 // otherwise "1.2345E-7"; `digits` must not be empty.
