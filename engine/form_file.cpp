@@ -1,31 +1,50 @@
-// Interim reader: text forms only, split at CR LF or LF.
 #include "engine/form_file.h"
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+
+#include "engine/form_stream.h"
+#include "engine/form_syntax.h"
+#include "engine/form_text_reader.h"
+#include "engine/form_text_writer.h"
 
 namespace lumivex {
 
+void ThrowInvalidStreamFormat() {
+  throw EFormFileError("Invalid stream format");
+}
+
 Lines FormTextFromBytes(std::string_view bytes) {
-  Lines lines;
-  std::string current;
-  for (char c : bytes) {
-    if (c == '\n') {
-      if (!current.empty() && current.back() == '\r') current.pop_back();
-      lines.push_back(std::move(current));
-      current.clear();
-    } else {
-      current += c;
-    }
+  FormTextWriter writer;
+  if (bytes.starts_with('\xFF')) {
+    ReadFormStream(FormResourceStream(bytes), writer);
+  } else if (bytes.starts_with("TPF0")) {
+    ReadFormStream(bytes, writer);
+  } else if (IsTextForm(bytes)) {
+    ReadTextForm(bytes, writer);
+  } else {
+    ThrowInvalidStreamFormat();
   }
-  if (!current.empty()) lines.push_back(std::move(current));
-  return lines;
+  return writer.TakeLines();
 }
 
 void LoadFormFile(const std::string& file_name, Lines& lines) {
-  std::ifstream in(file_name, std::ios::binary);
-  if (!in) throw EFormFileError("Cannot open file " + file_name);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto cannot_open = [&] { return EFormFileError("Cannot open file " + file_name); };
+  std::error_code error;
+  if (std::filesystem::is_directory(file_name, error)) throw cannot_open();
+  std::ifstream file(file_name, std::ios::binary);
+  if (!file) throw cannot_open();
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(std::filesystem::file_size(file_name, error)) + 1);
+  constexpr size_t kChunk = size_t{1} << 20;
+  for (;;) {
+    const size_t old_size = bytes.size();
+    bytes.resize(old_size + kChunk);
+    file.read(bytes.data() + old_size, static_cast<std::streamsize>(kChunk));
+    bytes.resize(old_size + static_cast<size_t>(file.gcount()));
+    if (!file) break;
+  }
+  if (file.bad()) throw cannot_open();
   lines = FormTextFromBytes(bytes);
 }
 

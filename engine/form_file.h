@@ -19,11 +19,14 @@ class EFormFileError : public Exception {
   using Exception::Exception;
 };
 
-// Reads `file_name` and replaces `lines` with its text form. On failure raises
-// EFormFileError and leaves `lines` untouched.
+// Reads `file_name` (opened for reading only) and replaces `lines` with its
+// text form. On failure raises EFormFileError and leaves `lines` untouched.
 void LoadFormFile(const std::string& file_name, Lines& lines);
 
-// The same for bytes already in memory.
+// The text form of a form file's bytes: a binary form resource (16-bit
+// resource header and "TPF0" stream), a bare "TPF0" stream, or a text form,
+// which is normalised to the same layout. Anything else, and any stream that
+// is not well-formed throughout, raises "Invalid stream format".
 Lines FormTextFromBytes(std::string_view bytes);
 
 }  // namespace lumivex
