@@ -136,6 +136,25 @@ TEST_F(Cli, SettingsFilesCarryOptionsAndLists) {
             std::string::npos);
 }
 
+TEST_F(Cli, BinaryFormGivesTheSameUnitAsItsText) {
+#ifndef LUMIVEX_FORM_ENCODER
+  GTEST_SKIP() << "Free Pascal encoder not built (fpc absent)";
+#else
+  const fs::path binary = tmp_ / "full.dfm";
+  const std::string encode = std::string("'") + LUMIVEX_FORM_ENCODER + "' res '" +
+                             LUMIVEX_FIXTURES_DIR + "/full.dfm' '" + binary.string() + "'";
+  ASSERT_EQ(std::system(encode.c_str()), 0);
+  ASSERT_EQ(ReadFile(binary).substr(0, 2), "\xFF\x0A");
+  const Result r = Run("'" + binary.string() + "' --companion full.pas");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::string expected = Fixture("full.unit");
+  const std::string banner = "{  Parsed From: full.dfm  }";
+  expected.replace(expected.find(banner), banner.size(),
+                   "{  Parsed From: " + binary.string() + "  }");
+  EXPECT_EQ(r.out, expected);
+#endif
+}
+
 TEST_F(Cli, TextPrintsTheFormText) {
   const Result r = Run("--text plain.dfm");
   EXPECT_EQ(r.code, 0);
