@@ -12,9 +12,7 @@ namespace {
 // A TabOrder value: an optional sign and decimal digits within 32 bits,
 // leading blanks skipped.
 bool ParseTabOrder(std::string_view text, std::int32_t& value) {
-  std::size_t b = 0;
-  while (b < text.size() && (text[b] == ' ' || text[b] == '\r')) ++b;
-  text.remove_prefix(b);
+  text.remove_prefix(static_cast<std::size_t>(Indentation(text)));
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
   const char* end = text.data() + text.size();

@@ -14,12 +14,6 @@ constexpr std::int32_t kMaxHexDigits = 65528;
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\r'; }
 
-int LeadingBlanks(std::string_view line) {
-  int n = 0;
-  while (static_cast<std::size_t>(n) < line.size() && IsBlankChar(line[n])) ++n;
-  return n;
-}
-
 // k / n * 100 rounded to the nearest integer, halves to even.
 int PercentHalfEven(long long k, long long n) {
   const long long q = k * 100 / n, r = k * 100 % n;
@@ -106,7 +100,7 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
   if (!include) return;
 
   const std::string& opening = Line(first_line);
-  const int lead = LeadingBlanks(opening);
+  const int lead = Indentation(opening);
   std::string prefix;
   for (std::size_t i = 0; i < opening.size() && opening[i] != '.'; ++i) {
     if (!IsBlankChar(opening[i])) prefix += opening[i];
