@@ -1,7 +1,5 @@
 #include "engine/unit_text.h"
 
-#include <stdexcept>
-
 namespace lumivex {
 
 void UnitText::Append(std::string line) { segments_[recorded_].push_back(std::move(line)); }
@@ -22,13 +20,6 @@ void UnitText::RemoveLast() {
       return;
     }
   }
-}
-
-const std::string& UnitText::Last() const {
-  for (int k = kMarkCount; k >= 0; --k) {
-    if (!segments_[k].empty()) return segments_[k].back();
-  }
-  throw std::logic_error("UnitText::Last on an empty unit");
 }
 
 std::size_t UnitText::LineCount() const {

@@ -32,7 +32,6 @@ class UnitText {
   void InsertAtMark(Mark mark, std::string line);
   // Removes the last line of the unit (the walker's statement for a value).
   void RemoveLast();
-  const std::string& Last() const;
   std::size_t LineCount() const;
   // The whole unit, concatenated once.
   std::vector<std::string> Lines() const;
