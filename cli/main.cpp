@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "containers/exception.h"
+#include "engine/companion_file.h"
 #include "engine/convert.h"
-#include "engine/form_file.h"
+#include "formfile/form_file.h"
 #include "shell/default_lists.h"
 #include "shell/options.h"
 #include "shell/settings.h"

@@ -11,6 +11,7 @@
 
 #include "containers/exception.h"
 #include "controls/list_header.h"
+#include "controls/qt_windows1252.h"
 #include "controls/tab_list.h"
 
 namespace lumivex {

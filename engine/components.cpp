@@ -20,7 +20,7 @@ std::string WithoutChildPosition(std::string class_name) {
 
 void ConversionRun::DeclareComponent() {
   const std::string& line = Line(LineIndex);
-  const ObjectKeyword keyword = FindObjectKeyword(line);
+  const ObjectKeywordSpan keyword = FindObjectKeyword(line);
   if (keyword.length == 0) return;
   const std::size_t name_at = keyword.pos + keyword.length + 1;
   const std::size_t colon = line.find(':');

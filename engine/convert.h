@@ -30,8 +30,4 @@ struct ConversionInput {
 // line is "unit"). Raises on failure; nothing partial is returned.
 Lines ConvertForm(const ConversionInput& input, ConversionHost& host);
 
-// The companion unit's name: the form file's name without its last three
-// characters, followed by "pas".
-std::string CompanionFileName(const std::string& form_file_name);
-
 }  // namespace lumivex

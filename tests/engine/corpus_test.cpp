@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/form_file.h"
+#include "formfile/form_file.h"
 #include "scripted_host.h"
 #include "unit_check.h"
 

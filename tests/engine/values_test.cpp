@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "containers/dyn_array.h"
+#include "engine/companion_file.h"
 #include "scripted_host.h"
 
 namespace lumivex::testing {

@@ -1,4 +1,4 @@
-#include "engine/form_float.h"
+#include "formfile/form_float.h"
 
 #include <array>
 #include <bit>

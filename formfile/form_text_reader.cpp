@@ -1,11 +1,11 @@
-#include "engine/form_text_reader.h"
+#include "formfile/form_text_reader.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/form_syntax.h"
+#include "formfile/form_syntax.h"
 
 namespace lumivex {
 namespace {

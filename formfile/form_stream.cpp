@@ -1,10 +1,10 @@
-#include "engine/form_stream.h"
+#include "formfile/form_stream.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "engine/form_syntax.h"
+#include "formfile/form_syntax.h"
 
 namespace lumivex {
 namespace {
