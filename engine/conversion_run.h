@@ -16,8 +16,6 @@
 
 namespace lumivex {
 
-enum class ComponentKind : int { WinControl = 0, Control = 1, Component = 2, Unlisted = 3 };
-
 // One element of the tab-order list: a signed 32-bit order followed by a
 // length-prefixed name of at most 63 characters (68 bytes in all).
 struct TabOrderEntry {
@@ -59,7 +57,8 @@ class ConversionRun {
   // Where a multi-line value opened at `first_line` closes; raises when it
   // never does.
   int ValueEnd(int first_line, int kind) const;
-  void WarnAncestor();
+  void WarnAncestor(int line);
+  void Warn(int line, std::string message);
   [[noreturn]] void Fail(const std::string& message) const;
   const std::string& Line(int index) const { return text_[static_cast<std::size_t>(index)]; }
   int LineCount() const { return static_cast<int>(text_.size()); }
@@ -74,7 +73,6 @@ class ConversionRun {
   std::string ParsedClass;
   int LineIndex = 0;
   bool WithClosed = false;
-  ComponentKind Kind = ComponentKind::Unlisted;
   bool EmitParent = false;
   bool EmitLeftTop = false;
   bool NameToPagePending = true;

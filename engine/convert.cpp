@@ -12,12 +12,16 @@ Lines ConvertForm(const ConversionInput& input, ConversionHost& host) {
 ConversionRun::ConversionRun(const ConversionInput& input, ConversionHost& host)
     : text_(input.form_text), input_(input), host_(host) {}
 
-void ConversionRun::WarnAncestor() {
+void ConversionRun::Warn(int line, std::string message) {
+  host_.Report({Severity::Warning, line, std::move(message)});
+}
+
+void ConversionRun::WarnAncestor(int line) {
   if (ancestor_warned_) return;
   ancestor_warned_ = true;
-  host_.Warn(
-      "This form inherits from another form: components of the ancestor form that it "
-      "does not mention are not created.");
+  Warn(line,
+       "This form inherits from another form: components of the ancestor form that it "
+       "does not mention are not created.");
 }
 
 void ConversionRun::Fail(const std::string& message) const {

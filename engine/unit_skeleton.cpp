@@ -15,9 +15,9 @@ void ConversionRun::BuildUnit() {
   if (keyword.length == 0 || ClassifyLine(first) != LineKind::Object || colon < name_at) {
     Fail("The form text does not begin with the form's object line (\"object Name: TClass\").");
   }
-  if (keyword.inherited) WarnAncestor();
+  if (keyword.inherited) WarnAncestor(0);
   std::string form_name = TrimBlanks(first.substr(name_at, colon - name_at));
-  FormName = host_.FieldPrefix() ? "F" + form_name : form_name;
+  FormName = host_.Options().field_prefix ? "F" + form_name : form_name;
   NameStack.push_back(FormName);
   ClassStack.push_back(TrimBlanks(first.substr(colon + 1)));
   FrameStack.push_back(std::string());
@@ -29,7 +29,7 @@ void ConversionRun::BuildUnit() {
   const std::string proposed = "TProc_" + FormName;
   std::optional<std::string> answer = host_.AskClassName(proposed);
   ParsedClass = answer && !answer->empty() ? *answer : proposed;
-  host_.ClassNameChosen("&Parsed Class : " + ParsedClass);
+  host_.ClassChosen(ParsedClass);
 
   // The skeleton.
   unit_.Append("unit");
