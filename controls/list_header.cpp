@@ -1,8 +1,8 @@
 #include "controls/list_header.h"
-#include "controls/qt_windows1252.h"
 
 #include <QPaintEvent>
 
+#include "controls/qt_windows1252.h"
 #include "controls/tab_list.h"
 
 namespace lumivex {

@@ -14,8 +14,7 @@ struct PageFlavour {
 };
 
 constexpr PageFlavour kNotebookPages{"NameToPage", "NametoPage", "TNotebook", "TPage"};
-constexpr PageFlavour kTabbedPages{"TabNameToPage", "TabNametoPage", "TTabbedNotebook",
-                                   "TTabPage"};
+constexpr PageFlavour kTabbedPages{"TabNameToPage", "TabNametoPage", "TTabbedNotebook", "TTabPage"};
 
 std::string Signature(const PageFlavour& f, const std::string& owner) {
   return std::string("function ") + owner + f.function + "( NB: " + f.notebook +
