@@ -53,8 +53,8 @@ void ConversionRun::CreateNotebookPage() {
     unit_.Append("  " + CurrentNotebook + ".Pages.Add(" + PageCaption + ");");
   }
   const PageFlavour& f = tabbed ? kTabbedPages : kNotebookPages;
-  ClassStack.push_back(page_class);
-  FrameStack.push_back(std::string());
+  class_stack_.push_back(page_class);
+  frame_stack_.push_back(std::string());
   NameStack.push_back(std::string(f.call) + "(" + CurrentNotebook + " , " + PageCaption + ")");
 
   bool& pending = tabbed ? TabNameToPagePending : NameToPagePending;

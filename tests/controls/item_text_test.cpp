@@ -34,9 +34,9 @@ void PrintTo(const CodeCase& c, std::ostream* out) {
 }
 
 // "~BSave" becomes "TildeBSave": test names take letters and digits only.
-std::string CaseName(const ::testing::TestParamInfo<CodeCase>& info) {
+std::string CaseName(const ::testing::TestParamInfo<CodeCase>& case_info) {
   std::string name;
-  for (const char* p = info.param.text; *p != '\0'; ++p) {
+  for (const char* p = case_info.param.text; *p != '\0'; ++p) {
     if (*p == '~') {
       name += "Tilde";
     } else if (*p == '^') {

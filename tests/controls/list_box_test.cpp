@@ -157,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExtentTest,
                                            ExtentCase{TCheckStyle::csStandard, 280, false, 0},
                                            ExtentCase{TCheckStyle::csCheckbox, 261, true, 281},
                                            ExtentCase{TCheckStyle::csCheckbox, 260, false, 0}),
-                         [](const ::testing::TestParamInfo<ExtentCase>& info) {
-                           return StyleName(info.param.style) + "Text" +
-                                  std::to_string(info.param.text_width);
+                         [](const ::testing::TestParamInfo<ExtentCase>& case_info) {
+                           return StyleName(case_info.param.style) + "Text" +
+                                  std::to_string(case_info.param.text_width);
                          });
 
 TEST_F(ListBoxTest, DeletingKeepsTheRangeAndClearingResetsIt) {

@@ -65,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MeterBlocksTest,
                                            BlockCase{24, 75, 2},     // 1.5, to even
                                            BlockCase{24, 25, 0},     // 0.5, to even
                                            BlockCase{24, 0, 0}),
-                         [](const ::testing::TestParamInfo<BlockCase>& info) {
-                           return "Width" + std::to_string(info.param.width) + "Percent" +
-                                  std::to_string(info.param.percent);
+                         [](const ::testing::TestParamInfo<BlockCase>& case_info) {
+                           return "Width" + std::to_string(case_info.param.width) + "Percent" +
+                                  std::to_string(case_info.param.percent);
                          });
 
 TEST(MeterTest, LastBlockAtFullWidth197CoversX182To191) {
