@@ -92,7 +92,8 @@ install(FILES ${LUMIVEX_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOC
 
 if(LUMIVEX_BUILD_TESTS)
   add_test(NAME install_check COMMAND ${LUMIVEX_PACKAGING_DIR}/check-install.sh ${PROJECT_BINARY_DIR})
-  set_tests_properties(install_check PROPERTIES SKIP_RETURN_CODE 77 LABELS packaging)
+  add_test(NAME package_check COMMAND ${LUMIVEX_PACKAGING_DIR}/check-deb.sh ${PROJECT_BINARY_DIR})
+  set_tests_properties(install_check package_check PROPERTIES SKIP_RETURN_CODE 77 LABELS packaging)
 endif()
 
 # Debian package: cpack -G DEB.
