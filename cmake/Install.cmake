@@ -66,7 +66,7 @@ endif()
 
 # Documentation of the package: copyright and changelogs.
 if(LUMIVEX_GZIP)
-  string(TIMESTAMP lumivex_changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  string(TIMESTAMP lumivex_changelog_date "%a, %d %b %Y 00:00:00 +0000" UTC)
   set(lumivex_debian_changelog ${PROJECT_BINARY_DIR}/doc/changelog.Debian)
   file(
     WRITE ${lumivex_debian_changelog}.in
