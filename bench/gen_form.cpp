@@ -571,8 +571,8 @@ class MixedForm {
       case 16:
         w_.BeginObject(Name("Image"), "TImage");
         Bounds();
-        if (rnd_.Chance(25)) {
-          w_.Binary("Picture.Data", Picture(rnd_, rnd_.Between(16, 160), rnd_.Between(16, 120)));
+        if (rnd_.Chance(15)) {
+          w_.Binary("Picture.Data", Picture(rnd_, rnd_.Between(16, 128), rnd_.Between(16, 96)));
         }
         w_.Bool("Stretch", true);
         break;
