@@ -4,7 +4,7 @@
 //
 //   gen_form [--seed N] mixed --lines N BASE         panels, notebooks, lists, glyphs
 //   gen_form flat-collection --items N BASE          N empty items in one collection
-//   gen_form deep-collection --items N --depth D BASE   N items over D nested levels
+//   gen_form deep-collection --items N --depth D BASE   N items D collections deep
 //   gen_form tab-orders --items N BASE               N buttons in shuffled tab order
 //   gen_form binary-value --bytes N BASE             one picture of N bytes
 //   gen_form settings-blank --bytes N FILE           a settings file of blank lines
@@ -622,18 +622,17 @@ void EndOneComponentForm(FormWriter& w) {
   w.Finish();
 }
 
-// `items` items over `depth` nested collections: each level holds its share
-// of empty items and one item that holds the next level.
+// `items` empty items in the innermost of `depth` nested collections, each
+// outer one holding one item that holds the next.
 void DeepCollection(FormWriter& w, int64_t items, int depth) {
   OneComponentForm(w, "TCollectionOwner");
-  const int64_t per_level = items / depth;
   for (int d = 0; d < depth; ++d) {
     w.BeginCollection("Items");
-    for (int64_t i = 0; i < per_level + (d == depth - 1 ? items % depth : 0); ++i) {
-      w.BeginItem();
-      w.EndItem();
-    }
     if (d + 1 < depth) w.BeginItem();
+  }
+  for (int64_t i = 0; i < items; ++i) {
+    w.BeginItem();
+    w.EndItem();
   }
   for (int d = depth - 1; d >= 0; --d) {
     w.EndCollection();
