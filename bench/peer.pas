@@ -1,6 +1,8 @@
 { The peer of lumivex-convert --text: the text form of a binary form
   resource through the Classes unit's ObjectResourceToText, from a file
-  stream to a file stream, each behind a 64 KB buffer. }
+  stream to a file stream, each behind a 64 KB buffer; with "memory" after
+  the file names, from a memory stream holding the file to a memory stream
+  saved at the end. }
 program peer;
 
 {$mode objfpc}{$H+}
@@ -141,19 +143,32 @@ end;
 
 var
   Source, Target: TStream;
+  InMemory: Boolean;
 
 begin
-  if ParamCount <> 2 then
+  InMemory := (ParamCount = 3) and (ParamStr(3) = 'memory');
+  if (ParamCount <> 2) and not InMemory then
   begin
-    WriteLn(StdErr, 'usage: peer FORM.dfm OUTPUT');
+    WriteLn(StdErr, 'usage: peer FORM.dfm OUTPUT [memory]');
     Halt(2);
   end;
   try
-    Source := TBufferedFile.Create(ParamStr(1), fmOpenRead or fmShareDenyNone);
+    if InMemory then
+    begin
+      Source := TMemoryStream.Create;
+      TMemoryStream(Source).LoadFromFile(ParamStr(1));
+    end
+    else
+      Source := TBufferedFile.Create(ParamStr(1), fmOpenRead or fmShareDenyNone);
     try
-      Target := TBufferedFile.Create(ParamStr(2), fmCreate);
+      if InMemory then
+        Target := TMemoryStream.Create
+      else
+        Target := TBufferedFile.Create(ParamStr(2), fmCreate);
       try
         ObjectResourceToText(Source, Target);
+        if InMemory then
+          TMemoryStream(Target).SaveToFile(ParamStr(2));
       finally
         Target.Free;
       end;
