@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/quiet_host.h"
 #include "engine/convert.h"
+#include "quiet_host.h"
 
 namespace lumivex {
 namespace {

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/quiet_host.h"
 #include "containers/dyn_array.h"
 #include "containers/dyn_char.h"
 #include "engine/conversion_run.h"
 #include "engine/convert.h"
+#include "engine/line_kind.h"
+#include "quiet_host.h"
 
 namespace lumivex {
 namespace {

@@ -11,12 +11,7 @@ namespace lumivex {
 
 class QuietHost : public ConversionHost {
  public:
-  bool ParentLeftTop() const override { return true; }
-  ValueChoice StringChoice() const override { return ValueChoice::AlwaysAdd; }
-  ValueChoice BinaryChoice() const override { return ValueChoice::AlwaysAdd; }
-  bool FieldPrefix() const override { return false; }
-  bool EventsCommented() const override { return true; }
-  bool TextHeightCommented() const override { return true; }
+  ConversionOptions Options() const override { return {}; }
   bool ClassListContains(ClassList list, std::string_view name) const override {
     return list == ClassList::WinControls && name == "TButton";
   }
@@ -26,7 +21,6 @@ class QuietHost : public ConversionHost {
   bool AskIncludeValue(const std::string&) override { return true; }
   bool AskCompanionMissing(const std::string&) override { return false; }
   std::string ChooseCompanionFile() override { return {}; }
-  void ShowError(const std::string&) override {}
 };
 
 }  // namespace lumivex

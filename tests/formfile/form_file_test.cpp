@@ -1,4 +1,4 @@
-#include "engine/form_file.h"
+#include "formfile/form_file.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/form_float.h"
+#include "formfile/form_float.h"
 
 namespace lumivex {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "engine/form_text_writer.h"
+#include "formfile/form_text_writer.h"
 
 namespace lumivex {
 

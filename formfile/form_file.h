@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "containers/exception.h"
+#include "base/exception.h"
 
 namespace lumivex {
 

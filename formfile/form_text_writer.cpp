@@ -1,6 +1,6 @@
-#include "engine/form_text_writer.h"
+#include "formfile/form_text_writer.h"
 
-#include "engine/form_float.h"
+#include "formfile/form_float.h"
 
 namespace lumivex {
 namespace {

@@ -1,10 +1,11 @@
-#include "engine/form_stream.h"
+#include "formfile/form_stream.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "engine/form_syntax.h"
+#include "base/little_endian.h"
+#include "formfile/form_syntax.h"
 
 namespace lumivex {
 namespace {
@@ -40,12 +41,6 @@ constexpr uint8_t kFlagInherited = 1;
 constexpr uint8_t kFlagChildPosition = 2;
 constexpr uint8_t kFlagInline = 4;
 
-uint64_t LittleEndian(std::string_view bytes) {
-  uint64_t value = 0;
-  for (size_t i = bytes.size(); i-- > 0;) value = (value << 8) | static_cast<uint8_t>(bytes[i]);
-  return value;
-}
-
 class StreamReader {
  public:
   StreamReader(std::string_view stream, FormTextWriter& out) : data_(stream), out_(out) {}
@@ -72,7 +67,7 @@ class StreamReader {
     ++pos_;
     return b;
   }
-  uint64_t Unsigned(size_t count) { return LittleEndian(Take(count)); }
+  uint64_t Unsigned(size_t count) { return LoadLittleEndian(Take(count)); }
   std::string_view ShortString() { return Take(Byte()); }
   std::string_view LongBytes() { return Take(Unsigned(4)); }
 
@@ -261,7 +256,7 @@ std::string_view FormResourceStream(std::string_view file) {
     return bytes;
   };
   // The type is an ordinal (0xFF and a word) and must be RT_RCDATA.
-  if (take(1) != "\xFF" || LittleEndian(take(2)) != 10) ThrowInvalidStreamFormat();
+  if (take(1) != "\xFF" || LoadLittleEndian(take(2)) != 10) ThrowInvalidStreamFormat();
   if (take(1) == "\xFF") {
     take(2);  // the name as an ordinal
   } else {
@@ -270,7 +265,7 @@ std::string_view FormResourceStream(std::string_view file) {
     pos = end + 1;
   }
   take(2);  // memory flags
-  const uint64_t size = LittleEndian(take(4));
+  const uint64_t size = LoadLittleEndian(take(4));
   if (size != file.size() - pos) ThrowInvalidStreamFormat();
   return file.substr(pos);
 }

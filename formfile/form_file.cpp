@@ -1,12 +1,12 @@
-#include "engine/form_file.h"
+#include "formfile/form_file.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/form_stream.h"
-#include "engine/form_syntax.h"
-#include "engine/form_text_reader.h"
-#include "engine/form_text_writer.h"
+#include "formfile/form_stream.h"
+#include "formfile/form_syntax.h"
+#include "formfile/form_text_reader.h"
+#include "formfile/form_text_writer.h"
 
 namespace lumivex {
 

@@ -1,4 +1,4 @@
-#include "engine/form_float.h"
+#include "formfile/form_float.h"
 
 #include <array>
 #include <bit>
@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <optional>
 #include <vector>
+
+#include "base/little_endian.h"
 
 namespace lumivex {
 namespace {
@@ -100,12 +102,6 @@ class BigUint {
  private:
   std::vector<uint32_t> limbs_;  // least significant first, no leading zeros
 };
-
-uint64_t LoadLittleEndian(const unsigned char* bytes, int count) {
-  uint64_t value = 0;
-  for (int i = count; i-- > 0;) value = (value << 8) | bytes[i];
-  return value;
-}
 
 std::string FormatFinite(bool negative, uint64_t mantissa, int exponent, int precision,
                          int min_exponent) {

@@ -1,11 +1,13 @@
-#include "engine/form_text_reader.h"
+#include "formfile/form_text_reader.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/form_syntax.h"
+#include "base/ascii.h"
+#include "base/number_syntax.h"
+#include "formfile/form_syntax.h"
 
 namespace lumivex {
 namespace {
@@ -13,34 +15,10 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr uint32_t kMaxCode = 0x10FFFF;
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 std::optional<ObjectKeyword> ObjectKeywordOf(std::string_view word) {
-  if (EqualsIgnoringCase(word, "object")) return ObjectKeyword::kObject;
-  if (EqualsIgnoringCase(word, "inherited")) return ObjectKeyword::kInherited;
-  if (EqualsIgnoringCase(word, "inline")) return ObjectKeyword::kInline;
+  if (EqualsNoCase(word, "object")) return ObjectKeyword::kObject;
+  if (EqualsNoCase(word, "inherited")) return ObjectKeyword::kInherited;
+  if (EqualsNoCase(word, "inline")) return ObjectKeyword::kInline;
   return std::nullopt;
 }
 
@@ -61,7 +39,7 @@ class TextReader {
 
  private:
   void SkipBlanks() {
-    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+    while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
   }
   // The next character after blanks, or '\0' at the end.
   char Next() {
@@ -105,11 +83,11 @@ class TextReader {
     const std::string_view word = PeekWord();
     if (word.empty() || !is_keyword(word)) return false;
     size_t after = pos_ + word.size();
-    while (after < text_.size() && IsBlank(text_[after])) ++after;
+    while (after < text_.size() && IsSpace(text_[after])) ++after;
     return after >= text_.size() || text_[after] != '=';
   }
-  static bool IsEnd(std::string_view word) { return EqualsIgnoringCase(word, "end"); }
-  static bool IsItem(std::string_view word) { return EqualsIgnoringCase(word, "item"); }
+  static bool IsEnd(std::string_view word) { return EqualsNoCase(word, "end"); }
+  static bool IsItem(std::string_view word) { return EqualsNoCase(word, "item"); }
   static bool IsObjectKeyword(std::string_view word) { return ObjectKeywordOf(word).has_value(); }
 
   void Enter() {
@@ -227,8 +205,8 @@ class TextReader {
       if (pos_ >= text_.size()) ThrowInvalidStreamFormat();
       const char c = text_[pos_++];
       if (c == '}') break;
-      if (IsBlank(c)) continue;
-      const int digit = HexValue(c);
+      if (IsSpace(c)) continue;
+      const int digit = HexDigitValue(c);
       if (digit < 0) ThrowInvalidStreamFormat();
       if (high < 0) {
         high = digit;
@@ -286,7 +264,9 @@ class TextReader {
     const size_t start = pos_;
     uint64_t value = 0;
     for (; pos_ < text_.size(); ++pos_) {
-      const int digit = hex ? HexValue(text_[pos_]) : IsDigit(text_[pos_]) ? text_[pos_] - '0' : -1;
+      const int digit = hex                    ? HexDigitValue(text_[pos_])
+                        : IsDigit(text_[pos_]) ? text_[pos_] - '0'
+                                               : -1;
       if (digit < 0) break;
       const uint64_t base = hex ? 16 : 10;
       if (value > (limit - static_cast<uint64_t>(digit)) / base) ThrowInvalidStreamFormat();
@@ -310,25 +290,9 @@ class TextReader {
   // fraction and exponent, and the suffix of a single, currency or date.
   void Number() {
     const size_t start = pos_;
-    size_t p = pos_ + (text_[pos_] == '-' ? 1 : 0);
-    auto digits = [&] {
-      const size_t from = p;
-      while (p < text_.size() && IsDigit(text_[p])) ++p;
-      return p > from;
-    };
-    if (p < text_.size() && text_[p] != '$' && digits()) {
-      bool is_float = false;
-      if (p + 1 < text_.size() && text_[p] == '.' && IsDigit(text_[p + 1])) {
-        ++p;
-        digits();
-        is_float = true;
-      }
-      if (p < text_.size() && (text_[p] == 'E' || text_[p] == 'e')) {
-        ++p;
-        if (p < text_.size() && (text_[p] == '+' || text_[p] == '-')) ++p;
-        if (!digits()) ThrowInvalidStreamFormat();
-        is_float = true;
-      }
+    if (const DecimalPrefix number = ScanDecimal(text_.substr(pos_)); number.length != 0) {
+      size_t p = pos_ + number.length;
+      bool is_float = number.is_float;
       if (p < text_.size() && std::string_view("scdSCD").find(text_[p]) != std::string_view::npos) {
         ++p;
         is_float = true;
@@ -362,10 +326,10 @@ class TextReader {
 bool IsTextForm(std::string_view file) {
   file = WithoutByteOrderMark(file);
   size_t pos = 0;
-  while (pos < file.size() && IsBlank(file[pos])) ++pos;
+  while (pos < file.size() && IsSpace(file[pos])) ++pos;
   size_t end = pos;
   while (end < file.size() && IsIdentifierChar(file[end])) ++end;
-  return end < file.size() && IsBlank(file[end]) &&
+  return end < file.size() && IsSpace(file[end]) &&
          ObjectKeywordOf(file.substr(pos, end - pos)).has_value();
 }
 
