@@ -109,6 +109,11 @@ class FormWriter {
   void Finish() {
     bin_.Patch(size_at_, static_cast<uint32_t>(bin_.Offset() - size_at_ - 4));
     bin_.Flush();
+    if (have_last_) {
+      txt_.Put(last_);
+      txt_.Put("\r\n");
+      have_last_ = false;
+    }
     txt_.Flush();
   }
   uint64_t TextLines() const { return lines_; }
@@ -303,14 +308,6 @@ class FormWriter {
     last_ += text;
     have_last_ = true;
     ++lines_;
-  }
-
- public:
-  ~FormWriter() {
-    if (have_last_) {
-      txt_.Put(last_);
-      txt_.Put("\r\n");
-    }
   }
 
  private:
