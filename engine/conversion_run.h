@@ -55,8 +55,10 @@ class ConversionRun {
   void TranslateCollection(int first_line, int last_line, const std::string& name);
 
   // Where a multi-line value opened at `first_line` closes; raises when it
-  // never does.
-  int ValueEnd(int first_line, int kind) const;
+  // never does, or when values nest more than kMaxValueNesting levels within
+  // it (`depth`: the levels that enclose it).
+  static constexpr int kMaxValueNesting = 1000;
+  int ValueEnd(int first_line, int kind, int depth = 0) const;
   void WarnAncestor(int line);
   void Warn(int line, std::string message);
   [[noreturn]] void Fail(const std::string& message) const;

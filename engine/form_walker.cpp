@@ -32,13 +32,19 @@ bool IsDesignTimeOnly(std::string_view name) {
 
 }  // namespace
 
-int ConversionRun::ValueEnd(int first_line, int kind) const {
+int ConversionRun::ValueEnd(int first_line, int kind, int depth) const {
+  // The translation recurses once per level as well: a bound keeps the stack
+  // safe for any text. Form files nest far less (their readers stop at 128).
+  if (depth > kMaxValueNesting) {
+    Fail("The value opened in line " + std::to_string(first_line + 1) + " is nested more than " +
+         std::to_string(kMaxValueNesting) + " levels deep.");
+  }
   if (kind == kCollection) {
     // Closed by the first line outside nested values that ends with ">".
     for (int i = first_line + 1; i < LineCount(); ++i) {
       const std::string& line = Line(i);
       if (ClassifyLine(line) == LineKind::Property) {
-        if (const int nested = OpenedValueKind(line)) i = ValueEnd(i, nested);
+        if (const int nested = OpenedValueKind(line)) i = ValueEnd(i, nested, depth + 1);
       } else if (!line.empty() && line.back() == '>') {
         return i;
       }
