@@ -27,6 +27,8 @@ void ConversionRun::DeclareComponent() {
   std::string name = TrimBlanks(line.substr(name_at, colon > name_at ? colon - name_at : 0));
   const std::string class_name =
       WithoutChildPosition(colon + 2 <= line.size() ? line.substr(colon + 2) : std::string());
+  CheckName(LineIndex, "component name", name);
+  CheckName(LineIndex, "class name", class_name);
 
   const std::string& frame = frame_stack_.back();
   if (keyword.inherited && !frame.empty()) {

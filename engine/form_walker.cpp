@@ -68,6 +68,7 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   std::string statement = line.substr(static_cast<std::size_t>(Indentation(line)));
   statement.insert(statement.find('='), ":");
   const std::string name = TrimBlanks(line.substr(0, line.find('=')));
+  CheckName(index, "property name", name, true);
   const std::string value = TrimBlanks(line.substr(line.find('=') + 1));
   const int value_kind = OpenedValueKind(line);
   const int last = value_kind != 0 ? ValueEnd(index, value_kind) : index;

@@ -27,4 +27,11 @@ std::string TrimBlanks(std::string_view s);
 // The number of blanks that begin the line.
 int Indentation(std::string_view line);
 
+// Why `line` could become more than the value of one statement if copied
+// into the unit, or nullptr when it cannot: a control character (tabs and
+// padding carriage returns aside), or outside its strings a ';', a comment
+// delimiter, a brace outside binary data, a parenthesis other than a list's,
+// or a string that does not close on the line.
+const char* UnsafeLineText(std::string_view line);
+
 }  // namespace lumivex

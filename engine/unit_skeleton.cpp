@@ -17,6 +17,7 @@ void ConversionRun::BuildUnit() {
   }
   if (keyword.inherited) WarnAncestor(0);
   std::string form_name = TrimBlanks(first.substr(name_at, colon - name_at));
+  CheckName(0, "form name", form_name);
   FormName = host_.Options().field_prefix ? "F" + form_name : form_name;
   NameStack.push_back(FormName);
   class_stack_.push_back(TrimBlanks(first.substr(colon + 1)));
@@ -29,6 +30,7 @@ void ConversionRun::BuildUnit() {
   const std::string proposed = "TProc_" + FormName;
   std::optional<std::string> answer = host_.AskClassName(proposed);
   ParsedClass = answer && !answer->empty() ? *answer : proposed;
+  CheckName(-1, "class name", ParsedClass);
   host_.ClassChosen(ParsedClass);
 
   // The skeleton.
@@ -69,7 +71,12 @@ void ConversionRun::BuildUnit() {
   unit_.RecordMark(MarkMethodBodies);
   unit_.Append("{" + std::string(36, '*') + "}");
   unit_.Append("{  Runtime Form Creation Procedure   } ");
-  unit_.Append("{  Parsed From: " + input_.source_file_name + "  }");
+  // A brace or a line break in the file's name would end the comment.
+  std::string source = input_.source_file_name;
+  for (char& c : source) {
+    if (c == '}' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  unit_.Append("{  Parsed From: " + source + "  }");
   unit_.Append("{" + std::string(36, '*') + "}");
   unit_.Append("");
   unit_.Append("Procedure " + ParsedClass + ".CreateForm1;");

@@ -42,6 +42,7 @@ TEST(Corpus, EveryFormConvertsToWholeStatements) {
         continue;
       }
       EXPECT_EQ(CheckCreateForm1(unit), "") << name;
+      EXPECT_EQ(CheckUnitText(unit, "Pwned"), "") << name;
     }
     ++converted;
   }
