@@ -1,0 +1,51 @@
+// Writes one of two versions of a file the way the programs do, for the
+// fault injection tests: "fault_writer atomic|settings PATH VARIANT". Prints
+// the error and exits 1 when the write fails.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "platform/atomic_file.h"
+#include "shell/settings.h"
+
+namespace {
+
+// A megabyte, so that a kill often lands during the write.
+std::string Payload(int variant) {
+  const std::string piece = variant == 0 ? "old bytes of the file\r\n" : "new bytes, other size\n";
+  std::string bytes;
+  while (bytes.size() < (1u << 20)) bytes += piece;
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: fault_writer atomic|settings PATH VARIANT\n");
+    return 2;
+  }
+  const std::string kind = argv[1], path = argv[2];
+  const int variant = std::stoi(argv[3]);
+  try {
+    if (kind == "atomic") {
+      lumivex::WriteFileAtomically(path, Payload(variant));
+    } else if (kind == "settings") {
+      lumivex::ConversionOptions options;
+      options.field_prefix = variant != 0;
+      lumivex::ClassLists lists;
+      for (int i = 0; i < lumivex::ClassLists::kCount; ++i) lumivex::LoadDefaultList(i, lists);
+      for (int i = 0; i < 20000 + variant; ++i)
+        lists[i % 3].push_back("TClass" + std::to_string(i));
+      lumivex::WriteSettings(path, options, lists);
+    } else {
+      std::fprintf(stderr, "unknown writer %s\n", kind.c_str());
+      return 2;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
