@@ -11,11 +11,11 @@
 
 namespace {
 
-// A megabyte, so that a kill often lands during the write.
+// A quarter of a megabyte, so that a kill often lands during the write.
 std::string Payload(int variant) {
   const std::string piece = variant == 0 ? "old bytes of the file\r\n" : "new bytes, other size\n";
   std::string bytes;
-  while (bytes.size() < (1u << 20)) bytes += piece;
+  while (bytes.size() < (256u << 10)) bytes += piece;
   return bytes;
 }
 

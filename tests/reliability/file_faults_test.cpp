@@ -11,6 +11,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -75,7 +77,7 @@ struct Writer {
 };
 
 const Writer kWriters[] = {
-    // The one writer under all the others (platform/), with a 1 MB file.
+    // The one writer under all the others (platform/), with a 256 KB file.
     {"AtomicFile",
      [](const std::string& path, int variant) {
        return Command{kBin + "/fault_writer", "atomic", path, std::to_string(variant)};
@@ -120,9 +122,28 @@ struct Outcome {
 };
 
 // Runs `command` under `fault`; with `kill_after`, kills it with SIGKILL then.
+// Without a fault the child is spawned (no copy of this process's mappings,
+// which are large under the address sanitizer); a fault is set up between
+// fork and exec.
 Outcome RunWriter(const Command& command, const Fault& fault, const fs::path& error_file,
                   std::optional<std::chrono::microseconds> kill_after = std::nullopt) {
-  const pid_t pid = fork();
+  std::vector<char*> argv;
+  for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (!fault.read_only && fault.file_size_limit == 0 && !fault.fail_rename) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {};
+  } else {
+    pid = fork();
+  }
   if (pid == 0) {
     const int err = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int null = open("/dev/null", O_RDWR);
@@ -144,9 +165,6 @@ Outcome RunWriter(const Command& command, const Fault& fault, const fs::path& er
       setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(),
              1);
     }
-    std::vector<char*> argv;
-    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -271,6 +289,11 @@ TEST_P(FileFaults, KilledAtRandomMomentsLeavesTheOldFileOrTheNewOneWhole) {
               GetParam().name, GetParam().kills, old_seen, new_seen, killed_while_writing);
   EXPECT_GT(old_seen, 0);
   EXPECT_GT(new_seen, 0);
+}
+
+// Names the row in test output.
+void PrintTo(const Writer& row, std::ostream* os) {
+  *os << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, FileFaults, ::testing::ValuesIn(kWriters),

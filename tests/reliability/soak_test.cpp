@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,11 @@ TEST_P(Soak, TwoThousandConversionsEqualFreshRunsInSteadyMemory) {
   if (!kSanitized) {
     EXPECT_LE(end - warm, 4 * 1024) << "resident memory grew";
   }
+}
+
+// Names the row in test output.
+void PrintTo(const SoakHost& row, std::ostream* os) {
+  *os << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, Soak, ::testing::ValuesIn(kHosts),
