@@ -1,6 +1,8 @@
 #pragma once
 // What both form readers check before they hand a name to the writer.
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace lumivex {
@@ -8,8 +10,10 @@ namespace lumivex {
 // Deeper nesting of objects, lists and collections is taken for a broken file.
 constexpr int kMaxFormNesting = 128;
 
-// Raises EFormFileError("Invalid stream format").
-[[noreturn]] void ThrowInvalidStreamFormat();
+// Raise EFormFileError("Invalid stream format") with what is wrong and where:
+// at a byte offset of a binary file, or on a line of a text form.
+[[noreturn]] void ThrowInvalidStreamAt(std::uint64_t offset, const std::string& detail);
+[[noreturn]] void ThrowInvalidTextAt(int line, const std::string& detail);
 
 inline bool IsIdentifierStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
