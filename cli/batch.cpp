@@ -16,8 +16,8 @@
 #include "cli/output.h"
 #include "cli/progress.h"
 #include "engine/companion_file.h"
-#include "shell/settings.h"
 #include "platform/terminal.h"
+#include "shell/settings.h"
 
 namespace lumivex {
 namespace {
@@ -131,7 +131,8 @@ int RunBatch(const Flags& flags) {
   for (const FormJob& job : jobs) RefuseOutputOverInput(job.output, inputs);
   if (!flags.save_settings.empty()) {
     std::vector<RunInput> forms_only(inputs.begin(), inputs.end());
-    std::erase_if(forms_only, [](const RunInput& input) { return input.role == "the settings file"; });
+    std::erase_if(forms_only,
+                  [](const RunInput& input) { return input.role == "the settings file"; });
     RefuseOutputOverInput(flags.save_settings, forms_only);
   }
   {

@@ -38,7 +38,7 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   app.footer(kFooter);
   auto* form = app.add_option("FORM", flags.forms,
                               "Form files (binary form resource or text form) and folders")
-                  ->default_str("");
+                   ->default_str("");
 
   app.add_option("-o,--output", flags.output,
                  "Write the unit to FILE (its first line names the unit after FILE; - for "

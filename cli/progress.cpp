@@ -11,8 +11,8 @@ constexpr int kBarWidth = 24;
 constexpr const char* kClearLine = "\r\033[K";
 
 std::string Elapsed(std::chrono::steady_clock::duration elapsed) {
-  const long seconds = static_cast<long>(
-      std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
+  const long seconds =
+      static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
   char text[32];
   std::snprintf(text, sizeof text, "%ld:%02ld", seconds / 60, seconds % 60);
   return text;
@@ -56,7 +56,8 @@ void ProgressBar::Draw() {
                      Elapsed(std::chrono::steady_clock::now() - start_);
   if (!current_.empty()) line += " " + current_;
   // Keep within the line: a wrapped bar could not be redrawn in place.
-  if (static_cast<int>(line.size()) >= columns_) line.resize(static_cast<std::size_t>(columns_ - 1));
+  if (static_cast<int>(line.size()) >= columns_)
+    line.resize(static_cast<std::size_t>(columns_ - 1));
   out_ << kClearLine << line << std::flush;
 }
 

@@ -283,7 +283,8 @@ std::string_view FormResourceStream(std::string_view file) {
     take(2);  // the name as an ordinal
   } else {
     const size_t end = file.find('\0', pos - 1);
-    if (end == std::string_view::npos) ThrowInvalidStreamAt(pos - 1, "the resource name has no end");
+    if (end == std::string_view::npos)
+      ThrowInvalidStreamAt(pos - 1, "the resource name has no end");
     pos = end + 1;
   }
   take(2);  // memory flags

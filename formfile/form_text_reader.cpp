@@ -44,7 +44,8 @@ class TextReader {
     const size_t end = std::min(pos_, text_.size());
     int line = 1;
     for (size_t i = 0; i < end; ++i) {
-      if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'))) {
+      if (text_[i] == '\n' ||
+          (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'))) {
         ++line;
       }
     }
