@@ -362,7 +362,7 @@ initialization
   // Every class a fixture form may hold, for the reader to find by name.
   RegisterClasses([TPanel, TLabel, TEdit, TMemo, TButton, TCheckBox, TRadioButton,
     TGroupBox, TRadioGroup, TListBox, TComboBox, TTimer, TBitBtn, TSpeedButton,
-    TImage, TBevel, TShape, TScrollBox, TStaticText, Notebk16.TNotebook, TPage,
+    TImage, TBevel, TShape, TScrollBox, TStaticText, Notebk16.TNotebook, Notebk16.TPage,
     TTabbedNotebook, TTabPage, TPageControl, TTabSheet, TMainMenu, TPopupMenu,
     TMenuItem, TOpenDialog, TSaveDialog, TFontDialog, TColorDialog, TImageList,
     TActionList, TAction, TStatusBar, TDataModule]);

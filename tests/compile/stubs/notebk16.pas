@@ -1,7 +1,7 @@
 { The notebook of the 16-bit library on top of the LCL's: it starts with one
-  page, 'Default'; it owns its pages; Pages[I] := S renames page I and
-  Pages.Add(S) adds a page. Reading a form replaces the default page by the
-  pages of the form. }
+  page, 'Default'; it owns its pages, whose captions are published; Pages[I] :=
+  S renames page I and Pages.Add(S) adds a page. Reading a form replaces the
+  default page by the pages of the form. }
 unit Notebk16;
 
 {$mode delphi}
@@ -12,6 +12,12 @@ uses
   Classes, Controls, ExtCtrls;
 
 type
+  { A page of the 16-bit notebook: its caption is its name in Pages. }
+  TPage = class(ExtCtrls.TPage)
+  published
+    property Caption;
+  end;
+
   TNotebook = class(ExtCtrls.TNotebook)
   private
     FPageNames: TStrings;
