@@ -14,7 +14,7 @@ interface
 uses
   Classes, SysUtils, TypInfo, Controls, Graphics, Forms, Menus, IntfGraphics,
   FPImage, LResources, StdCtrls, ExtCtrls, Buttons, ComCtrls, Dialogs, ActnList,
-  Notebk16, TabNotBk;
+  Notebk16, TabNotBk, PropCombo, DB, BufDataset;
 
 type
   TBuildForm = function(const CaseName: string): TComponent;
@@ -365,5 +365,6 @@ initialization
     TImage, TBevel, TShape, TScrollBox, TStaticText, Notebk16.TNotebook, Notebk16.TPage,
     TTabbedNotebook, TTabPage, TPageControl, TTabSheet, TMainMenu, TPopupMenu,
     TMenuItem, TOpenDialog, TSaveDialog, TFontDialog, TColorDialog, TImageList,
-    TActionList, TAction, TStatusBar, TDataModule]);
+    TActionList, TAction, TStatusBar, TDataModule, TLabeledEdit, TIdleTimer,
+    TPropComboBox, TBufDataset, TStringField, TIntegerField, TDataSource]);
 end.

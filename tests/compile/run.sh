@@ -91,19 +91,22 @@ else
   for form in "$here"/forms/*.dfm; do fixtures+=("$(basename "$form" .dfm)"); done
 fi
 
+# The unit of a fixture: its name made an identifier.
+unit_of() { echo "gen_${1//[^A-Za-z0-9_]/_}"; }
+
 start=$SECONDS
 built=()
 for fixture in "${fixtures[@]}"; do
   form="$here/forms/$fixture.dfm"
-  unit="$work/gen_$fixture.pas"
-  if ! "$convert" -o "$unit" "$form" >"$work/$fixture.convert.log" 2>&1; then
-    sed 's/^/    /' "$work/$fixture.convert.log"
+  unit="$(unit_of "$fixture")"
+  if ! "$convert" -o "$work/$unit.pas" "$form" >"$work/$unit.convert.log" 2>&1; then
+    sed 's/^/    /' "$work/$unit.convert.log"
     failed_step "$fixture" convert
     continue
   fi
   passed_step "$fixture" convert
-  if ! (cd "$work" && fpc "${fpc_flags[@]}" "gen_$fixture.pas") >"$work/$fixture.fpc.log" 2>&1; then
-    show_errors "$work/$fixture.fpc.log"
+  if ! (cd "$work" && fpc "${fpc_flags[@]}" "$unit.pas") >"$work/$unit.fpc.log" 2>&1; then
+    show_errors "$work/$unit.fpc.log"
     failed_step "$fixture" compile
     continue
   fi
@@ -112,17 +115,12 @@ for fixture in "${fixtures[@]}"; do
 done
 echo "converted and compiled: ${#built[@]} of ${#fixtures[@]} units in $((SECONDS - start)) s"
 
-if [ ${#built[@]} -eq 0 ]; then
-  [ "$failures" -eq 0 ] && exit 0
-  exit 1
-fi
-
 # One program builds the form of each unit; it is told which one.
 {
   echo "program proof;"
   echo "{\$mode delphi}"
   echo "uses Interfaces, Forms, Classes, ProofDump"
-  for fixture in "${built[@]}"; do echo "  , gen_$fixture"; done
+  for fixture in "${built[@]}"; do echo "  , $(unit_of "$fixture")"; done
   echo "  ;"
   echo "function Build(const CaseName: string): TComponent;"
   echo "begin"
@@ -180,17 +178,21 @@ explain() {
     }' "$here/differences.tsv" -
 }
 
-for fixture in "${built[@]}"; do
+# Every form must load in the LCL's reader, also one whose unit fails for a
+# known fault: once the fault is fixed, its case is whole.
+for fixture in "${fixtures[@]}"; do
   form="$here/forms/$fixture.dfm"
-  read_dump="$work/dumps/$fixture.read"
-  gen_dump="$work/dumps/$fixture.gen"
-  if ! timeout 60 "$work/proof" read "$fixture" "$form" "$read_dump.raw" 2>"$work/$fixture.read.log"; then
-    sed 's/^/    /' "$work/$fixture.read.log"
+  unit="$(unit_of "$fixture")"
+  read_dump="$work/dumps/$unit.read"
+  gen_dump="$work/dumps/$unit.gen"
+  if ! timeout 60 "$work/proof" read "$fixture" "$form" "$read_dump.raw" 2>"$work/$unit.read.log"; then
+    sed 's/^/    /' "$work/$unit.read.log"
     fail "$fixture: the LCL's reader does not build the form"
     continue
   fi
-  if ! timeout 60 "$work/proof" gen "$fixture" "$gen_dump.raw" 2>"$work/$fixture.gen.log"; then
-    sed 's/^/    /' "$work/$fixture.gen.log"
+  [[ " ${built[*]} " == *" $fixture "* ]] || continue
+  if ! timeout 60 "$work/proof" gen "$fixture" "$gen_dump.raw" 2>"$work/$unit.gen.log"; then
+    sed 's/^/    /' "$work/$unit.gen.log"
     failed_step "$fixture" run
     continue
   fi
