@@ -1,0 +1,68 @@
+#pragma once
+// Writes the text form, one line per item, from the parts of a form that a
+// reader hands over in stream order. Readers validate names and lengths before
+// they hand anything over; the writer only lays the text out.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumivex {
+
+enum class ObjectKeyword { Object, Inherited, Inline };
+
+class FormTextWriter {
+ public:
+  // "object Name: TClass", "object TClass" when unnamed, " [n]" for a child position.
+  void BeginObject(ObjectKeyword keyword, std::string_view name, std::string_view class_name,
+                   std::optional<int64_t> position);
+  void EndObject();
+
+  // "Name = " on a new line; exactly one value follows.
+  void BeginProperty(std::string_view name);
+
+  // Values: a property's value, or one item of a list.
+  void Integer(int64_t value);
+  void Extended(const unsigned char* bytes);  // 10 bytes
+  void Double(uint64_t bits);
+  void Single(uint32_t bits);
+  void Currency(int64_t scaled);
+  void Date(uint64_t bits);
+  void Literal(std::string_view text);      // written as it stands (numbers of a text form)
+  void AnsiString(std::string_view bytes);  // bytes, never transcoded
+  void Utf16String(std::string_view little_endian);
+  void Utf8String(std::string_view bytes);
+  void CodeString(const std::u32string& codes);  // character codes of a text form's string
+  void Ident(std::string_view name);
+  void Boolean(bool value);
+  void Nil();
+  void Null();
+  void Binary(std::string_view bytes);
+  void Set(const std::vector<std::string_view>& members);
+  void BeginList();
+  void EndList();
+  void BeginCollection();
+  void BeginItem(std::optional<int64_t> index);  // its properties follow
+  void EndItem();
+  void EndCollection();
+
+  std::vector<std::string> TakeLines() { return std::move(lines_); }
+
+ private:
+  enum class Frame { Object, Property, List, Collection, Item };
+
+  std::string& StartValue();
+  void NewLine(int level, std::string_view text);
+  void Push(Frame frame) { frames_.push_back(frame); }
+  void EndValue();
+  void OpenBlock(Frame frame, std::string_view opener);
+  void CloseBlock(std::string_view closer);
+
+  std::vector<std::string> lines_;
+  std::vector<Frame> frames_;
+  int level_ = 0;  // level of the next property, list item or collection item
+};
+
+}  // namespace lumivex
