@@ -163,6 +163,8 @@ def reduce_error(message, line, lines, index, stubs, fields):
             if ident not in stubs.consts:
                 stubs.consts.append(ident)
             return "value the LCL lacks", True
+        if statement.startswith(f"with {ident}."):
+            return "a collection of a class the LCL lacks (the stub cannot know its items)", False
         return f"identifier not found ({ident})", False
     if no_member:
         member = no_member.group(1)
@@ -173,7 +175,8 @@ def reduce_error(message, line, lines, index, stubs, fields):
         if re.match(r"^with \S+\.\w+ do begin", statement):
             return "a component of an inline frame (the frame's class is not there)", False
         return "nested property the LCL lacks", False
-    if message.startswith(("Argument cannot be assigned to", "Variable identifier expected")):
+    if message.startswith(("Argument cannot be assigned to", "Variable identifier expected",
+                           "No member is provided to access property")):
         # A name of the stub's ancestor or of the RTL (Text, Date) took the
         # statement: the stub gets a field of that name.
         target = with_target(lines, index)
