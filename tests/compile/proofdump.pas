@@ -13,7 +13,7 @@ interface
 
 uses
   Classes, SysUtils, TypInfo, Controls, Graphics, Forms, Menus, IntfGraphics,
-  FPImage, LResources, StdCtrls, ExtCtrls, Buttons, ComCtrls, Dialogs, ActnList,
+  FPImage, LResources, ImgList, StdCtrls, ExtCtrls, Buttons, ComCtrls, Dialogs, ActnList,
   Notebk16, TabNotBk, PropCombo, DB, BufDataset;
 
 type
@@ -38,6 +38,7 @@ type
     procedure DumpProperties(const Who, Prefix: string; Obj: TObject; Depth: Integer);
     procedure DumpObject(const Who, Key: string; Obj: TObject; Depth: Integer);
     procedure DumpGraphic(const Who, Key: string; G: TGraphic);
+    procedure DumpImages(const Who: string; List: TCustomImageList);
     procedure Walk(Owner: TComponent);
   public
     function Ident(C: TComponent): string;
@@ -126,6 +127,24 @@ begin
       Add(Who, Key + '.Pixels', IntToHex(Sum, 8));
     finally
       Img.Free;
+    end;
+  end;
+end;
+
+procedure TDumper.DumpImages(const Who: string; List: TCustomImageList);
+var
+  I: Integer;
+  Image: TBitmap;
+begin
+  Add(Who, 'Images.Count', IntToStr(List.Count));
+  for I := 0 to List.Count - 1 do
+  begin
+    Image := TBitmap.Create;
+    try
+      List.GetBitmap(I, Image);
+      DumpGraphic(Who, 'Images[' + IntToStr(I) + ']', Image);
+    finally
+      Image.Free;
     end;
   end;
 end;
@@ -228,7 +247,13 @@ begin
     Add(Who, 'MenuCount', IntToStr(TMenuItem(C).Count));
   end
   else if C is TMenu then
-    Add(Who, 'Items.Count', IntToStr(TMenu(C).Items.Count));
+    Add(Who, 'Items.Count', IntToStr(TMenu(C).Items.Count))
+  else if C is TField then
+    Add(Who, 'DataSet', Ident(TField(C).DataSet))
+  else if C is TContainedAction then
+    Add(Who, 'ActionList', Ident(TContainedAction(C).ActionList))
+  else if C is TCustomImageList then
+    DumpImages(Who, TCustomImageList(C));
   DumpProperties(Who, '', C, 0);
 end;
 
