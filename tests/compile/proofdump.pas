@@ -14,7 +14,7 @@ interface
 uses
   Classes, SysUtils, TypInfo, Controls, Graphics, Forms, Menus, IntfGraphics,
   FPImage, LResources, ImgList, StdCtrls, ExtCtrls, Buttons, ComCtrls, Dialogs, ActnList,
-  Notebk16, TabNotBk, PropCombo, DB, BufDataset;
+  Notebk16, TabNotBk, PropCombo, ListPanel, DB, BufDataset;
 
 type
   TBuildForm = function(const CaseName: string): TComponent;
@@ -22,7 +22,8 @@ type
 { proof gen CASE OUT: dumps the form that the generated unit of CASE builds.
   proof read CASE FORMFILE OUT: dumps the form that the LCL's reader builds
   from FORMFILE (a text form, a bare binary stream or a binary resource).
-  Exits 1 with a message on standard error when either fails. }
+  proof res TEXTFORM OUT: writes the binary resource of a text form.
+  Exits 1 with a message on standard error when any fails. }
 procedure RunProof(Build: TBuildForm);
 
 implementation
@@ -352,6 +353,23 @@ begin
   end;
 end;
 
+procedure WriteResource(const TextName, OutName: string);
+var
+  Input, Output: TFileStream;
+begin
+  Input := TFileStream.Create(TextName, fmOpenRead or fmShareDenyNone);
+  try
+    Output := TFileStream.Create(OutName, fmCreate);
+    try
+      ObjectTextToResource(Input, Output);
+    finally
+      Output.Free;
+    end;
+  finally
+    Input.Free;
+  end;
+end;
+
 procedure RunProof(Build: TBuildForm);
 var
   Dumper: TDumper;
@@ -369,8 +387,11 @@ begin
       end
       else if (ParamCount = 4) and (ParamStr(1) = 'read') then
         Dumper.Dump(ReadFormFile(ParamStr(3)), ParamStr(4))
+      else if (ParamCount = 3) and (ParamStr(1) = 'res') then
+        WriteResource(ParamStr(2), ParamStr(3))
       else
-        raise Exception.Create('usage: proof gen CASE OUT | proof read CASE FORMFILE OUT');
+        raise Exception.Create('usage: proof gen CASE OUT | proof read CASE FORMFILE OUT' +
+          ' | proof res TEXTFORM OUT');
     except
       on E: Exception do
       begin
@@ -391,5 +412,5 @@ initialization
     TTabbedNotebook, TTabPage, TPageControl, TTabSheet, TMainMenu, TPopupMenu,
     TMenuItem, TOpenDialog, TSaveDialog, TFontDialog, TColorDialog, TImageList,
     TActionList, TAction, TStatusBar, TDataModule, TLabeledEdit, TIdleTimer,
-    TPropComboBox, TBufDataset, TStringField, TIntegerField, TDataSource]);
+    TPropComboBox, TListPanel, TBufDataset, TStringField, TIntegerField, TDataSource]);
 end.

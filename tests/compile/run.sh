@@ -2,7 +2,8 @@
 # Proof by a compiler: converts every form of forms/, compiles each generated
 # unit with Free Pascal against the LCL, then builds each form twice under
 # Xvfb, by the generated unit and by the LCL's own reader from the form file,
-# and compares the two dumps (differences.tsv lists what may differ).
+# and compares the two dumps (differences.tsv lists what may differ). The
+# binary resource of each form must give the same unit and the same form.
 #
 #   run.sh CONVERTER WORKDIR [FIXTURE...]
 #
@@ -191,6 +192,21 @@ for fixture in "${fixtures[@]}"; do
     continue
   fi
   [[ " ${built[*]} " == *" $fixture "* ]] || continue
+  # Its binary resource gives the same unit (but for the path in its banner),
+  # and the same form in the reader.
+  mkdir -p "$work/res"
+  resource="$work/res/$fixture.dfm"
+  cp "$here/forms/$fixture.pas" "$work/res/$fixture.pas"
+  if ! timeout 60 "$work/proof" res "$form" "$resource" 2>"$work/$unit.res.log" ||
+    ! "$convert" -o "$work/res/$unit.pas" "$resource" >>"$work/$unit.res.log" 2>&1 ||
+    ! diff <(grep -v 'Parsed From' "$work/$unit.pas") \
+      <(grep -v 'Parsed From' "$work/res/$unit.pas") >>"$work/$unit.res.log" ||
+    ! timeout 60 "$work/proof" read "$fixture" "$resource" "$read_dump.res" 2>>"$work/$unit.res.log" ||
+    ! cmp -s "$read_dump.raw" "$read_dump.res"; then
+    sed 's/^/    /' "$work/$unit.res.log" | head -n 20
+    fail "$fixture: its binary resource gives another unit or another form"
+    continue
+  fi
   if ! timeout 60 "$work/proof" gen "$fixture" "$gen_dump.raw" 2>"$work/$unit.gen.log"; then
     sed 's/^/    /' "$work/$unit.gen.log"
     failed_step "$fixture" run
