@@ -52,8 +52,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A step of a case failed: an expected failure is reported and passes.
-# Returns 0 when the case goes on, 1 when it stops.
+# A step of a case failed: a failure marked in expected.tsv is reported and
+# passes; any other fails the stage.
 failed_step() {
   local fixture="$1" stage="$2"
   local reason="${expected[$fixture:$stage]:-}"
@@ -64,6 +64,7 @@ failed_step() {
   fi
 }
 
+# A step of a case passed: if it is marked as failing, the mark is stale.
 passed_step() {
   local fixture="$1" stage="$2"
   local reason="${expected[$fixture:$stage]:-}"
