@@ -1,0 +1,219 @@
+#include "wizard/window_host.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <exception>
+#include <optional>
+
+#include "controls/canvas.h"
+#include "controls/vex_meter.h"
+#include "controls/vx_list_box.h"
+#include "engine/convert.h"
+#include "engine/form_syntax.h"
+#include "shell/default_lists.h"
+#include "shell/options.h"
+#include "shell/settings.h"
+#include "wizard/add_component_dialog.h"
+#include "wizard/dialogs.h"
+#include "wizard/main_window.h"
+#include "wizard/radio_group.h"
+#include "wizard/window_style.h"
+
+namespace lumivex::wizard {
+
+namespace {
+
+ValueChoice Choice(int item) {
+  if (item == 1) return ValueChoice::NeverAdd;
+  if (item == 2) return ValueChoice::PromptMe;
+  return ValueChoice::AlwaysAdd;
+}
+
+bool ListContains(const TvxListBox& list, std::string_view item) {
+  for (int i = 0; i < list.Count(); ++i) {
+    if (list.Item(i) == item) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Answers the engine from the window's controls at the moment it asks.
+class WindowHost : public ConversionHost {
+ public:
+  explicit WindowHost(TfmMain& window) : w_(window), dialogs_(window.dialogs_) {}
+
+  bool ParentLeftTop() const override { return w_.ckParentLeftTop->isChecked(); }
+  ValueChoice StringChoice() const override { return Choice(w_.stringGroup->ItemIndex()); }
+  ValueChoice BinaryChoice() const override { return Choice(w_.binaryGroup->ItemIndex()); }
+  bool FieldPrefix() const override { return w_.ckField->isChecked(); }
+  bool EventsCommented() const override { return w_.ckEvents->isChecked(); }
+  bool TextHeightCommented() const override { return w_.ckTextHeight->isChecked(); }
+
+  bool ClassListContains(ClassList list, std::string_view class_name) const override {
+    return ListContains(*w_.ClassListBox(static_cast<int>(list)), class_name);
+  }
+  void AppendToClassList(ClassList list, const std::string& class_name) override {
+    w_.ClassListBox(static_cast<int>(list))->AddItem(class_name);
+  }
+
+  std::optional<std::string> AskClassName(const std::string& proposed) override {
+    QString value = FromWindows1252(proposed);
+    for (;;) {
+      if (!dialogs_.InputQuery("Class Name", "Please Enter the Class name for Parsed Class",
+                               value)) {
+        return std::nullopt;
+      }
+      const std::string name = ToWindows1252(value);
+      if (name.empty() || IsIdentifier(name)) return name;
+      dialogs_.Message(MessageKind::Error, "\"" + value + "\" is not a valid class name.", kOk);
+    }
+  }
+
+  std::optional<int> AskAddComponent(const std::string& class_name) override {
+    TdlAddComp dialog(dialogs_, &w_);
+    dialog.NewClassName = class_name;
+    const int result = dialogs_.Exec(dialog);
+    w_.RepaintNow();
+    if (result != QDialog::Accepted) return std::nullopt;
+    return dialog.ChosenItem();
+  }
+
+  bool AskIncludeValue(const std::string& question) override {
+    return dialogs_.Message(MessageKind::Confirmation, MessageText(question), kOk | kCancel) == kOk;
+  }
+
+  bool AskCompanionMissing(const std::string& message) override {
+    return dialogs_.Message(MessageKind::Error, MessageText(message), kOk | kCancel) == kOk;
+  }
+
+  std::string ChooseCompanionFile() override {
+    QString& file = w_.companion_dialog_file_;
+    const qsizetype slash = file.lastIndexOf('/');
+    FileRequest request;
+    request.filter = "Pascal Files|*.pas";
+    request.default_suffix = "pas";
+    request.folder = file.left(slash + 1);
+    request.file_name = file.mid(slash + 1);
+    request.must_exist = true;
+    if (std::optional<QString> chosen = dialogs_.OpenFile(request)) file = *chosen;
+    return QFile::encodeName(file).toStdString();
+  }
+
+  void ShowError(const std::string& message) override {
+    dialogs_.Message(MessageKind::Error, MessageText(message), kOk);
+  }
+  void Warn(const std::string& message) override { warnings_.push_back(MessageText(message)); }
+
+  void ClassNameChosen(const std::string& caption) override {
+    w_.labParsedClass->setText(FromWindows1252(caption));
+    w_.labParsedClass->adjustSize();
+    w_.labStatReading->show();
+    w_.RepaintNow();
+  }
+  void LineReached(int index) override {
+    w_.listDFM->SetItemIndex(index);
+    w_.RepaintThrottled();
+  }
+  void StatusChanged(const std::string& caption, int top, bool meter_visible) override {
+    w_.labStatReading->setText(FromWindows1252(caption));
+    w_.labStatReading->adjustSize();
+    w_.labStatReading->move(w_.labStatReading->x(), top);
+    w_.VexMeter1->setVisible(meter_visible);
+    w_.RepaintNow();
+  }
+  void MeterPercent(int percent) override {
+    w_.VexMeter1->SetPercent(static_cast<std::uint8_t>(std::clamp(percent, 0, 255)));
+  }
+
+  // The warnings of the run, in one information message.
+  void ShowWarnings() {
+    if (warnings_.isEmpty()) return;
+    dialogs_.Message(MessageKind::Information,
+                     "The unit was made, with these remarks:\n\n" + warnings_.join("\n"), kOk);
+  }
+
+ private:
+  TfmMain& w_;
+  Dialogs& dialogs_;
+  QStringList warnings_;
+};
+
+std::vector<std::string> RunConversion(TfmMain& window) {
+  ConversionInput input;
+  input.form_text.reserve(static_cast<std::size_t>(window.listDFM->Count()));
+  for (int i = 0; i < window.listDFM->Count(); ++i)
+    input.form_text.push_back(window.listDFM->Item(i));
+  input.source_file_name = QFile::encodeName(window.SourceFileName()).toStdString();
+  input.companion_file =
+      CompanionFileName(QFile::encodeName(window.eFilename->text()).toStdString());
+  WindowHost host(window);
+  std::vector<std::string> unit = ConvertForm(input, host);
+  host.ShowWarnings();
+  return unit;
+}
+
+namespace {
+
+ConversionOptions OptionsOf(const TfmMain& w) {
+  ConversionOptions options;
+  options.parent_left_top = w.ckParentLeftTop->isChecked();
+  options.string_group = w.stringGroup->ItemIndex();
+  options.binary_group = w.binaryGroup->ItemIndex();
+  options.field_prefix = w.ckField->isChecked();
+  options.events_commented = w.ckEvents->isChecked();
+  options.text_height_commented = w.ckTextHeight->isChecked();
+  return options;
+}
+
+void ApplyOptions(TfmMain& w, const ConversionOptions& options) {
+  w.ckParentLeftTop->setChecked(options.parent_left_top);
+  w.stringGroup->SetItemIndex(options.string_group);
+  w.binaryGroup->SetItemIndex(options.binary_group);
+  w.ckField->setChecked(options.field_prefix);
+  w.ckEvents->setChecked(options.events_commented);
+  w.ckTextHeight->setChecked(options.text_height_commented);
+}
+
+void ApplyLists(TfmMain& w, const ClassLists& lists) {
+  for (int i = 0; i < ClassLists::kCount; ++i) {
+    TvxListBox& list = *w.ClassListBox(i);
+    list.ClearItems();
+    for (const std::string& item : lists[i]) list.AddItem(item);
+  }
+}
+
+}  // namespace
+
+void ReadSettingsInto(TfmMain& window, const std::string& path) {
+  ConversionOptions options;
+  ClassLists lists;
+  try {
+    ReadSettings(path, options, lists);
+  } catch (const std::exception&) {
+    ApplyOptions(window, options);
+    ApplyLists(window, lists);
+    throw;
+  }
+  ApplyOptions(window, options);
+  ApplyLists(window, lists);
+}
+
+void WriteSettingsFrom(const TfmMain& window, const std::string& path) {
+  ClassLists lists;
+  for (int i = 0; i < ClassLists::kCount; ++i) {
+    const TvxListBox& list = *window.ClassListBox(i);
+    for (int k = 0; k < list.Count(); ++k) lists[i].push_back(list.Item(k));
+  }
+  WriteSettings(path, OptionsOf(window), lists);
+}
+
+void LoadDefaultListInto(TvxListBox& list, int index) {
+  if (index < 0 || index >= ClassLists::kCount) return;
+  list.ClearItems();
+  for (const std::string& item : DefaultClassList(index)) list.AddItem(item);
+}
+
+}  // namespace lumivex::wizard
