@@ -1,9 +1,9 @@
 #include "wizard/add_component_dialog.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 
 #include "controls/canvas.h"
 #include "wizard/dialogs.h"
@@ -46,14 +46,19 @@ TdlAddComp::TdlAddComp(Dialogs& dialogs, QWidget* owner)
   connect(btnAdd, &QPushButton::clicked, this, &TdlAddComp::btnAddClick);
   connect(btnSkip, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp, &QPushButton::clicked, this, &TdlAddComp::btnHelpClick);
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this,
-          [this] { dialogs_.ShowHelp(HelpTopicForFocus(focusWidget())); });
 }
 
 void TdlAddComp::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   FormShow();
+}
+
+void TdlAddComp::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    dialogs_.ShowHelp(HelpTopicForFocus(focusWidget()));
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TdlAddComp::FormShow() {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -15,7 +16,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QUrl>
@@ -181,8 +181,6 @@ void TfmMain::BuildWindow() {
   connect(btnCancel, &QPushButton::clicked, this,
           [this] { Guarded([this] { btnCancelClick(); }); });
   connect(btnHelp, &QPushButton::clicked, this, [this] { Guarded([this] { btnHelpClick(); }); });
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this, [this] { Guarded([this] { HelpKey(); }); });
 }
 
 void TfmMain::BuildWelcomePage(QWidget* page) {
@@ -347,21 +345,29 @@ void TfmMain::reject() {
   if (btnCancel->isVisible() && btnCancel->isEnabled()) btnCancel->click();
 }
 
-void TfmMain::closeEvent(QCloseEvent* event) {
-  if (ended_) {
-    event->accept();
+void TfmMain::keyPressEvent(QKeyEvent* event) {
+  // F1 reaches the window when the focused control does not take it.
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    Guarded([this] { HelpKey(); });
     return;
   }
-  event->ignore();
-  Guarded([this] {
-    if (PageIndex() == kOptions || PageIndex() == kLists) {
-      // Closing the window ends the program from the side pages too, with the same question.
-      if (!output_saved_ && !parse_pending_) AskToSave();
-      EndProgram();
-    } else {
-      btnCancelClick();
-    }
-  });
+  QDialog::keyPressEvent(event);
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+  if (!ended_) {
+    Guarded([this] {
+      if (PageIndex() == kOptions || PageIndex() == kLists) {
+        // Closing the window ends the program from the side pages too, with the same question.
+        if (!output_saved_ && !parse_pending_) AskToSave();
+        EndProgram();
+      } else {
+        btnCancelClick();
+      }
+    });
+  }
+  // Closes only once the program has ended (not on Return, or when a save failed).
+  event->setAccepted(ended_);
 }
 
 bool TfmMain::OfferFormFile(const QString& path) {

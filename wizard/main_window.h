@@ -112,6 +112,7 @@ class TfmMain : public QDialog {
 
  protected:
   void reject() override;  // Esc
+  void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
