@@ -9,12 +9,7 @@ namespace {
 
 class QuietHost : public ConversionHost {
  public:
-  bool ParentLeftTop() const override { return true; }
-  ValueChoice StringChoice() const override { return ValueChoice::AlwaysAdd; }
-  ValueChoice BinaryChoice() const override { return ValueChoice::AlwaysAdd; }
-  bool FieldPrefix() const override { return false; }
-  bool EventsCommented() const override { return true; }
-  bool TextHeightCommented() const override { return true; }
+  ConversionOptions Options() const override { return {}; }
   bool ClassListContains(ClassList list, std::string_view name) const override {
     return list == ClassList::WinControls && name == "TButton";
   }
@@ -24,7 +19,6 @@ class QuietHost : public ConversionHost {
   bool AskIncludeValue(const std::string&) override { return true; }
   bool AskCompanionMissing(const std::string&) override { return false; }
   std::string ChooseCompanionFile() override { return {}; }
-  void ShowError(const std::string&) override {}
 };
 
 ConversionInput Components(int n) {
@@ -33,10 +27,10 @@ ConversionInput Components(int n) {
   in.form_text = {"object Form1: TForm1", "  Caption = 'bench'"};
   for (int i = 0; i < n; ++i) {
     const std::string name = "Button" + std::to_string(i);
-    in.form_text.insert(in.form_text.end(),
-                        {"  object " + name + ": TButton", "    Left = 8", "    Top = 8",
-                         "    Caption = 'B'", "    TabOrder = " + std::to_string(n - i),
-                         "    OnClick = ButtonClick", "  end"});
+    in.form_text.insert(
+        in.form_text.end(),
+        {"  object " + name + ": TButton", "    Left = 8", "    Top = 8", "    Caption = 'B'",
+         "    TabOrder = " + std::to_string(n - i), "    OnClick = ButtonClick", "  end"});
   }
   in.form_text.push_back("end");
   return in;
@@ -59,7 +53,11 @@ void BM_ConvertComponents(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ConvertForm(input, host));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ConvertComponents)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ConvertComponents)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void BM_ConvertPicture(benchmark::State& state) {
   const ConversionInput input = Picture(static_cast<int>(state.range(0)));
@@ -67,7 +65,11 @@ void BM_ConvertPicture(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ConvertForm(input, host));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ConvertPicture)->RangeMultiplier(4)->Range(1 << 14, 1 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ConvertPicture)
+    ->RangeMultiplier(4)
+    ->Range(1 << 14, 1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 }  // namespace lumivex

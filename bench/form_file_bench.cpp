@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/form_file.h"
+#include "formfile/form_file.h"
 
 namespace {
 

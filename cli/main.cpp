@@ -6,18 +6,19 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "containers/exception.h"
+#include "base/exception.h"
+#include "engine/companion_file.h"
+#include "engine/conversion_options.h"
 #include "engine/convert.h"
-#include "engine/form_file.h"
+#include "formfile/form_file.h"
+#include "platform/atomic_file.h"
 #include "shell/default_lists.h"
-#include "shell/options.h"
 #include "shell/settings.h"
 
 namespace lumivex {
@@ -43,11 +44,15 @@ struct Flags {
   std::string save_settings;
   std::string show_settings;
   // Which of the option flags were given (they win over a settings file).
-  bool given_unlisted = false, given_strings = false, given_binary = false,
-       given_events = false, given_text_height = false;
+  bool given_unlisted = false, given_strings = false, given_binary = false, given_events = false,
+       given_text_height = false;
 };
 
-int GroupItem(const std::string& flag) { return flag == "never" ? 1 : flag == "prompt" ? 2 : 0; }
+ValueChoice ChoiceOf(const std::string& flag) {
+  if (flag == "never") return ValueChoice::NeverAdd;
+  if (flag == "prompt") return ValueChoice::PromptMe;
+  return ValueChoice::AlwaysAdd;
+}
 
 // The options and lists in force: the settings file's, or the defaults, with
 // the flags given on top.
@@ -62,8 +67,8 @@ void OptionsInForce(const Flags& flags, ConversionOptions& options, ClassLists& 
     ReadSettings(flags.settings, options, lists);
   }
   if (flags.given_unlisted) options.parent_left_top = flags.unlisted == "parent";
-  if (flags.given_strings) options.string_group = GroupItem(flags.strings);
-  if (flags.given_binary) options.binary_group = GroupItem(flags.binary);
+  if (flags.given_strings) options.strings = ChoiceOf(flags.strings);
+  if (flags.given_binary) options.binaries = ChoiceOf(flags.binary);
   if (flags.field_prefix) options.field_prefix = true;
   if (flags.given_events) options.events_commented = flags.events == "comment";
   if (flags.given_text_height) options.text_height_commented = flags.text_height == "comment";
@@ -75,12 +80,7 @@ class CommandLineHost : public ConversionHost {
   CommandLineHost(const Flags& flags, const ConversionOptions& options, ClassLists& lists)
       : flags_(flags), options_(options), lists_(lists) {}
 
-  bool ParentLeftTop() const override { return options_.parent_left_top; }
-  ValueChoice StringChoice() const override { return Choice(options_.string_group); }
-  ValueChoice BinaryChoice() const override { return Choice(options_.binary_group); }
-  bool FieldPrefix() const override { return options_.field_prefix; }
-  bool EventsCommented() const override { return options_.events_commented; }
-  bool TextHeightCommented() const override { return options_.text_height_commented; }
+  ConversionOptions Options() const override { return options_; }
 
   bool ClassListContains(ClassList list, std::string_view class_name) const override {
     return lists_.Contains(list, class_name);
@@ -108,20 +108,16 @@ class CommandLineHost : public ConversionHost {
     return false;
   }
   bool AskCompanionMissing(const std::string& message) override {
-    Warn(message);
+    PrintWarning(message);
     return false;
   }
   std::string ChooseCompanionFile() override { return std::string(); }
-  void ShowError(const std::string& message) override { Warn(message); }
-  void Warn(const std::string& message) override {
-    std::cerr << flags_.form << ": warning: " << message << '\n';
-  }
+  // Neither kind ends the run: both are remarks on stderr.
+  void Report(const Diagnostic& diagnostic) override { PrintWarning(diagnostic.message); }
 
  private:
-  static ValueChoice Choice(int item) {
-    if (item == 1) return ValueChoice::NeverAdd;
-    if (item == 2) return ValueChoice::PromptMe;
-    return ValueChoice::AlwaysAdd;
+  void PrintWarning(const std::string& message) const {
+    std::cerr << flags_.form << ": warning: " << message << '\n';
   }
 
   const Flags& flags_;
@@ -144,29 +140,6 @@ std::string JoinLines(const Lines& lines) {
     text += "\r\n";
   }
   return text;
-}
-
-// Writes `bytes` to `path` through a temporary file renamed over it.
-void WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  const fs::path temp = target.parent_path() / (target.filename().string() + ".lumivex-tmp");
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (out) out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temp, ec);
-      throw Exception("Cannot create file " + path);
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    throw Exception("Cannot create file " + path);
-  }
 }
 
 int Run(const Flags& flags) {
@@ -193,7 +166,8 @@ int Run(const Flags& flags) {
   ConversionInput input;
   input.form_text = std::move(form_text);
   input.source_file_name = flags.form;
-  if (!flags.no_companion) input.companion_file = flags.companion.value_or(CompanionFileName(flags.form));
+  if (!flags.no_companion)
+    input.companion_file = flags.companion.value_or(CompanionFileName(flags.form));
   Lines unit = ConvertForm(input, host);
   if (flags.output.empty()) {
     std::cout << JoinLines(unit) << std::flush;
@@ -211,12 +185,13 @@ int Run(const Flags& flags) {
 int main(int argc, char** argv) {
   using lumivex::Flags;
   Flags flags;
-  CLI::App app{"Converts a Delphi form file into an Object Pascal unit that builds the same form "
-               "at run time.",
-               lumivex::kProgram};
+  CLI::App app{
+      "Converts a Delphi form file into an Object Pascal unit that builds the same form "
+      "at run time.",
+      lumivex::kProgram};
   app.option_defaults()->always_capture_default();
-  auto* form = app.add_option("FORM", flags.form,
-                              "The form file (binary form resource or text form)");
+  auto* form =
+      app.add_option("FORM", flags.form, "The form file (binary form resource or text form)");
   app.add_option("-o,--output", flags.output,
                  "Write the unit to FILE (its first line names the unit after FILE) instead of "
                  "standard output");
@@ -265,8 +240,7 @@ int main(int argc, char** argv) {
     flags.given_text_height = app.count("--text-height") > 0;
     if (!flags.form.empty() && (flags.strings == "prompt" || flags.binary == "prompt") &&
         !isatty(STDIN_FILENO)) {
-      throw CLI::ValidationError("--strings/--binary",
-                                 "prompt needs a terminal on standard input");
+      throw CLI::ValidationError("--strings/--binary", "prompt needs a terminal on standard input");
     }
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);

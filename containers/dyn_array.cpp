@@ -12,6 +12,9 @@
 #include <tuple>
 #include <vector>
 
+#include "base/ascii.h"
+#include "base/little_endian.h"
+
 namespace lumivex {
 
 EDynArrayCreateError::EDynArrayCreateError()
@@ -40,15 +43,9 @@ constexpr std::size_t kMinBlockBytes = 64;
 // ---- Sort keys ------------------------------------------------------------
 // Fields are stored little-endian, whatever the host.
 
-std::uint64_t ReadLE(const unsigned char* p, int bytes) {
-  std::uint64_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
 std::int64_t ReadSigned(const unsigned char* p, int bytes) {
   const int shift = 64 - 8 * bytes;
-  return static_cast<std::int64_t>(ReadLE(p, bytes) << shift) >> shift;
+  return static_cast<std::int64_t>(LoadLittleEndian(p, bytes) << shift) >> shift;
 }
 
 // A floating-point value decoded exactly. A finite non-zero value is
@@ -89,7 +86,7 @@ bool Greater(const Real& a, const Real& b) {
 }
 
 Real DecodeSingle(const unsigned char* p) {
-  const std::uint64_t bits = ReadLE(p, 4);
+  const std::uint64_t bits = LoadLittleEndian(p, 4);
   const bool negative = (bits >> 31) != 0;
   const auto e = static_cast<std::int32_t>((bits >> 23) & 0xFF);
   const std::uint64_t f = bits & 0x7FFFFF;
@@ -99,7 +96,7 @@ Real DecodeSingle(const unsigned char* p) {
 }
 
 Real DecodeDouble(const unsigned char* p) {
-  const std::uint64_t bits = ReadLE(p, 8);
+  const std::uint64_t bits = LoadLittleEndian(p, 8);
   const bool negative = (bits >> 63) != 0;
   const auto e = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
   const std::uint64_t f = bits & ((std::uint64_t{1} << 52) - 1);
@@ -111,7 +108,7 @@ Real DecodeDouble(const unsigned char* p) {
 // Exponent byte biased by 129 (0: the value is 0), 39 fraction bits, sign.
 Real DecodeReal48(const unsigned char* p) {
   if (p[0] == 0) return {};
-  const std::uint64_t rest = ReadLE(p + 1, 5);
+  const std::uint64_t rest = LoadLittleEndian(p + 1, 5);
   const bool negative = (rest >> 39) != 0;
   const std::uint64_t f = rest & ((std::uint64_t{1} << 39) - 1);
   return Finite(negative, f | (std::uint64_t{1} << 39), p[0] - 129 - 39);
@@ -122,8 +119,8 @@ Real DecodeReal48(const unsigned char* p) {
 // are unordered, as the x87 treats them as invalid operands.
 Real DecodeExtended(const unsigned char* p) {
   constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
-  const std::uint64_t m = ReadLE(p, 8);
-  const std::uint64_t se = ReadLE(p + 8, 2);
+  const std::uint64_t m = LoadLittleEndian(p, 8);
+  const std::uint64_t se = LoadLittleEndian(p + 8, 2);
   const bool negative = (se >> 15) != 0;
   const auto e = static_cast<std::int32_t>(se & 0x7FFF);
   if (e == 0x7FFF) return m == kIntegerBit ? Infinite(negative) : kUnordered;
@@ -132,16 +129,11 @@ Real DecodeExtended(const unsigned char* p) {
   return Finite(negative, m, e - 16446);
 }
 
-unsigned char FoldCase(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - ('a' - 'A')) : u;
-}
-
 bool GreaterNoCase(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char ca = FoldCase(a[i]);
-    const unsigned char cb = FoldCase(b[i]);
+    const unsigned char ca = AsciiUpper(a[i]);
+    const unsigned char cb = AsciiUpper(b[i]);
     if (ca != cb) return ca > cb;
   }
   return a.size() > b.size();
@@ -219,7 +211,8 @@ struct Fields {
 std::vector<std::size_t> SortOrder(const Fields& f, std::uint8_t sort_type) {
   const auto integers = [&](int bytes, bool is_signed) {
     return BubbleOrder(f.Map([=](const unsigned char* p) {
-      return is_signed ? ReadSigned(p, bytes) : static_cast<std::int64_t>(ReadLE(p, bytes));
+      return is_signed ? ReadSigned(p, bytes)
+                       : static_cast<std::int64_t>(LoadLittleEndian(p, bytes));
     }),
                        std::greater<>());
   };

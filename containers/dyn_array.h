@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "containers/exception.h"
+#include "base/exception.h"
 
 namespace lumivex {
 

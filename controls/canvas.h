@@ -1,48 +1,18 @@
 #pragma once
 // The drawing layer of the list and meter controls on QPainter: rectangles that exclude their
 // right and bottom edge, lines that exclude their end point, the olive-transparent glyph copy,
-// tabbed text, the system colours, and text measurement with QFontMetrics.
+// and tabbed text.
 
 #include <QColor>
 #include <QFont>
-#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <QPalette>
-#include <QString>
-#include <array>
-#include <cstdint>
-#include <memory>
+#include <QRect>
 #include <span>
-#include <string>
-#include <string_view>
 
 #include "controls/item_text.h"
 
 namespace lumivex {
-
-enum class SysColor {
-  kBtnFace,
-  kBtnShadow,
-  kBtnHighlight,
-  kHighlight,
-  kHighlightText,
-  kWindow,
-  kWindowText,
-  kActiveCaption,
-};
-
-// A system colour as the palette gives it (active group).
-QColor SystemColor(SysColor color, const QPalette& palette);
-
-inline QColor ToQColor(Rgb c) {
-  return QColor(c.r, c.g, c.b);
-}
-Rgb ToRgb(const QColor& c);
-
-// Windows-1252 bytes shown as text, and back.
-QString FromWindows1252(std::string_view bytes);
-std::string ToWindows1252(const QString& text);
 
 // A rectangle from (left, top) to (right, bottom), right and bottom exclusive.
 struct Bounds {
@@ -82,29 +52,6 @@ class Canvas {
   QPainter& painter_;
   int x_ = 0;
   int y_ = 0;
-};
-
-// Text measurement in a base font with the code styles applied. Text is laid out unshaped (no
-// kerning, no ligatures), so a width is the sum of character advances, kept per style set in
-// 1/64 pixel.
-class QtTextMeasurer final : public TextMeasurer {
- public:
-  explicit QtTextMeasurer(const QFont& base) : base_(base) {}
-
-  void SetBaseFont(const QFont& base);
-  const QFont& BaseFont() const { return base_; }
-  QFont StyledFont(const TextFont& font) const;
-  // The base font's styles with the given colour.
-  TextFont BaseTextFont(const QColor& color) const;
-
-  int TextWidth(std::string_view text, const TextFont& font) override;
-
- private:
-  using Advances = std::array<std::int32_t, 256>;
-  const Advances& AdvancesFor(const TextFont& font);
-
-  QFont base_;
-  std::array<std::unique_ptr<Advances>, 16> advances_;
 };
 
 }  // namespace lumivex

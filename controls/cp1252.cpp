@@ -21,14 +21,6 @@ char16_t Windows1252ToUnicode(unsigned char byte) {
   return byte;
 }
 
-std::u16string DecodeWindows1252(std::string_view bytes) {
-  std::u16string out(bytes.size(), u'\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    out[i] = Windows1252ToUnicode(static_cast<unsigned char>(bytes[i]));
-  }
-  return out;
-}
-
 std::string EncodeWindows1252(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -10,8 +10,6 @@ namespace lumivex {
 // characters of the same value.
 char16_t Windows1252ToUnicode(unsigned char byte);
 
-std::u16string DecodeWindows1252(std::string_view bytes);
-
 // Characters outside the code page become '?'.
 std::string EncodeWindows1252(std::u16string_view text);
 

@@ -11,32 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/text_measurer.h"
+
 namespace lumivex {
-
-struct Rgb {
-  std::uint8_t r = 0;
-  std::uint8_t g = 0;
-  std::uint8_t b = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-// What the codes change on a drawing font: the style set and the colour.
-struct TextFont {
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
-  bool strikeout = false;
-  Rgb color;
-  friend bool operator==(const TextFont&, const TextFont&) = default;
-};
-
-// The drawing surface's text measurement: the plain width in pixels of a text (bytes, no tab
-// expansion) in the drawing font with the given styles.
-class TextMeasurer {
- public:
-  virtual ~TextMeasurer() = default;
-  virtual int TextWidth(std::string_view text, const TextFont& font) = 0;
-};
 
 inline constexpr int kMaxTabStops = 50;
 // Tabs with no stop of their own advance to the next multiple of this distance, the default tab

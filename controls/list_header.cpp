@@ -1,4 +1,5 @@
 #include "controls/list_header.h"
+#include "controls/qt_windows1252.h"
 
 #include <QPaintEvent>
 

@@ -1,22 +1,14 @@
 #include "controls/tab_list.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+
+#include "base/number_syntax.h"
 
 namespace lumivex {
 
 std::int32_t TabListValue(std::string_view line) {
-  const char* first = line.data();
-  const char* last = line.data() + line.size();
-  if (first != last && *first == '+') {  // from_chars takes '-' but not '+'
-    ++first;
-    if (first != last && *first == '-') return 0;
-  }
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (error != std::errc() || end != last || first == last) return 0;
-  return value;
+  return ParseInt32(line).value_or(0);
 }
 
 std::int16_t TabStopPixels(std::string_view line) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/canvas.h"
+#include "controls/system_colors.h"
 
 namespace lumivex {
 

@@ -9,8 +9,9 @@
 #include <QStyleOptionFocusRect>
 #include <algorithm>
 
-#include "containers/exception.h"
+#include "base/exception.h"
 #include "controls/list_header.h"
+#include "controls/qt_windows1252.h"
 #include "controls/tab_list.h"
 
 namespace lumivex {

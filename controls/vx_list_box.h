@@ -16,6 +16,8 @@
 
 #include "containers/dyn_array.h"
 #include "controls/canvas.h"
+#include "controls/qt_text_measurer.h"
+#include "controls/system_colors.h"
 #include "controls/custom_header.h"
 #include "controls/glyph_list.h"
 #include "controls/item_text.h"

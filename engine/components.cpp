@@ -20,7 +20,7 @@ std::string WithoutChildPosition(std::string class_name) {
 
 void ConversionRun::DeclareComponent() {
   const std::string& line = Line(LineIndex);
-  const ObjectKeyword keyword = FindObjectKeyword(line);
+  const ObjectKeywordSpan keyword = FindObjectKeyword(line);
   if (keyword.length == 0) return;
   const std::size_t name_at = keyword.pos + keyword.length + 1;
   const std::size_t colon = line.find(':');
@@ -41,8 +41,8 @@ void ConversionRun::DeclareComponent() {
     unit_.Append("  with " + path + " do begin");
     return;
   }
-  if (keyword.inherited) WarnAncestor();
-  if (host_.FieldPrefix()) name = "F" + name;
+  if (keyword.inherited) WarnAncestor(LineIndex);
+  if (host_.Options().field_prefix) name = "F" + name;
 
   NameStack.push_back(name);
   ClassStack.push_back(class_name);
@@ -74,29 +74,25 @@ void ConversionRun::ClassifyComponent(const std::string& name, const std::string
     FirstPage = true;
     CurrentNotebook = name;
   }
-  auto set_kind = [this](ComponentKind kind) {
-    Kind = kind;
-    EmitParent = EmitLeftTop = kind == ComponentKind::Control || kind == ComponentKind::WinControl;
+  // Controls and windowed controls get a Parent and keep Left and Top;
+  // non-visual components get neither.
+  auto listed_in = [this](ClassList list) {
+    EmitParent = EmitLeftTop = list != ClassList::Components;
   };
-  if (host_.ClassListContains(ClassList::Components, class_name)) {
-    set_kind(ComponentKind::Component);
-  } else if (host_.ClassListContains(ClassList::Controls, class_name)) {
-    set_kind(ComponentKind::Control);
-  } else if (host_.ClassListContains(ClassList::WinControls, class_name)) {
-    set_kind(ComponentKind::WinControl);
-  } else if (std::optional<int> item = host_.AskAddComponent(class_name)) {
-    static constexpr struct {
-      ClassList list;
-      ComponentKind kind;
-    } kChoices[] = {{ClassList::Components, ComponentKind::Component},
-                    {ClassList::Controls, ComponentKind::Control},
-                    {ClassList::WinControls, ComponentKind::WinControl}};
-    const auto& choice = kChoices[*item >= 0 && *item <= 2 ? *item : 2];
-    host_.AppendToClassList(choice.list, class_name);
-    set_kind(choice.kind);
+  static constexpr ClassList kLists[] = {ClassList::Components, ClassList::Controls,
+                                         ClassList::WinControls};
+  for (const ClassList list : kLists) {
+    if (host_.ClassListContains(list, class_name)) {
+      listed_in(list);
+      return;
+    }
+  }
+  if (std::optional<int> item = host_.AskAddComponent(class_name)) {
+    const ClassList list = kLists[*item >= 0 && *item <= 2 ? *item : 2];
+    host_.AppendToClassList(list, class_name);
+    listed_in(list);
   } else {
-    Kind = ComponentKind::Unlisted;
-    EmitParent = EmitLeftTop = host_.ParentLeftTop();
+    EmitParent = EmitLeftTop = host_.Options().parent_left_top;
   }
 }
 

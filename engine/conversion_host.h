@@ -1,15 +1,15 @@
 #pragma once
 // The engine's only view of the world during a conversion run: the options and
-// class lists (read at the moment of use), the questions it asks, and progress.
+// class lists (read at the moment of use), the questions it asks, what it
+// reports, and its progress.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace lumivex {
+#include "engine/conversion_options.h"
 
-// Items of the string and binary radio groups.
-enum class ValueChoice : int { AlwaysAdd = 0, NeverAdd = 1, PromptMe = 2 };
+namespace lumivex {
 
 // The three class lists, by the index used on the Lists page and in the
 // built-in defaults.
@@ -19,13 +19,8 @@ class ConversionHost {
  public:
   virtual ~ConversionHost() = default;
 
-  // Options.
-  virtual bool ParentLeftTop() const = 0;         // ckParentLeftTop
-  virtual ValueChoice StringChoice() const = 0;   // stringGroup
-  virtual ValueChoice BinaryChoice() const = 0;   // binaryGroup
-  virtual bool FieldPrefix() const = 0;           // ckField
-  virtual bool EventsCommented() const = 0;       // ckEvents
-  virtual bool TextHeightCommented() const = 0;   // ckTextHeight
+  // The options as they are at this moment.
+  virtual ConversionOptions Options() const = 0;
 
   // Class lists: exact comparison, letter case counts.
   virtual bool ClassListContains(ClassList list, std::string_view class_name) const = 0;
@@ -44,23 +39,34 @@ class ConversionHost {
   // The open dialog for the companion unit: the chosen file, or the dialog's
   // previous file name when cancelled.
   virtual std::string ChooseCompanionFile() = 0;
-  // An error message box with an OK button ("Object too large").
-  virtual void ShowError(const std::string& message) = 0;
-  // A remark about the generated unit that the user should read after the run.
-  virtual void Warn(const std::string& message) { (void)message; }
+
+  // Diagnostics. An Error is shown at once in an error box with an OK button
+  // ("Object too large") and does not end the run; warnings are remarks about
+  // the generated unit for the user to read after the run.
+  enum class Severity { Warning, Error };
+  struct Diagnostic {
+    Severity severity = Severity::Warning;
+    int line = -1;  // index into the form text, -1 when none
+    std::string message;
+  };
+  virtual void Report(const Diagnostic& diagnostic) { (void)diagnostic; }
 
   // Progress.
-  // The class label shows `caption`; the reading status becomes visible.
-  virtual void ClassNameChosen(const std::string& caption) { (void)caption; }
+  enum class Stage {
+    Reading,           // walking the form text
+    CollectingBinary,  // collecting the hex digits of a binary value; Percent follows
+  };
+  // The class name the unit is generated for; the walk begins.
+  virtual void ClassChosen(const std::string& class_name) { (void)class_name; }
   // The line of the form text being handled.
   virtual void LineReached(int index) { (void)index; }
-  // The status label's caption and top position; whether the meter shows.
-  virtual void StatusChanged(const std::string& caption, int top, bool meter_visible) {
-    (void)caption;
-    (void)top;
-    (void)meter_visible;
-  }
-  virtual void MeterPercent(int percent) { (void)percent; }
+  virtual void StageChanged(Stage stage) { (void)stage; }
+  // Progress through the current stage, 0..100.
+  virtual void Percent(int percent) { (void)percent; }
 };
+
+using Severity = ConversionHost::Severity;
+using Diagnostic = ConversionHost::Diagnostic;
+using Stage = ConversionHost::Stage;
 
 }  // namespace lumivex

@@ -10,14 +10,11 @@
 #include "containers/dyn_array.h"
 #include "engine/conversion_host.h"
 #include "engine/convert.h"
+#include "engine/line_kind.h"
+#include "engine/line_text.h"
 #include "engine/unit_text.h"
 
 namespace lumivex {
-
-enum class ComponentKind : int { WinControl = 0, Control = 1, Component = 2, Unlisted = 3 };
-
-// Kinds of multi-line values, as handed to TranslateValueBlock.
-enum ValueKind : int { kStringList = 1, kBinaryData = 2, kCollection = 3 };
 
 // One element of the tab-order list: a signed 32-bit order followed by a
 // length-prefixed name of at most 63 characters (68 bytes in all).
@@ -60,7 +57,8 @@ class ConversionRun {
   // Where a multi-line value opened at `first_line` closes; raises when it
   // never does.
   int ValueEnd(int first_line, int kind) const;
-  void WarnAncestor();
+  void WarnAncestor(int line);
+  void Warn(int line, std::string message);
   [[noreturn]] void Fail(const std::string& message) const;
   const std::string& Line(int index) const { return text_[static_cast<std::size_t>(index)]; }
   int LineCount() const { return static_cast<int>(text_.size()); }
@@ -75,7 +73,6 @@ class ConversionRun {
   std::string ParsedClass;
   int LineIndex = 0;
   bool WithClosed = false;
-  ComponentKind Kind = ComponentKind::Unlisted;
   bool EmitParent = false;
   bool EmitLeftTop = false;
   bool NameToPagePending = true;
@@ -99,27 +96,5 @@ class ConversionRun {
   bool ancestor_warned_ = false;
   std::string indent_ = "    ";  // of statements in the open block
 };
-
-// The kinds of form text lines, as the walker sees them.
-enum class LineKind { Property, Object, Page, End, Other };
-LineKind ClassifyLine(std::string_view line);
-// Where an object line's keyword ("object", "inherited" or "inline", in any
-// letter case) starts, and its length; length 0 when there is none.
-struct ObjectKeyword {
-  std::size_t pos = 0, length = 0;
-  bool inherited = false, is_inline = false;
-};
-ObjectKeyword FindObjectKeyword(std::string_view line);
-// The value kind that a property line opens (kStringList for "(", kBinaryData
-// for "{", kCollection for "<"), or 0 when its value stands on the line itself.
-int OpenedValueKind(std::string_view property_line);
-
-// Helpers shared by the steps.
-bool ContainsText(std::string_view s, std::string_view what);
-// Position of `keyword` in `s` ignoring letter case, or npos.
-std::size_t FindNoCase(std::string_view s, std::string_view keyword);
-bool StartsWith(std::string_view s, std::string_view prefix);
-std::string TrimBlanks(std::string_view s);
-int Indentation(std::string_view line);
 
 }  // namespace lumivex

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "containers/exception.h"
+#include "base/exception.h"
 #include "engine/conversion_host.h"
 
 namespace lumivex {
@@ -20,8 +20,8 @@ class EConversionError : public Exception {
 };
 
 struct ConversionInput {
-  Lines form_text;                 // the text form, one line per item
-  std::string source_file_name;    // written into the banner as given
+  Lines form_text;               // the text form, one line per item
+  std::string source_file_name;  // written into the banner as given
   // The companion unit whose uses clause is copied; nullopt: none is wanted.
   std::optional<std::string> companion_file;
 };
@@ -29,9 +29,5 @@ struct ConversionInput {
 // Runs one conversion and returns the lines of the generated unit (the first
 // line is "unit"). Raises on failure; nothing partial is returned.
 Lines ConvertForm(const ConversionInput& input, ConversionHost& host);
-
-// The companion unit's name: the form file's name without its last three
-// characters, followed by "pas".
-std::string CompanionFileName(const std::string& form_file_name);
 
 }  // namespace lumivex

@@ -1,8 +1,9 @@
 // The line walker: one statement per property line, balanced with blocks,
 // components, pages and multi-line values handed to their steps.
 
-#include <charconv>
+#include <optional>
 
+#include "base/number_syntax.h"
 #include "engine/conversion_run.h"
 
 namespace lumivex {
@@ -11,38 +12,16 @@ namespace {
 
 // A TabOrder value: an optional sign and decimal digits within 32 bits,
 // leading blanks skipped.
-bool ParseTabOrder(std::string_view text, std::int32_t& value) {
-  text.remove_prefix(static_cast<std::size_t>(Indentation(text)));
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
+std::optional<std::int32_t> ParseTabOrder(std::string_view text) {
+  return ParseInt32(text.substr(static_cast<std::size_t>(Indentation(text))));
 }
 
-// A float as the form text writes single, currency and date values: digits,
-// an optional fraction and exponent, and the type's suffix.
+// A float as the form text writes single, currency and date values: a
+// decimal number and the type's suffix.
 bool IsSuffixedFloat(std::string_view v) {
   if (v.size() < 2 || (v.back() != 's' && v.back() != 'c' && v.back() != 'd')) return false;
   v.remove_suffix(1);
-  std::size_t i = 0;
-  auto digits = [&] {
-    const std::size_t from = i;
-    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
-    return i > from;
-  };
-  if (i < v.size() && v[i] == '-') ++i;
-  if (!digits()) return false;
-  if (i < v.size() && v[i] == '.') {
-    ++i;
-    if (!digits()) return false;
-  }
-  if (i < v.size() && (v[i] == 'E' || v[i] == 'e')) {
-    ++i;
-    if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
-    if (!digits()) return false;
-  }
-  return i == v.size();
+  return ScanDecimal(v).length == v.size();
 }
 
 // Properties the designer stores that no component has at run time.
@@ -74,7 +53,9 @@ int ConversionRun::ValueEnd(int first_line, int kind) const {
   Fail("The value opened in line " + std::to_string(first_line + 1) + " is never closed.");
 }
 
-void ConversionRun::WriteStatement(std::string statement) { unit_.Append(std::move(statement)); }
+void ConversionRun::WriteStatement(std::string statement) {
+  unit_.Append(std::move(statement));
+}
 
 int ConversionRun::TranslateProperty(int index, bool in_item) {
   const std::string& line = Line(index);
@@ -96,23 +77,26 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     // Short binary data on its own line: braces would open a comment.
     WriteStatement(indent_ + "(* " + statement + "; *)");
     if (!short_binary_warned_) {
-      host_.Warn("Binary values short enough to stand on their property line were left "
-                 "as comments.");
+      Warn(index,
+           "Binary values short enough to stand on their property line were left "
+           "as comments.");
       short_binary_warned_ = true;
     }
   } else if (StartsWith(statement, "TextHeight ")) {
-    if (host_.TextHeightCommented()) WriteStatement(indent_ + "{ " + statement + "; }");
+    if (host_.Options().text_height_commented) WriteStatement(indent_ + "{ " + statement + "; }");
   } else if (!in_item && (StartsWith(statement, "Top ") || StartsWith(statement, "Left ")) &&
              !EmitLeftTop) {
     // dropped
-  } else if (StartsWith(statement, "On") && host_.EventsCommented()) {
+  } else if (StartsWith(statement, "On") && host_.Options().events_commented) {
     WriteStatement(indent_ + "{ " + statement + "; }");
   } else if (!in_item && StartsWith(statement, "TabOrder ")) {
     const std::string order = statement.substr(statement.find(":=") + 2);
-    if (!ParseTabOrder(order, CurrentTabOrder.Order)) {
+    const std::optional<std::int32_t> parsed = ParseTabOrder(order);
+    if (!parsed) {
       Fail("'" + TrimBlanks(order) + "' is not a valid integer value (line " +
            std::to_string(index + 1) + ").");
     }
+    CurrentTabOrder.Order = *parsed;
     TabOrderList.Add(&CurrentTabOrder);
   } else {
     WriteStatement(indent_ + statement + ";");

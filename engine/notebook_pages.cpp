@@ -26,7 +26,7 @@ std::string Signature(const PageFlavour& f, const std::string& owner) {
 
 void ConversionRun::CreateNotebookPage() {
   const std::string& line = Line(LineIndex);
-  const ObjectKeyword keyword = FindObjectKeyword(line);
+  const ObjectKeywordSpan keyword = FindObjectKeyword(line);
   const std::string page_class = TrimBlanks(line.substr(keyword.pos + keyword.length));
   const bool tabbed = ContainsText(page_class, "Tab");
 

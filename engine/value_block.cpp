@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "base/little_endian.h"
 #include "containers/dyn_char.h"
 #include "engine/conversion_run.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 constexpr std::int32_t kMaxHexDigits = 65528;
 
-bool IsBlankChar(char c) { return c == ' ' || c == '\r'; }
-
 // k / n * 100 rounded to the nearest integer, halves to even.
 int PercentHalfEven(long long k, long long n) {
   const long long q = k * 100 / n, r = k * 100 % n;
@@ -21,25 +20,18 @@ int PercentHalfEven(long long k, long long n) {
   return static_cast<int>(q);
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // The number of leading bytes that frame the image inside a binary value:
 // a class name ("TBitmap") with an optional size, a bare size, or 12 bytes.
 std::int64_t FramingBytes(const TvxDynChar& digits) {
   const std::int64_t length = digits.Count() / 2;
   auto byte = [&digits](std::int64_t i) {
-    return (HexValue(digits.Items(static_cast<std::int32_t>(2 * i))) << 4) |
-           HexValue(digits.Items(static_cast<std::int32_t>(2 * i + 1)));
+    return (HexDigitValue(digits.Items(static_cast<std::int32_t>(2 * i))) << 4) |
+           HexDigitValue(digits.Items(static_cast<std::int32_t>(2 * i + 1)));
   };
   auto le32 = [&byte](std::int64_t at) {
-    return static_cast<std::int64_t>(static_cast<std::uint32_t>(
-        byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | static_cast<std::uint32_t>(byte(at + 3))
-                                                                << 24));
+    unsigned char bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(byte(at + i));
+    return static_cast<std::int64_t>(LoadLittleEndian(bytes, 4));
   };
   if (length >= 1) {
     const int n = byte(0);
@@ -87,11 +79,11 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
     const std::string name = TrimBlanks(opening.substr(0, opening.find('=')));
     unit_.RemoveLast();
     unit_.Append(indent_ + "{ " + name + " := (" + items + "); }");
-    host_.Warn("The list " + name + " of " + NameStack.back() +
-               " holds values that are not strings; it was left as a comment.");
+    Warn(first_line, "The list " + name + " of " + NameStack.back() +
+                         " holds values that are not strings; it was left as a comment.");
     return;
   }
-  const ValueChoice choice = host_.StringChoice();
+  const ValueChoice choice = host_.Options().strings;
   bool include = choice == ValueChoice::AlwaysAdd;
   if (choice == ValueChoice::PromptMe) {
     include = host_.AskIncludeValue("Include the Strings Property of " + NameStack.back() + "?");
@@ -103,7 +95,7 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
   const int lead = Indentation(opening);
   std::string prefix;
   for (std::size_t i = 0; i < opening.size() && opening[i] != '.'; ++i) {
-    if (!IsBlankChar(opening[i])) prefix += opening[i];
+    if (!IsLineBlank(opening[i])) prefix += opening[i];
   }
   for (int i = first_line + 1; i <= last_line; ++i) {
     const std::string& line = Line(i);
@@ -114,8 +106,8 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
 }
 
 void ConversionRun::CollectHexDigits(int first_line, int last_line, TvxDynChar& digits) {
-  host_.StatusChanged("Status: ...Processing (Please wait)", 233, true);
-  host_.MeterPercent(0);
+  host_.StageChanged(Stage::CollectingBinary);
+  host_.Percent(0);
   const int n = last_line - first_line + 1;
   bool warned = false;
   const std::string& opening = Line(first_line);
@@ -125,26 +117,26 @@ void ConversionRun::CollectHexDigits(int first_line, int last_line, TvxDynChar& 
     bool done = false;
     for (; pos < line.size(); ++pos) {
       const char c = line[pos];
-      if (c == '\r' || c == ' ' || c == '\t' || c == '\n') continue;
+      if (IsSpace(c)) continue;
       if (c == '}') {
         done = true;
         break;
       }
-      if (HexValue(c) < 0) {
+      if (HexDigitValue(c) < 0) {
         Fail("Line " + std::to_string(first_line + k + 1) + " holds '" + std::string(1, c) +
              "', which is no hexadecimal digit, in binary data.");
       }
       if (digits.Count() > kMaxHexDigits && !warned) {
-        host_.ShowError("Object too large");
+        host_.Report({Severity::Error, first_line + k, "Object too large"});
         warned = true;
       }
       digits.Add(c);
     }
     if (done) break;
-    host_.MeterPercent(PercentHalfEven(k + 1, n));
+    host_.Percent(PercentHalfEven(k + 1, n));
     pos = 0;
   }
-  host_.StatusChanged("Status: ...Reading", 218, false);
+  host_.StageChanged(Stage::Reading);
   if (digits.Count() % 2 != 0) {
     Fail("The binary data opened in line " + std::to_string(first_line + 1) +
          " has an odd number of hexadecimal digits.");
@@ -152,7 +144,7 @@ void ConversionRun::CollectHexDigits(int first_line, int last_line, TvxDynChar& 
 }
 
 void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
-  const ValueChoice choice = host_.BinaryChoice();
+  const ValueChoice choice = host_.Options().binaries;
   bool include = choice == ValueChoice::AlwaysAdd;
   if (choice == ValueChoice::PromptMe) {
     include = host_.AskIncludeValue("Include the Binary Property of " + NameStack.back() + "?");
@@ -187,8 +179,9 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
     unit_.InsertAtMark(MarkTypes, "");
     unit_.InsertAtMark(MarkLocalTypes, "type");
     HexSupportPending = false;
-    unit_.InsertAtMark(MarkPrivateMethods,
-                       "    function HexToStream( const HexArray : array of THex ) : TMemoryStream;");
+    unit_.InsertAtMark(
+        MarkPrivateMethods,
+        "    function HexToStream( const HexArray : array of THex ) : TMemoryStream;");
     for (const std::string& body : {
              std::string(),
              "function " + ParsedClass +

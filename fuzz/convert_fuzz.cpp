@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "containers/exception.h"
+#include "base/exception.h"
 #include "engine/convert.h"
 
 namespace {
@@ -13,16 +13,16 @@ namespace {
 class FuzzHost : public lumivex::ConversionHost {
  public:
   explicit FuzzHost(std::uint8_t bits) : bits_(bits) {}
-  bool ParentLeftTop() const override { return bits_ & 1; }
-  lumivex::ValueChoice StringChoice() const override {
-    return static_cast<lumivex::ValueChoice>((bits_ >> 1) % 3);
+  lumivex::ConversionOptions Options() const override {
+    lumivex::ConversionOptions options;
+    options.parent_left_top = bits_ & 1;
+    options.strings = static_cast<lumivex::ValueChoice>((bits_ >> 1) % 4);
+    options.binaries = static_cast<lumivex::ValueChoice>((bits_ >> 3) % 4);
+    options.field_prefix = bits_ & 32;
+    options.events_commented = bits_ & 64;
+    options.text_height_commented = bits_ & 128;
+    return options;
   }
-  lumivex::ValueChoice BinaryChoice() const override {
-    return static_cast<lumivex::ValueChoice>((bits_ >> 3) % 3);
-  }
-  bool FieldPrefix() const override { return bits_ & 32; }
-  bool EventsCommented() const override { return bits_ & 64; }
-  bool TextHeightCommented() const override { return bits_ & 128; }
   bool ClassListContains(lumivex::ClassList list, std::string_view name) const override {
     return list == lumivex::ClassList::WinControls && name.starts_with("TW");
   }
@@ -37,7 +37,6 @@ class FuzzHost : public lumivex::ConversionHost {
   bool AskIncludeValue(const std::string& q) override { return q.size() % 2 == 0; }
   bool AskCompanionMissing(const std::string&) override { return false; }
   std::string ChooseCompanionFile() override { return {}; }
-  void ShowError(const std::string&) override {}
 
  private:
   std::uint8_t bits_;

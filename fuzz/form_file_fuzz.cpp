@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/form_file.h"
+#include "formfile/form_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lumivex::Lines lines;

@@ -6,14 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <system_error>
 
-#if __has_include(<unistd.h>) && __has_include(<fcntl.h>)
-#include <fcntl.h>
-#include <unistd.h>
-#define LUMIVEX_HAVE_FSYNC 1
-#endif
+#include "base/ascii.h"
+#include "platform/atomic_file.h"
+#include "platform/program_folder.h"
 
 namespace lumivex {
 
@@ -60,15 +57,6 @@ std::string ScrambleStream(const ScrambleKey& key, std::string_view source) {
   return out;
 }
 
-std::string AppDir() {
-  std::error_code ec;
-  const std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
-  if (ec) return {};
-  const auto cut =
-      exe.find_last_of(std::string{'/', static_cast<char>(fs::path::preferred_separator)});
-  return cut == std::string::npos ? std::string{} : exe.substr(0, cut + 1);
-}
-
 std::string SettingsFilePath() {
   return AppDir() + std::string(kSettingsFileName);
 }
@@ -80,44 +68,29 @@ constexpr std::string_view kControlsMarker = "(*TControls*)";
 constexpr std::string_view kWinControlsMarker = "(*TWinControls*)";
 constexpr std::size_t kMaxLineLength = 255;
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char ch) {
-    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-  };
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 const char* CheckLine(bool checked) {
   return checked ? "t" : "f";
 }
 
-const char* GroupLine(int item) {
-  switch (item) {
-    case 0:
+const char* GroupLine(ValueChoice choice) {
+  switch (choice) {
+    case ValueChoice::AlwaysAdd:
       return "a";
-    case 1:
+    case ValueChoice::NeverAdd:
       return "n";
-    case 2:
+    case ValueChoice::PromptMe:
       return "p";
-    default:
-      return "f";
+    case ValueChoice::None:
+      break;
   }
+  return "f";
 }
 
-int GroupItem(const std::string& line) {
-  if (line.empty()) return 0;
-  switch (line[0]) {
-    case 'n':
-      return 1;
-    case 'p':
-      return 2;
-    default:
-      return 0;
-  }
+// Only the first character counts; anything else selects item 0.
+ValueChoice GroupChoice(const std::string& line) {
+  if (line.starts_with('n')) return ValueChoice::NeverAdd;
+  if (line.starts_with('p')) return ValueChoice::PromptMe;
+  return ValueChoice::AlwaysAdd;
 }
 
 // The whole file, or false when there is no regular file that can be read.
@@ -128,33 +101,6 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
-}
-
-// Puts the file's or folder's data on disk; false when the system reports
-// that it could not.
-bool SyncToDisk(const fs::path& path) {
-#ifdef LUMIVEX_HAVE_FSYNC
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-#else
-  (void)path;
-  return true;
-#endif
-}
-
-// A name beside `target` that nothing uses yet.
-fs::path FreshTempPath(const fs::path& target) {
-  std::random_device seed;
-  std::mt19937_64 random(seed());
-  for (;;) {
-    fs::path candidate = target;
-    candidate += ".tmp" + std::to_string(random() % 1000000000);
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
-  }
 }
 
 }  // namespace
@@ -181,8 +127,8 @@ std::string SettingsText(const ConversionOptions& options, const ClassLists& lis
     text.append("\r\n");
   };
   line(CheckLine(options.parent_left_top));
-  line(GroupLine(options.string_group));
-  line(GroupLine(options.binary_group));
+  line(GroupLine(options.strings));
+  line(GroupLine(options.binaries));
   line(CheckLine(options.field_prefix));
   line(CheckLine(options.events_commented));
   line(CheckLine(options.text_height_commented));
@@ -203,8 +149,8 @@ void ApplySettingsLines(const std::vector<std::string>& lines, ConversionOptions
     return lines[index];
   };
   options.parent_left_top = option_line(0) == "t";
-  options.string_group = GroupItem(option_line(1));
-  options.binary_group = GroupItem(option_line(2));
+  options.strings = GroupChoice(option_line(1));
+  options.binaries = GroupChoice(option_line(2));
   options.field_prefix = option_line(3) == "t";
   options.events_commented = option_line(4) == "t";
   options.text_height_commented = option_line(5) == "t";
@@ -212,12 +158,12 @@ void ApplySettingsLines(const std::vector<std::string>& lines, ConversionOptions
   // The search for the first marker starts at the first line: a marker among
   // the option lines counts.
   std::size_t cursor = 0;
-  while (cursor < lines.size() && !EqualsIgnoringCase(lines[cursor], kComponentsMarker)) ++cursor;
+  while (cursor < lines.size() && !EqualsNoCase(lines[cursor], kComponentsMarker)) ++cursor;
   if (cursor < lines.size()) ++cursor;
   const std::string_view ends[] = {kControlsMarker, kWinControlsMarker};
   for (int i = 0; i < ClassLists::kCount; ++i) {
     for (; cursor < lines.size(); ++cursor) {
-      if (i < 2 && EqualsIgnoringCase(lines[cursor], ends[i])) {
+      if (i < 2 && EqualsNoCase(lines[cursor], ends[i])) {
         ++cursor;
         break;
       }
@@ -246,32 +192,11 @@ std::vector<std::string> ReadSettingsLines(const std::string& path) {
 void WriteSettings(const std::string& path, const ConversionOptions& options,
                    const ClassLists& lists) {
   const std::string bytes = ScrambleStream(kSettingsKey, SettingsText(options, lists));
-  const fs::path target(path);
-  const fs::path temp = FreshTempPath(target);
-
-  bool created = false;
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    created = out.is_open();
-    if (created) {
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      out.close();
-      ok = !out.fail();
-    }
+  try {
+    WriteFileAtomically(path, bytes);
+  } catch (const EFileError& error) {
+    throw ESettingsError(error.Message());
   }
-  ok = ok && SyncToDisk(temp);
-  std::error_code ec;
-  if (ok) {
-    fs::rename(temp, target, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    if (created) fs::remove(temp, ec);
-    throw ESettingsError("Cannot create file " + path);
-  }
-  // The rename is done; a folder that cannot be synced does not undo it.
-  SyncToDisk(target.has_parent_path() ? target.parent_path() : fs::path("."));
 }
 
 }  // namespace lumivex

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "containers/exception.h"
+#include "base/exception.h"
+#include "engine/conversion_options.h"
 #include "shell/default_lists.h"
-#include "shell/options.h"
 
 namespace lumivex {
 
@@ -33,9 +33,6 @@ extern const ScrambleKey kSettingsKey;
 // depends only on the block's position, so a second pass restores the input.
 std::string ScrambleStream(const ScrambleKey& key, std::string_view source);
 
-// The folder of the running executable with its trailing separator; empty
-// when the executable's path cannot be found.
-std::string AppDir();
 inline constexpr std::string_view kSettingsFileName = "formswap.dat";
 // AppDir() followed by "formswap.dat".
 std::string SettingsFilePath();
@@ -45,7 +42,7 @@ std::string SettingsFilePath();
 std::vector<std::string> SplitSettingsLines(std::string_view text);
 
 // The plain text written for `options` and `lists`, every line ended by CR LF.
-// A radio group outside 0..2 (no item selected) is written "f".
+// A radio group with no item selected is written "f".
 std::string SettingsText(const ConversionOptions& options, const ClassLists& lists);
 
 // Replaces `options` by their design state and empties `lists`, then applies

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "controls/canvas.h"
+#include "controls/qt_windows1252.h"
 #include "wizard/dialogs.h"
 #include "wizard/help.h"
 #include "wizard/radio_group.h"

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,10 +23,11 @@
 #include <exception>
 #include <filesystem>
 
-#include "controls/canvas.h"
+#include "controls/qt_windows1252.h"
+#include "controls/system_colors.h"
 #include "controls/vex_meter.h"
 #include "controls/vx_list_box.h"
-#include "engine/form_file.h"
+#include "formfile/form_file.h"
 #include "shell/settings.h"
 #include "wizard/dialogs.h"
 #include "wizard/help.h"
@@ -149,7 +151,7 @@ void TfmMain::BuildWindow() {
   Image1 = new QLabel(Panel1);
   Image1->setGeometry(2, 2, 116, 224);
   Image1->setScaledContents(true);
-  Image1->setPixmap(QPixmap(":/wizard/image"));
+  Image1->setPixmap(QIcon(":/wizard/image.png").pixmap(Image1->size()));
 
   Notebook1 = new QStackedWidget(this);
   Notebook1->setGeometry(132, 0, 301, 249);

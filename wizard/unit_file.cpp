@@ -1,11 +1,7 @@
 #include "wizard/unit_file.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
-#include "containers/exception.h"
-#include "engine/form_syntax.h"
+#include "formfile/form_syntax.h"
+#include "platform/atomic_file.h"
 
 namespace lumivex::wizard {
 
@@ -22,29 +18,12 @@ bool IsUnitName(std::string_view name) {
 }
 
 void WriteUnitFile(const std::string& path, const std::vector<std::string>& lines) {
-  namespace fs = std::filesystem;
   std::string bytes;
   for (const std::string& line : lines) {
     bytes += line;
     bytes += "\r\n";
   }
-  const fs::path target(path);
-  const fs::path temp = target.parent_path() / (target.filename().string() + ".lumivex-tmp");
-  std::error_code ec;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (out) out.flush();
-    if (!out) {
-      fs::remove(temp, ec);
-      throw Exception("Cannot create file " + path);
-    }
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    throw Exception("Cannot create file " + path);
-  }
+  WriteFileAtomically(path, bytes);
 }
 
 }  // namespace lumivex::wizard

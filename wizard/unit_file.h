@@ -16,7 +16,7 @@ std::string UnitNameOf(std::string_view path);
 bool IsUnitName(std::string_view name);
 
 // Writes `lines`, each followed by CR LF, to `path`, replacing it atomically: on failure the old
-// file stays whole and Exception("Cannot create file " + path) is raised.
+// file stays whole and EFileError("Cannot create file " + path) is raised.
 void WriteUnitFile(const std::string& path, const std::vector<std::string>& lines);
 
 }  // namespace lumivex::wizard

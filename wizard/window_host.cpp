@@ -7,13 +7,14 @@
 #include <exception>
 #include <optional>
 
-#include "controls/canvas.h"
+#include "controls/qt_windows1252.h"
 #include "controls/vex_meter.h"
 #include "controls/vx_list_box.h"
+#include "engine/companion_file.h"
+#include "engine/conversion_options.h"
 #include "engine/convert.h"
-#include "engine/form_syntax.h"
+#include "formfile/form_syntax.h"
 #include "shell/default_lists.h"
-#include "shell/options.h"
 #include "shell/settings.h"
 #include "wizard/add_component_dialog.h"
 #include "wizard/dialogs.h"
@@ -25,10 +26,16 @@ namespace lumivex::wizard {
 
 namespace {
 
+// Radio group items 0, 1, 2 and none.
 ValueChoice Choice(int item) {
+  if (item == 0) return ValueChoice::AlwaysAdd;
   if (item == 1) return ValueChoice::NeverAdd;
   if (item == 2) return ValueChoice::PromptMe;
-  return ValueChoice::AlwaysAdd;
+  return ValueChoice::None;
+}
+
+int ItemOf(ValueChoice choice) {
+  return choice == ValueChoice::None ? -1 : static_cast<int>(choice);
 }
 
 bool ListContains(const TvxListBox& list, std::string_view item) {
@@ -38,6 +45,18 @@ bool ListContains(const TvxListBox& list, std::string_view item) {
   return false;
 }
 
+// The options as the controls show them now.
+ConversionOptions OptionsOf(const TfmMain& w) {
+  ConversionOptions options;
+  options.parent_left_top = w.ckParentLeftTop->isChecked();
+  options.strings = Choice(w.stringGroup->ItemIndex());
+  options.binaries = Choice(w.binaryGroup->ItemIndex());
+  options.field_prefix = w.ckField->isChecked();
+  options.events_commented = w.ckEvents->isChecked();
+  options.text_height_commented = w.ckTextHeight->isChecked();
+  return options;
+}
+
 }  // namespace
 
 // Answers the engine from the window's controls at the moment it asks.
@@ -45,12 +64,7 @@ class WindowHost : public ConversionHost {
  public:
   explicit WindowHost(TfmMain& window) : w_(window), dialogs_(window.dialogs_) {}
 
-  bool ParentLeftTop() const override { return w_.ckParentLeftTop->isChecked(); }
-  ValueChoice StringChoice() const override { return Choice(w_.stringGroup->ItemIndex()); }
-  ValueChoice BinaryChoice() const override { return Choice(w_.binaryGroup->ItemIndex()); }
-  bool FieldPrefix() const override { return w_.ckField->isChecked(); }
-  bool EventsCommented() const override { return w_.ckEvents->isChecked(); }
-  bool TextHeightCommented() const override { return w_.ckTextHeight->isChecked(); }
+  ConversionOptions Options() const override { return OptionsOf(w_); }
 
   bool ClassListContains(ClassList list, std::string_view class_name) const override {
     return ListContains(*w_.ClassListBox(static_cast<int>(list)), class_name);
@@ -102,13 +116,18 @@ class WindowHost : public ConversionHost {
     return QFile::encodeName(file).toStdString();
   }
 
-  void ShowError(const std::string& message) override {
-    dialogs_.Message(MessageKind::Error, MessageText(message), kOk);
+  void Report(const Diagnostic& diagnostic) override {
+    if (diagnostic.severity == Severity::Error) {
+      dialogs_.Message(MessageKind::Error, MessageText(diagnostic.message), kOk);
+      return;
+    }
+    QString text = MessageText(diagnostic.message);
+    if (diagnostic.line >= 0) text = QString("Line %1: ").arg(diagnostic.line + 1) + text;
+    warnings_.push_back(text);
   }
-  void Warn(const std::string& message) override { warnings_.push_back(MessageText(message)); }
 
-  void ClassNameChosen(const std::string& caption) override {
-    w_.labParsedClass->setText(FromWindows1252(caption));
+  void ClassChosen(const std::string& class_name) override {
+    w_.labParsedClass->setText(FromWindows1252("&Parsed Class : " + class_name));
     w_.labParsedClass->adjustSize();
     w_.labStatReading->show();
     w_.RepaintNow();
@@ -117,14 +136,16 @@ class WindowHost : public ConversionHost {
     w_.listDFM->SetItemIndex(index);
     w_.RepaintThrottled();
   }
-  void StatusChanged(const std::string& caption, int top, bool meter_visible) override {
-    w_.labStatReading->setText(FromWindows1252(caption));
+  void StageChanged(Stage stage) override {
+    const bool binary = stage == Stage::CollectingBinary;
+    w_.labStatReading->setText(binary ? "Status: ...Processing (Please wait)"
+                                      : "Status: ...Reading");
     w_.labStatReading->adjustSize();
-    w_.labStatReading->move(w_.labStatReading->x(), top);
-    w_.VexMeter1->setVisible(meter_visible);
+    w_.labStatReading->move(w_.labStatReading->x(), binary ? 233 : 218);
+    w_.VexMeter1->setVisible(binary);
     w_.RepaintNow();
   }
-  void MeterPercent(int percent) override {
+  void Percent(int percent) override {
     w_.VexMeter1->SetPercent(static_cast<std::uint8_t>(std::clamp(percent, 0, 255)));
   }
 
@@ -157,21 +178,10 @@ std::vector<std::string> RunConversion(TfmMain& window) {
 
 namespace {
 
-ConversionOptions OptionsOf(const TfmMain& w) {
-  ConversionOptions options;
-  options.parent_left_top = w.ckParentLeftTop->isChecked();
-  options.string_group = w.stringGroup->ItemIndex();
-  options.binary_group = w.binaryGroup->ItemIndex();
-  options.field_prefix = w.ckField->isChecked();
-  options.events_commented = w.ckEvents->isChecked();
-  options.text_height_commented = w.ckTextHeight->isChecked();
-  return options;
-}
-
 void ApplyOptions(TfmMain& w, const ConversionOptions& options) {
   w.ckParentLeftTop->setChecked(options.parent_left_top);
-  w.stringGroup->SetItemIndex(options.string_group);
-  w.binaryGroup->SetItemIndex(options.binary_group);
+  w.stringGroup->SetItemIndex(ItemOf(options.strings));
+  w.binaryGroup->SetItemIndex(ItemOf(options.binaries));
   w.ckField->setChecked(options.field_prefix);
   w.ckEvents->setChecked(options.events_commented);
   w.ckTextHeight->setChecked(options.text_height_commented);

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QStringDecoder>
 
-#include "controls/canvas.h"
+#include "controls/qt_windows1252.h"
 
 namespace lumivex::wizard {
 

@@ -1,4 +1,6 @@
 #include "controls/canvas.h"
+#include "controls/qt_text_measurer.h"
+#include "controls/qt_windows1252.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@ namespace {
 
 using ::testing::ElementsAreArray;
 
-const Lines kEmptyForm = {"object Form1: TForm1", "  Left = 10", "  Top = 20",
-                          "  Width = 300", "  TextHeight = 13", "end"};
+const Lines kEmptyForm = {"object Form1: TForm1", "  Left = 10",       "  Top = 20",
+                          "  Width = 300",        "  TextHeight = 13", "end"};
 
 TEST(Skeleton, FormWithoutComponentsGivesTheWholeUnit) {
   ScriptedHost host;
@@ -82,15 +82,16 @@ TEST(Skeleton, ClassNameAnswers) {
                         Case{std::string("TMine"), false, "  TMine = class"}}) {
     ScriptedHost host;
     host.class_answer = c.answer;
-    host.field = c.field;
+    host.options.field_prefix = c.field;
     const Lines unit = Convert(kEmptyForm, host);
     EXPECT_EQ(unit[7], c.declared);
+    EXPECT_EQ("  " + host.class_chosen + " = class", c.declared);
   }
 }
 
 TEST(Skeleton, FieldPrefixNamesTheFormEverywhere) {
   ScriptedHost host;
-  host.field = true;
+  host.options.field_prefix = true;
   const Lines unit = Convert(kEmptyForm, host);
   for (const char* line : {"    FForm1 : TForm;", "  FForm1.free;",
                            "  FForm1 := TForm.CreateNew(Application);", "  with FForm1 do begin"}) {
@@ -142,8 +143,8 @@ TEST(PropertyRules, Table) {
   };
   for (const Case& c : cases) {
     ScriptedHost host;
-    host.events = c.events;
-    host.text_height = c.text_height;
+    host.options.events_commented = c.events;
+    host.options.text_height_commented = c.text_height;
     Lines expected = c.expected;
     expected.insert(expected.end(), {"    end;", ""});
     EXPECT_THAT(Body(Convert({"object Form1: TForm1", "  " + c.line, "end"}, host)),
@@ -159,18 +160,27 @@ TEST(PropertyRules, LongLinesAreNotCut) {
   EXPECT_EQ(body[0], "    Caption := '" + std::string(400, 'x') + "';");
 }
 
-const Lines kNested = {
-    "object Form1: TForm1",       "  Left = 1",
-    "  object Panel1: TPanel",    "    Left = 8",
-    "    Top = 9",                "    TabOrder = 1",
-    "    object Label1: TLabel",  "      Caption = 'Hi'",
-    "    end",                    "    object Button1: TButton",
-    "      TabOrder = 0",         "    end",
-    "  end",                      "  object Timer1: TTimer",
-    "    Left = 4",               "    Top = 4",
-    "  end",                      "  object Edit1: TEdit",
-    "    TabOrder = 0",           "  end",
-    "end"};
+const Lines kNested = {"object Form1: TForm1",
+                       "  Left = 1",
+                       "  object Panel1: TPanel",
+                       "    Left = 8",
+                       "    Top = 9",
+                       "    TabOrder = 1",
+                       "    object Label1: TLabel",
+                       "      Caption = 'Hi'",
+                       "    end",
+                       "    object Button1: TButton",
+                       "      TabOrder = 0",
+                       "    end",
+                       "  end",
+                       "  object Timer1: TTimer",
+                       "    Left = 4",
+                       "    Top = 4",
+                       "  end",
+                       "  object Edit1: TEdit",
+                       "    TabOrder = 0",
+                       "  end",
+                       "end"};
 
 TEST(Components, DeclarationsCreationAndBlocks) {
   ScriptedHost host;
@@ -222,16 +232,16 @@ TEST(Components, DeclarationsCreationAndBlocks) {
 
 TEST(Components, FieldPrefixAndLongNames) {
   ScriptedHost host;
-  host.field = true;
+  host.options.field_prefix = true;
   const std::string long_name(70, 'N');
   const Lines unit = Convert({"object Form1: TForm1", "  object " + long_name + ": TButton",
                               "    TabOrder = 2", "  end", "end"},
                              host);
   const std::string name = "F" + long_name;
-  for (const std::string& line : Lines{
-           "    " + name + " : TButton;", "  " + name + " := TButton.create(FForm1);",
-        "  with " + name + " do begin", "    Parent:= FForm1;", "    Name:= '" + name + "';",
-        "  " + name.substr(0, 63) + ".taborder:= 2;"}) {
+  for (const std::string& line :
+       Lines{"    " + name + " : TButton;", "  " + name + " := TButton.create(FForm1);",
+             "  with " + name + " do begin", "    Parent:= FForm1;", "    Name:= '" + name + "';",
+             "  " + name.substr(0, 63) + ".taborder:= 2;"}) {
     EXPECT_NE(std::find(unit.begin(), unit.end(), line), unit.end()) << line;
   }
 }
@@ -241,11 +251,10 @@ TEST(Components, TwoObjectLinesInARowWriteOneEnd) {
   const Lines body = Body(Convert({"object Form1: TForm1", "  object Panel1: TPanel",
                                    "    object Edit1: TEdit", "    end", "  end", "end"},
                                   host));
-  EXPECT_THAT(body, ElementsAreArray(Lines{"    end;", "  with Panel1 do begin",
-                                           "    Parent:= Form1;", "    Name:= 'Panel1';",
-                                           "    end;", "  with Edit1 do begin",
-                                           "    Parent:= Panel1;", "    Name:= 'Edit1';",
-                                           "    end;", ""}));
+  EXPECT_THAT(
+      body, ElementsAreArray(Lines{"    end;", "  with Panel1 do begin", "    Parent:= Form1;",
+                                   "    Name:= 'Panel1';", "    end;", "  with Edit1 do begin",
+                                   "    Parent:= Panel1;", "    Name:= 'Edit1';", "    end;", ""}));
 }
 
 TEST(Classification, ListsDialogAndOptions) {
@@ -269,12 +278,12 @@ TEST(Classification, ListsDialogAndOptions) {
   };
   for (const Case& c : cases) {
     ScriptedHost host;
-    host.parent_left_top = c.parent_left_top;
+    host.options.parent_left_top = c.parent_left_top;
     if (c.answer) host.add_answers[c.class_name] = c.answer;
     const auto sizes = std::array{host.lists[0].size(), host.lists[1].size(), host.lists[2].size()};
-    const Lines body = Body(Convert({"object Form1: TForm1", "  object X: " + c.class_name,
-                                     "    Left = 3", "  end", "end"},
-                                    host));
+    const Lines body = Body(Convert(
+        {"object Form1: TForm1", "  object X: " + c.class_name, "    Left = 3", "  end", "end"},
+        host));
     const std::string what = c.class_name + " answer " + std::to_string(c.answer.value_or(-1));
     const bool asked = host.asked.size() == 2;
     EXPECT_EQ(asked, c.asked) << what;
@@ -296,8 +305,7 @@ TEST(Classification, FirstListWinsAndAddedClassIsNotAskedAgain) {
   host.lists[2].push_back("TBoth");
   host.add_answers["TNew"] = 1;
   const Lines body = Body(Convert({"object Form1: TForm1", "  object A: TBoth", "  end",
-                                   "  object B: TNew", "  end", "  object C: TNew", "  end",
-                                   "end"},
+                                   "  object B: TNew", "  end", "  object C: TNew", "  end", "end"},
                                   host));
   EXPECT_EQ(host.asked.size(), 2u);  // the class name, then TNew once
   EXPECT_EQ(body[1], "  with A do begin");
@@ -307,16 +315,16 @@ TEST(Classification, FirstListWinsAndAddedClassIsNotAskedAgain) {
 
 TEST(TabOrders, SortedAscendingAndStableAcrossParents) {
   ScriptedHost host;
-  const Lines unit = Convert({"object Form1: TForm1", "  object P1: TPanel", "    TabOrder = 1",
-                              "    object X: TEdit", "      TabOrder = 0", "    end", "  end",
-                              "  object P2: TPanel", "    TabOrder = 0", "    object Y: TEdit",
-                              "      TabOrder = 0", "    end", "  end", "  object A: TEdit",
-                              "    TabOrder = -1", "  end", "end"},
-                             host);
+  const Lines unit = Convert(
+      {"object Form1: TForm1", "  object P1: TPanel", "    TabOrder = 1", "    object X: TEdit",
+       "      TabOrder = 0", "    end", "  end", "  object P2: TPanel", "    TabOrder = 0",
+       "    object Y: TEdit", "      TabOrder = 0", "    end", "  end", "  object A: TEdit",
+       "    TabOrder = -1", "  end", "end"},
+      host);
   const Lines tail(unit.end() - 8, unit.end() - 3);
-  EXPECT_THAT(tail, ElementsAreArray(Lines{"  A.taborder:= -1;", "  X.taborder:= 0;",
-                                           "  P2.taborder:= 0;", "  Y.taborder:= 0;",
-                                           "  P1.taborder:= 1;"}));
+  EXPECT_THAT(
+      tail, ElementsAreArray(Lines{"  A.taborder:= -1;", "  X.taborder:= 0;", "  P2.taborder:= 0;",
+                                   "  Y.taborder:= 0;", "  P1.taborder:= 1;"}));
 }
 
 TEST(MalformedText, EndsWithAClearMessage) {
@@ -364,12 +372,12 @@ namespace {
 
 TEST(PascalMends, EveryStatementOfTheFixtureIsPascal) {
   ScriptedHost host;
-  const Lines unit = Convert({"object Form1: TForm1", "  object Image1: TImage",
-                              "    Picture.Data = {0A0B}", "    Glyph.Data = {}", "  end",
-                              "  object ListBox1: TListBox", "    Items.Strings = ()",
-                              "    Tag = 3", "  end", "  object T: TTimer", "    Ratio = 0.25s",
-                              "    Cost = 12.5c", "    Stamp = 45000.5d", "  end", "end"},
-                             host);
+  const Lines unit =
+      Convert({"object Form1: TForm1", "  object Image1: TImage", "    Picture.Data = {0A0B}",
+               "    Glyph.Data = {}", "  end", "  object ListBox1: TListBox",
+               "    Items.Strings = ()", "    Tag = 3", "  end", "  object T: TTimer",
+               "    Ratio = 0.25s", "    Cost = 12.5c", "    Stamp = 45000.5d", "  end", "end"},
+              host);
   EXPECT_EQ(CheckCreateForm1(unit), "");
   EXPECT_EQ(host.warnings.size(), 1u);
 }
@@ -377,7 +385,7 @@ TEST(PascalMends, EveryStatementOfTheFixtureIsPascal) {
 TEST(Menus, ItemsAreAddedToTheirMenuAndHaveNoParent) {
   for (bool field : {false, true}) {
     ScriptedHost host;
-    host.field = field;
+    host.options.field_prefix = field;
     host.lists[0].insert(host.lists[0].end(), {"TMainMenu", "TPopupMenu", "TMenuItem"});
     host.lists[1].push_back("TMenuItem");  // listed as a control too: still no Parent
     const std::string f = field ? "F" : "";
@@ -389,17 +397,30 @@ TEST(Menus, ItemsAreAddedToTheirMenuAndHaveNoParent) {
          "    end", "  end", "end"},
         host);
     EXPECT_THAT(Body(unit),
-                ElementsAreArray(Lines{
-                    "    end;", "  with " + f + "MainMenu1 do begin",
-                    "    Name:= '" + f + "MainMenu1';", "    end;", "  with " + f + "File1 do begin",
-                    "    " + f + "MainMenu1.Items.Add(" + f + "File1);",
-                    "    Name:= '" + f + "File1';", "    Caption := '&File';", "    end;",
-                    "  with " + f + "Open1 do begin", "    " + f + "File1.Add(" + f + "Open1);",
-                    "    Name:= '" + f + "Open1';", "    Caption := '&Open';",
-                    "    { OnClick := Open1Click; }", "    end;", "  with " + f + "Popup1 do begin",
-                    "    Name:= '" + f + "Popup1';", "    end;", "  with " + f + "Cut1 do begin",
-                    "    " + f + "Popup1.Items.Add(" + f + "Cut1);", "    Name:= '" + f + "Cut1';",
-                    "    Caption := 'Cu&t';", "    end;", ""}));
+                ElementsAreArray(Lines{"    end;",
+                                       "  with " + f + "MainMenu1 do begin",
+                                       "    Name:= '" + f + "MainMenu1';",
+                                       "    end;",
+                                       "  with " + f + "File1 do begin",
+                                       "    " + f + "MainMenu1.Items.Add(" + f + "File1);",
+                                       "    Name:= '" + f + "File1';",
+                                       "    Caption := '&File';",
+                                       "    end;",
+                                       "  with " + f + "Open1 do begin",
+                                       "    " + f + "File1.Add(" + f + "Open1);",
+                                       "    Name:= '" + f + "Open1';",
+                                       "    Caption := '&Open';",
+                                       "    { OnClick := Open1Click; }",
+                                       "    end;",
+                                       "  with " + f + "Popup1 do begin",
+                                       "    Name:= '" + f + "Popup1';",
+                                       "    end;",
+                                       "  with " + f + "Cut1 do begin",
+                                       "    " + f + "Popup1.Items.Add(" + f + "Cut1);",
+                                       "    Name:= '" + f + "Cut1';",
+                                       "    Caption := 'Cu&t';",
+                                       "    end;",
+                                       ""}));
     EXPECT_TRUE(std::find(unit.begin(), unit.end(),
                           "  " + f + "Open1 := TMenuItem.create(" + f + "Form1);") != unit.end());
   }

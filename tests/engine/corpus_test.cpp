@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/form_file.h"
+#include "formfile/form_file.h"
 #include "scripted_host.h"
 #include "unit_check.h"
 
@@ -31,8 +31,8 @@ TEST(Corpus, EveryFormConvertsToWholeStatements) {
     ASSERT_NO_THROW(LoadFormFile(entry.path().string(), text)) << name;
     for (bool field : {false, true}) {
       ScriptedHost host;
-      host.field = field;
-      host.events = !field;
+      host.options.field_prefix = field;
+      host.options.events_commented = !field;
       host.lists = {};  // every class unlisted, so every component gets a Parent
       Lines unit;
       try {

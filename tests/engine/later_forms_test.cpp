@@ -34,8 +34,8 @@ TEST(Collections, ItemsBecomeAddBlocks) {
         "    SimplePanel := False;"}},
       {"empty collection", {"Panels = <>", "Tag = 1"}, {"    Tag := 1;"}},
       {"item with a string list and an event",
-       {"Columns = <", "  item", "    Caption = 'Name'", "    PickList.Strings = (",
-        "      'a'", "      'b')", "    OnClick = ColClick", "  end>"},
+       {"Columns = <", "  item", "    Caption = 'Name'", "    PickList.Strings = (", "      'a'",
+        "      'b')", "    OnClick = ColClick", "  end>"},
        {"    with Columns.Add do begin", "      Caption := 'Name';", "      PickList.add('a');",
         "      PickList.add('b');", "      { OnClick := ColClick; }", "    end;"}},
       {"nested collections and indexed items",
@@ -48,8 +48,7 @@ TEST(Collections, ItemsBecomeAddBlocks) {
        {"Params = <", "  item", "    Value = 39836.5d", "    Blob.Data = {",
         "      EEEEEEEEEEEEEEEEEEEEEEEE0102}", "  end>"},
        {"    with Params.Add do begin", "      Value := 39836.5;",
-        "      Blob.LoadFromStream(HextoStream(BlobData1));", "      MStream.Free;",
-        "    end;"}},
+        "      Blob.LoadFromStream(HextoStream(BlobData1));", "      MStream.Free;", "    end;"}},
   };
   for (const Case& c : cases) {
     ScriptedHost host;
@@ -68,17 +67,15 @@ TEST(Collections, ItemsBecomeAddBlocks) {
 TEST(Frames, InheritedChildrenAreReachedThroughTheFrame) {
   for (bool field : {false, true}) {
     ScriptedHost host;
-    host.field = field;
+    host.options.field_prefix = field;
     host.lists[2].push_back("TFrame1");
     const std::string f = field ? "F" : "";
-    const Lines unit = Convert(InForm({"inline Frame1: TFrame1 [1]", "  Left = 2",
-                                       "  TabOrder = 3", "  inherited Panel1: TPanel",
-                                       "    Width = 9", "    TabOrder = 0",
-                                       "    inherited Button1: TButton", "      Left = 4",
-                                       "      TabOrder = 1", "    end",
-                                       "    object Extra: TEdit", "      TabOrder = 2",
-                                       "    end", "  end", "end"}),
-                              host);
+    const Lines unit = Convert(
+        InForm({"inline Frame1: TFrame1 [1]", "  Left = 2", "  TabOrder = 3",
+                "  inherited Panel1: TPanel", "    Width = 9", "    TabOrder = 0",
+                "    inherited Button1: TButton", "      Left = 4", "      TabOrder = 1", "    end",
+                "    object Extra: TEdit", "      TabOrder = 2", "    end", "  end", "end"}),
+        host);
     EXPECT_THAT(Body(unit), ElementsAreArray(Lines{
                                 "    end;",
                                 "  with " + f + "Frame1 do begin",
@@ -111,13 +108,12 @@ TEST(Frames, InheritedChildrenAreReachedThroughTheFrame) {
 
 TEST(Frames, InheritedOutsideAFrameIsAnObjectAndWarnsOnce) {
   ScriptedHost host;
-  const Lines unit = Convert({"inherited Form2: TForm2", "  inherited Button1: TButton [0]",
-                              "    Caption = 'x'", "  end", "  inherited Edit1: TEdit", "  end",
-                              "end"},
-                             host);
+  const Lines unit =
+      Convert({"inherited Form2: TForm2", "  inherited Button1: TButton [0]", "    Caption = 'x'",
+               "  end", "  inherited Edit1: TEdit", "  end", "end"},
+              host);
   EXPECT_EQ(unit[7], "  TProc_Form2 = class");
-  EXPECT_NE(std::find(unit.begin(), unit.end(), "  Button1 := TButton.create(Form2);"),
-            unit.end());
+  EXPECT_NE(std::find(unit.begin(), unit.end(), "  Button1 := TButton.create(Form2);"), unit.end());
   EXPECT_NE(std::find(unit.begin(), unit.end(), "    Button1 : TButton;"), unit.end());
   EXPECT_EQ(host.warnings.size(), 1u);
 }
@@ -130,8 +126,8 @@ TEST(DesignTimeProperties, DroppedOrCommented) {
               "    57)", "  Numbers = (", "    1", "    -2", "    clRed)", "  Width = 7", "end"}),
       host));
   EXPECT_THAT(Lines(body.begin() + 4, body.end()),
-              ElementsAreArray(Lines{"    { Numbers := (1 -2 clRed); }", "    Width := 7;",
-                                     "    end;", ""}));
+              ElementsAreArray(
+                  Lines{"    { Numbers := (1 -2 clRed); }", "    Width := 7;", "    end;", ""}));
   EXPECT_EQ(host.warnings.size(), 1u);
 }
 

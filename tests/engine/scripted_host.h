@@ -16,35 +16,27 @@ namespace lumivex::testing {
 
 class ScriptedHost : public ConversionHost {
  public:
-  bool parent_left_top = true;
-  ValueChoice strings = ValueChoice::AlwaysAdd;
-  ValueChoice binary = ValueChoice::AlwaysAdd;
-  bool field = false;
-  bool events = true;
-  bool text_height = true;
+  ConversionOptions options;
   std::array<std::vector<std::string>, 3> lists{
       std::vector<std::string>{"TMainMenu", "TTimer", "TOpenDialog"},
       std::vector<std::string>{"TLabel", "TImage", "TBevel"},
       std::vector<std::string>{"TButton", "TEdit", "TMemo", "TPanel", "TListBox", "TNotebook",
                                "TTabbedNotebook", "TRadioGroup", "TBitBtn"}};
 
-  std::optional<std::string> class_answer;                   // nullopt: Cancel
-  std::map<std::string, std::optional<int>> add_answers;     // per class; absent: Don't Add
-  std::deque<bool> include_answers;                          // absent: Cancel
-  std::deque<bool> companion_answers;                        // absent: Cancel
+  std::optional<std::string> class_answer;                // nullopt: Cancel
+  std::map<std::string, std::optional<int>> add_answers;  // per class; absent: Don't Add
+  std::deque<bool> include_answers;                       // absent: Cancel
+  std::deque<bool> companion_answers;                     // absent: Cancel
   std::deque<std::string> companion_choices;
 
-  std::vector<std::string> asked;  // every question, in order
-  std::vector<std::string> errors, warnings;
+  std::vector<std::string> asked;             // every question, in order
+  std::vector<std::string> errors, warnings;  // reported messages by severity
+  std::vector<int> error_lines, warning_lines;
   std::vector<int> percents;
-  std::vector<std::string> statuses;
+  std::vector<std::string> stages;
+  std::string class_chosen;
 
-  bool ParentLeftTop() const override { return parent_left_top; }
-  ValueChoice StringChoice() const override { return strings; }
-  ValueChoice BinaryChoice() const override { return binary; }
-  bool FieldPrefix() const override { return field; }
-  bool EventsCommented() const override { return events; }
-  bool TextHeightCommented() const override { return text_height; }
+  ConversionOptions Options() const override { return options; }
   bool ClassListContains(ClassList list, std::string_view name) const override {
     for (const auto& item : lists[static_cast<int>(list)]) {
       if (item == name) return true;
@@ -76,12 +68,16 @@ class ScriptedHost : public ConversionHost {
     if (!companion_choices.empty()) companion_choices.pop_front();
     return f;
   }
-  void ShowError(const std::string& message) override { errors.push_back(message); }
-  void Warn(const std::string& message) override { warnings.push_back(message); }
-  void StatusChanged(const std::string& caption, int top, bool meter) override {
-    statuses.push_back(caption + " @" + std::to_string(top) + (meter ? " meter" : ""));
+  void Report(const Diagnostic& diagnostic) override {
+    const bool error = diagnostic.severity == Severity::Error;
+    (error ? errors : warnings).push_back(diagnostic.message);
+    (error ? error_lines : warning_lines).push_back(diagnostic.line);
   }
-  void MeterPercent(int percent) override { percents.push_back(percent); }
+  void ClassChosen(const std::string& class_name) override { class_chosen = class_name; }
+  void StageChanged(Stage stage) override {
+    stages.push_back(stage == Stage::Reading ? "Reading" : "CollectingBinary");
+  }
+  void Percent(int percent) override { percents.push_back(percent); }
 
  private:
   static bool Pop(std::deque<bool>& q) {

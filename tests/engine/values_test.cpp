@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "containers/dyn_array.h"
+#include "engine/companion_file.h"
 #include "scripted_host.h"
 
 namespace lumivex::testing {
@@ -27,25 +28,24 @@ std::ptrdiff_t Occurrences(const Lines& unit, const std::string& line) {
 
 // --- Notebook pages -------------------------------------------------------
 
-const Lines kNotebook = {
-    "object Form1: TForm1",
-    "  object Notebook1: TNotebook",
-    "    Left = 0",
-    "    object TPage",
-    "      Left = 0",
-    "      Top = 0",
-    "      Caption = 'Page1'",
-    "      object Button1: TButton",
-    "        Caption = 'B'",
-    "      end",
-    "    end",
-    "    object TPage",
-    "      Caption = 'Page2'",
-    "      object Edit1: TEdit",
-    "      end",
-    "    end",
-    "  end",
-    "end"};
+const Lines kNotebook = {"object Form1: TForm1",
+                         "  object Notebook1: TNotebook",
+                         "    Left = 0",
+                         "    object TPage",
+                         "      Left = 0",
+                         "      Top = 0",
+                         "      Caption = 'Page1'",
+                         "      object Button1: TButton",
+                         "        Caption = 'B'",
+                         "      end",
+                         "    end",
+                         "    object TPage",
+                         "      Caption = 'Page2'",
+                         "      object Edit1: TEdit",
+                         "      end",
+                         "    end",
+                         "  end",
+                         "end"};
 
 TEST(NotebookPages, PagesByCaptionAndTheSearchFunction) {
   ScriptedHost host;
@@ -90,32 +90,50 @@ TEST(NotebookPages, PagesByCaptionAndTheSearchFunction) {
       "{************************************}"};
   EXPECT_THAT(Lines(unit.begin() + body, unit.begin() + body + 14),
               ElementsAreArray(expected_body));
-  EXPECT_FALSE(Has(unit, "    function TabNameToPage( NB: TTabbedNotebook; S : string): TTabPage;"));
+  EXPECT_FALSE(
+      Has(unit, "    function TabNameToPage( NB: TTabbedNotebook; S : string): TTabPage;"));
 }
 
 TEST(NotebookPages, NestedTabbedNotebookAndBothFunctionsOnce) {
   ScriptedHost host;
-  host.field = true;
-  const Lines unit = Convert(
-      {"object Form1: TForm1", "  object Notebook1: TNotebook", "    object TPage",
-       "      Caption = 'P1'", "      object Tabbed1: TTabbedNotebook", "        object TTabPage",
-       "          Caption = 'T1'", "          object Edit1: TEdit", "          end", "        end",
-       "        object TTabPage", "          Caption = 'T2'", "        end", "      end",
-       "    end", "    object TPage", "      Caption = 'P2'", "    end", "  end",
-       "  object Notebook2: TNotebook", "    object TPage", "      Caption = 'Q1'", "    end",
-       "  end", "end"},
-      host);
-  for (const char* line : {"  FNotebook1.Pages[0]:= 'P1';", "  FTabbed1.Pages[0]:= 'T1';",
-                           "    Parent:= TabNametoPage(FTabbed1 , 'T1');",
-                           "  FTabbed1.Pages.Add('T2');", "  FNotebook1.Pages.Add('P2');",
-                           "  FNotebook2.Pages[0]:= 'Q1';",
-                           "    Parent:= NametoPage(FNotebook1 , 'P1');"}) {
+  host.options.field_prefix = true;
+  const Lines unit = Convert({"object Form1: TForm1",
+                              "  object Notebook1: TNotebook",
+                              "    object TPage",
+                              "      Caption = 'P1'",
+                              "      object Tabbed1: TTabbedNotebook",
+                              "        object TTabPage",
+                              "          Caption = 'T1'",
+                              "          object Edit1: TEdit",
+                              "          end",
+                              "        end",
+                              "        object TTabPage",
+                              "          Caption = 'T2'",
+                              "        end",
+                              "      end",
+                              "    end",
+                              "    object TPage",
+                              "      Caption = 'P2'",
+                              "    end",
+                              "  end",
+                              "  object Notebook2: TNotebook",
+                              "    object TPage",
+                              "      Caption = 'Q1'",
+                              "    end",
+                              "  end",
+                              "end"},
+                             host);
+  for (const char* line :
+       {"  FNotebook1.Pages[0]:= 'P1';", "  FTabbed1.Pages[0]:= 'T1';",
+        "    Parent:= TabNametoPage(FTabbed1 , 'T1');", "  FTabbed1.Pages.Add('T2');",
+        "  FNotebook1.Pages.Add('P2');", "  FNotebook2.Pages[0]:= 'Q1';",
+        "    Parent:= NametoPage(FNotebook1 , 'P1');"}) {
     EXPECT_TRUE(Has(unit, line)) << line;
   }
   EXPECT_EQ(Occurrences(unit, "    function NameToPage( NB: TNotebook; S : string): TPage;"), 1);
-  EXPECT_EQ(Occurrences(
-                unit, "    function TabNameToPage( NB: TTabbedNotebook; S : string): TTabPage;"),
-            1);
+  EXPECT_EQ(
+      Occurrences(unit, "    function TabNameToPage( NB: TTabbedNotebook; S : string): TTabPage;"),
+      1);
 }
 
 TEST(NotebookPages, CaptionOnlyFromThePagesOwnLines) {
@@ -145,11 +163,14 @@ TEST(StringLists, ItemsBecomeAddCalls) {
     Lines expected;
   };
   const Case cases[] = {
-      {{"'Memo1'", "'line 2')"}, "Lines.Strings", {"    Lines.add('Memo1');", "    Lines.add('line 2');"}},
+      {{"'Memo1'", "'line 2')"},
+       "Lines.Strings",
+       {"    Lines.add('Memo1');", "    Lines.add('line 2');"}},
       {{"'only')"}, "Lines.Strings", {"    Lines.add('only');"}},
       {{"'(a)')"}, "Items.Strings", {"    Items.add('(a)');"}},
       {{"'a'#9'b')"}, "Lines.Strings", {"    Lines.add('a'#9'b');"}},
-      {{"'a=b'", "#13#10", "'x = (')"}, "Lines.Strings",
+      {{"'a=b'", "#13#10", "'x = (')"},
+       "Lines.Strings",
        {"    Lines.add('a=b');", "    Lines.add(#13#10);", "    Lines.add('x = (');"}},
   };
   for (const Case& c : cases) {
@@ -163,11 +184,11 @@ TEST(StringLists, ItemsBecomeAddCalls) {
 }
 
 TEST(StringLists, NeverOrCancelledPromptDropsTheValue) {
-  for (const auto& [choice, answer] : {std::pair{ValueChoice::NeverAdd, true},
-                                       std::pair{ValueChoice::PromptMe, false},
-                                       std::pair{ValueChoice::PromptMe, true}}) {
+  for (const auto& [choice, answer] :
+       {std::pair{ValueChoice::NeverAdd, true}, std::pair{ValueChoice::PromptMe, false},
+        std::pair{ValueChoice::PromptMe, true}}) {
     ScriptedHost host;
-    host.strings = choice;
+    host.options.strings = choice;
     host.include_answers = {answer};
     const Lines unit = Convert(WithList({"'a'", "'b')"}), host);
     const bool included = choice == ValueChoice::PromptMe && answer;
@@ -252,8 +273,7 @@ TEST(BinaryData, FirstValueWritesSupportCodeArrayAndStatements) {
   EXPECT_EQ(unit[body + 1],
             "function TProc_Form1.HexToStream( const HexArray : array of THex ) : TMemoryStream;");
   EXPECT_EQ(unit[body + 14], "end;");
-  EXPECT_EQ(host.statuses, Lines({"Status: ...Processing (Please wait) @233 meter",
-                                  "Status: ...Reading @218"}));
+  EXPECT_EQ(host.stages, Lines({"CollectingBinary", "Reading"}));
 }
 
 TEST(BinaryData, DataLinesAndElementCount) {
@@ -276,7 +296,8 @@ TEST(BinaryData, DataLinesAndElementCount) {
     const auto header = At(unit, "  GlyphData1: TGlyphData1 = (");
     EXPECT_THAT(Lines(unit.begin() + header + 1, unit.begin() + header + 1 + c.data.size()),
                 ElementsAreArray(c.data));
-    EXPECT_TRUE(Has(unit, "  TGlyphData1 = array[0.." + std::to_string(c.bytes - 1) + "] of THex;"));
+    EXPECT_TRUE(
+        Has(unit, "  TGlyphData1 = array[0.." + std::to_string(c.bytes - 1) + "] of THex;"));
   }
 }
 
@@ -317,7 +338,7 @@ TEST(BinaryData, ShorterThanItsFramingFails) {
 
 TEST(BinaryData, SecondValueNumbersOnAndNeverUsesNoNumber) {
   ScriptedHost host;
-  host.binary = ValueChoice::PromptMe;
+  host.options.binaries = ValueChoice::PromptMe;
   host.include_answers = {true, false, true};
   Lines text = WithData(Framed12({1}), "Glyph.Data");
   Lines more = WithData(Framed12({2}), "Items.Glyph.Data");
@@ -348,6 +369,8 @@ TEST(BinaryData, ProgressPerLineAndOneWarningWhenTooLarge) {
   ScriptedHost host;
   Convert(WithData(Framed12(Range(0, 40000))), host);  // 80,024 digits, 1,251 lines
   EXPECT_EQ(host.errors, Lines{"Object too large"});
+  // Reported at the line of the 65,530th digit: data lines from index 3, 64 digits each.
+  EXPECT_EQ(host.error_lines, std::vector<int>{3 + 65529 / 64});
   EXPECT_EQ(host.percents.front(), 0);
   EXPECT_EQ(host.percents.size(), 1u + 1251u);  // 0, then after every line but the last
   EXPECT_EQ(host.percents.back(), 100);         // 1251 / 1252 rounds up
@@ -386,7 +409,8 @@ TEST_F(UsesClause, CopiedLineForLine) {
       {"unit Unit1;\r\n\r\ninterface\r\n\r\nuses\r\n  SysUtils, WinTypes,\r\n  Forms;\r\n\r\ntype",
        {"", "uses", "  SysUtils, WinTypes,", "  Forms;", ""}},
       {"uses Forms;\n", {"", "uses Forms;", ""}},
-      {"{ this unit uses nothing\n  odd }\nuses A;\n", {"", "{ this unit uses nothing", "  odd }", "uses A;", ""}},
+      {"{ this unit uses nothing\n  odd }\nuses A;\n",
+       {"", "{ this unit uses nothing", "  odd }", "uses A;", ""}},
       {"Uses Forms;\n", {"", ""}},
       {"", {"", ""}},
       {"unit A;\ninterface\n", {"", ""}},

@@ -10,6 +10,8 @@
 #include <random>
 #include <set>
 
+#include "platform/program_folder.h"
+
 #if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
 #define LUMIVEX_HAVE_RLIMIT 1
@@ -20,8 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const ConversionOptions kDesign{true, 0, 0, false, true, true};
-const ConversionOptions kOther{false, 1, 2, true, false, false};
+const ConversionOptions kDesign{true, ValueChoice::AlwaysAdd, ValueChoice::AlwaysAdd, false, true,
+                                true};
+const ConversionOptions kOther{false, ValueChoice::NeverAdd, ValueChoice::PromptMe, true, false,
+                               false};
 
 std::string RandomBytes(std::size_t size) {
   std::mt19937 random(static_cast<unsigned>(size));
@@ -109,8 +113,8 @@ TEST(SettingsText, WritesOptionLinesThenEachListAfterItsMarker) {
             "(*TComponents*)\r\nTA\r\n(*TControls*)\r\n(*TWinControls*)\r\nTB\r\nTB\r\n");
 
   ConversionOptions none = kDesign;
-  none.string_group = ConversionOptions::kNoItem;
-  none.binary_group = 7;
+  none.strings = ValueChoice::None;
+  none.binaries = ValueChoice::None;
   EXPECT_EQ(SettingsText(none, ClassLists{}).substr(0, 9), "t\r\nf\r\nf\r\n");
 }
 
@@ -127,11 +131,17 @@ TEST(ApplySettingsLines, CheckBoxesNeedExactlyTAndGroupsLookAtTheFirstLetter) {
     const char* check;
     bool checked;
     const char* group;
-    int item;
+    ValueChoice choice;
   } cases[] = {
-      {"t", true, "a", 0}, {"T", false, "n", 1},         {"t ", false, "never", 1},
-      {"", false, "p", 2}, {"true", false, "Prompt", 0}, {"f", false, "prompt", 2},
-      {"x", false, "", 0}, {" t", false, "f", 0},        {"t", true, "x", 0},
+      {"t", true, "a", ValueChoice::AlwaysAdd},
+      {"T", false, "n", ValueChoice::NeverAdd},
+      {"t ", false, "never", ValueChoice::NeverAdd},
+      {"", false, "p", ValueChoice::PromptMe},
+      {"true", false, "Prompt", ValueChoice::AlwaysAdd},
+      {"f", false, "prompt", ValueChoice::PromptMe},
+      {"x", false, "", ValueChoice::AlwaysAdd},
+      {" t", false, "f", ValueChoice::AlwaysAdd},
+      {"t", true, "x", ValueChoice::AlwaysAdd},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.check) + " / " + c.group);
@@ -139,8 +149,8 @@ TEST(ApplySettingsLines, CheckBoxesNeedExactlyTAndGroupsLookAtTheFirstLetter) {
     ClassLists lists;
     ApplySettingsLines({c.check, c.group, c.group, c.check, c.check, c.check}, options, lists);
     EXPECT_EQ(options.parent_left_top, c.checked);
-    EXPECT_EQ(options.string_group, c.item);
-    EXPECT_EQ(options.binary_group, c.item);
+    EXPECT_EQ(options.strings, c.choice);
+    EXPECT_EQ(options.binaries, c.choice);
     EXPECT_EQ(options.field_prefix, c.checked);
     EXPECT_EQ(options.events_commented, c.checked);
     EXPECT_EQ(options.text_height_commented, c.checked);
@@ -202,10 +212,12 @@ TEST(ApplySettingsLines, MarkersDivideTheLinesIntoTheThreeLists) {
 TEST(ApplySettingsLines, FewerThanSixLinesKeepTheOptionsReadAndRaise) {
   const std::vector<std::string> lines = {"f", "p", "n", "t", "f", "f"};
   // After n lines: the first n options read, the rest in their design state.
+  constexpr ValueChoice always = ValueChoice::AlwaysAdd, never = ValueChoice::NeverAdd,
+                        prompt = ValueChoice::PromptMe;
   const ConversionOptions expected[] = {
-      {true, 0, 0, false, true, true},  {false, 0, 0, false, true, true},
-      {false, 2, 0, false, true, true}, {false, 2, 1, false, true, true},
-      {false, 2, 1, true, true, true},  {false, 2, 1, true, false, true},
+      {true, always, always, false, true, true},  {false, always, always, false, true, true},
+      {false, prompt, always, false, true, true}, {false, prompt, never, false, true, true},
+      {false, prompt, never, true, true, true},   {false, prompt, never, true, false, true},
   };
   for (std::size_t n = 0; n < 6; ++n) {
     SCOPED_TRACE(n);
@@ -288,14 +300,14 @@ TEST_F(SettingsFile, WithoutAFileReadingGivesTheDefaultsAndWritingKeepsThem) {
 
 TEST_F(SettingsFile, RoundTripKeepsEverythingButAnUnselectedGroup) {
   ConversionOptions written = kOther;
-  written.string_group = ConversionOptions::kNoItem;
+  written.strings = ValueChoice::None;
   WriteSettings(Path(), written, SomeLists());
 
   ConversionOptions options;
   ClassLists lists;
   ReadSettings(Path(), options, lists);
   ConversionOptions expected = written;
-  expected.string_group = 0;
+  expected.strings = ValueChoice::AlwaysAdd;
   EXPECT_EQ(options, expected);
   EXPECT_EQ(lists, SomeLists());
 }
@@ -364,7 +376,7 @@ TEST_F(SettingsFile, AShortFileRaisesAfterTheOptionsItHolds) {
     ConversionOptions expected = kDesign;
     if (!plain.empty()) {
       expected.parent_left_top = false;
-      expected.string_group = 2;
+      expected.strings = ValueChoice::PromptMe;
     }
     EXPECT_EQ(options, expected);
     EXPECT_EQ(lists, ClassLists{});
@@ -456,12 +468,8 @@ TEST_F(SettingsFile, AWriteCutShortKeepsTheEarlierFile) {
 }
 #endif
 
-TEST(AppDir, IsTheFolderOfTheRunningProgram) {
-  const std::string dir = AppDir();
-  ASSERT_FALSE(dir.empty());
-  EXPECT_EQ(dir.back(), '/');
-  EXPECT_TRUE(fs::equivalent(dir, LUMIVEX_BIN_DIR));
-  EXPECT_EQ(SettingsFilePath(), dir + "formswap.dat");
+TEST(SettingsFilePath, IsInTheFolderOfTheRunningProgram) {
+  EXPECT_EQ(SettingsFilePath(), AppDir() + "formswap.dat");
 }
 
 }  // namespace

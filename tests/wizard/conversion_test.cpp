@@ -157,13 +157,13 @@ TEST_F(WizardTest, EngineQuestionsThroughTheDialogs) {
   const std::string missing = "error [OK Cancel] File not found: " + Path("lonely.pas").string();
   EXPECT_THAT(
       dialogs_.Take(),
-      ElementsAre("input Class Name / Please Enter the Class name for Parsed Class / TProc_Form1",
-                  "error [OK] \"1abc\" is not a valid class name.",
-                  "input Class Name / Please Enter the Class name for Parsed Class / 1abc", missing,
-                  "open Pascal Files|*.pas",
-                  "confirm [OK Cancel] Include the Strings Property of Memo1?",
-                  HasSubstr("information [OK] The unit was made, with these remarks:\n\nThis form "
-                            "inherits from another form")));
+      ElementsAre(
+          "input Class Name / Please Enter the Class name for Parsed Class / TProc_Form1",
+          "error [OK] \"1abc\" is not a valid class name.",
+          "input Class Name / Please Enter the Class name for Parsed Class / 1abc", missing,
+          "open Pascal Files|*.pas", "confirm [OK Cancel] Include the Strings Property of Memo1?",
+          HasSubstr("information [OK] The unit was made, with these remarks:\n\nLine 1: This form "
+                    "inherits from another form")));
   EXPECT_THAT(W().ParsedLines(), Contains("  TMine = class"));
   EXPECT_THAT(W().ParsedLines(), Contains("  Forms, StdCtrls;"));
   EXPECT_EQ(W().labParsedClass->text(), "&Parsed Class : TMine");

@@ -1,0 +1,21 @@
+#include "base/ascii.h"
+
+namespace lumivex {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+std::size_t FindNoCase(std::string_view s, std::string_view what) {
+  if (what.size() > s.size()) return std::string_view::npos;
+  for (std::size_t i = 0; i + what.size() <= s.size(); ++i) {
+    if (EqualsNoCase(s.substr(i, what.size()), what)) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace lumivex

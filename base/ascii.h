@@ -1,0 +1,43 @@
+#pragma once
+// Character classes and letter case of the ASCII range, independent of the
+// locale. Bytes outside the range are no letters, digits or spaces.
+
+#include <cstddef>
+#include <string_view>
+
+namespace lumivex {
+
+inline bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Space, tab, line feed, vertical tab, form feed, carriage return.
+inline bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The value of a hexadecimal digit (either letter case), or -1.
+inline int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+inline unsigned char AsciiLower(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+
+inline unsigned char AsciiUpper(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - ('a' - 'A')) : u;
+}
+
+// Equality ignoring the letter case of ASCII letters.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// Position of the first occurrence of `what` in `s` ignoring letter case, or npos.
+std::size_t FindNoCase(std::string_view s, std::string_view what);
+
+}  // namespace lumivex

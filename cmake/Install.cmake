@@ -1,0 +1,120 @@
+# Install rules and the Debian package. Include from the top-level CMakeLists.txt after every
+# target is defined (it ends with include(CPack)).
+
+include(GNUInstallDirs)
+
+set(LUMIVEX_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+
+foreach(program lumivex lumivex-convert)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+# Desktop integration.
+install(FILES ${LUMIVEX_PACKAGING_DIR}/lumivex.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${LUMIVEX_PACKAGING_DIR}/io.github.lumivex.Lumivex.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${LUMIVEX_PACKAGING_DIR}/lumivex-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME lumivex.xml)
+foreach(size 16 32 48 64 128 256)
+  install(FILES ${LUMIVEX_PACKAGING_DIR}/icons/hicolor/${size}x${size}/apps/lumivex.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${LUMIVEX_PACKAGING_DIR}/icons/lumivex.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# Help topics, with the version filled in.
+set(LUMIVEX_VERSION ${PROJECT_VERSION})
+file(GLOB lumivex_help_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/wizard/help/*.html)
+set(LUMIVEX_HELP_BUILD_DIR ${PROJECT_BINARY_DIR}/help)
+set(lumivex_help_files)
+foreach(source ${lumivex_help_sources})
+  get_filename_component(name ${source} NAME)
+  configure_file(${source} ${LUMIVEX_HELP_BUILD_DIR}/${name} @ONLY)
+  list(APPEND lumivex_help_files ${LUMIVEX_HELP_BUILD_DIR}/${name})
+endforeach()
+install(FILES ${lumivex_help_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/lumivex/help)
+
+# Man pages from their scdoc sources, compressed as Debian expects.
+set(lumivex_filter ${CMAKE_CURRENT_LIST_DIR}/Filter.cmake)
+find_program(LUMIVEX_SCDOC scdoc)
+find_program(LUMIVEX_GZIP gzip)
+if(LUMIVEX_SCDOC AND LUMIVEX_GZIP)
+  set(lumivex_man_pages)
+  foreach(page lumivex lumivex-convert)
+    set(source ${LUMIVEX_PACKAGING_DIR}/man/${page}.1.scd)
+    set(page_out ${PROJECT_BINARY_DIR}/man/${page}.1)
+    add_custom_command(
+      OUTPUT ${page_out} ${page_out}.gz
+      COMMAND ${CMAKE_COMMAND} -DTOOL=${LUMIVEX_SCDOC} -DINPUT=${source} -DOUTPUT=${page_out} -P
+              ${lumivex_filter}
+      COMMAND ${CMAKE_COMMAND} -DTOOL=${LUMIVEX_GZIP} -DARGS=-9n -DINPUT=${page_out}
+              -DOUTPUT=${page_out}.gz -P ${lumivex_filter}
+      DEPENDS ${source} ${lumivex_filter}
+      COMMENT "Man page ${page}.1"
+      VERBATIM)
+    list(APPEND lumivex_man_pages ${page_out}.gz)
+  endforeach()
+  add_custom_target(lumivex_man ALL DEPENDS ${lumivex_man_pages})
+  install(FILES ${lumivex_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+else()
+  message(STATUS "scdoc or gzip not found: the man pages are not built")
+endif()
+
+# Documentation of the package: copyright and changelogs.
+if(LUMIVEX_GZIP)
+  string(TIMESTAMP lumivex_changelog_date "%a, %d %b %Y 00:00:00 +0000" UTC)
+  set(lumivex_debian_changelog ${PROJECT_BINARY_DIR}/doc/changelog.Debian)
+  file(
+    WRITE ${lumivex_debian_changelog}.in
+    "lumivex (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
+    "  * Built from the Lumivex sources; see changelog.gz for the changes.\n\n"
+    " -- Lumivex developers <lumivex@example.org>  ${lumivex_changelog_date}\n")
+  configure_file(${lumivex_debian_changelog}.in ${lumivex_debian_changelog} COPYONLY)
+  add_custom_command(
+    OUTPUT ${lumivex_debian_changelog}.gz ${PROJECT_BINARY_DIR}/doc/changelog.gz
+    COMMAND ${CMAKE_COMMAND} -DTOOL=${LUMIVEX_GZIP} -DARGS=-9n -DINPUT=${lumivex_debian_changelog}
+            -DOUTPUT=${lumivex_debian_changelog}.gz -P ${lumivex_filter}
+    COMMAND ${CMAKE_COMMAND} -DTOOL=${LUMIVEX_GZIP} -DARGS=-9n -DINPUT=${PROJECT_SOURCE_DIR}/CHANGELOG.md
+            -DOUTPUT=${PROJECT_BINARY_DIR}/doc/changelog.gz -P ${lumivex_filter}
+    DEPENDS ${lumivex_debian_changelog} ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${lumivex_filter}
+    COMMENT "Package changelogs"
+    VERBATIM)
+  add_custom_target(lumivex_changelogs ALL DEPENDS ${lumivex_debian_changelog}.gz
+                                                   ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+  install(FILES ${lumivex_debian_changelog}.gz ${PROJECT_BINARY_DIR}/doc/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+install(FILES ${LUMIVEX_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+if(LUMIVEX_BUILD_TESTS)
+  add_test(NAME install_check COMMAND ${LUMIVEX_PACKAGING_DIR}/check-install.sh ${PROJECT_BINARY_DIR})
+  add_test(NAME package_check COMMAND ${LUMIVEX_PACKAGING_DIR}/check-deb.sh ${PROJECT_BINARY_DIR})
+  set_tests_properties(install_check package_check PROPERTIES SKIP_RETURN_CODE 77 LABELS packaging)
+endif()
+
+# Debian package: cpack -G DEB.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lumivex)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Lumivex developers")
+set(CPACK_PACKAGE_CONTACT "Lumivex developers <lumivex@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert Delphi form files into Pascal units")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Lumivex reads a Delphi form file (.dfm, binary or text, or .lfm) and writes
+an Object Pascal unit that creates the same form at run time, by code, without
+the form file. It comes as a desktop wizard, lumivex, and a command-line
+converter, lumivex-convert, which give the same unit for the same form and
+options.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Lumivex developers <lumivex@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+include(CPack)

@@ -1,0 +1,18 @@
+#include "engine/line_text.h"
+
+namespace lumivex {
+
+std::string TrimBlanks(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && IsLineBlank(s[b])) ++b;
+  while (e > b && IsLineBlank(s[e - 1])) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+int Indentation(std::string_view line) {
+  int n = 0;
+  while (static_cast<std::size_t>(n) < line.size() && IsLineBlank(line[n])) ++n;
+  return n;
+}
+
+}  // namespace lumivex

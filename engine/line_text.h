@@ -1,0 +1,30 @@
+#pragma once
+// Text tests and trimming of form text lines.
+
+#include <string>
+#include <string_view>
+
+#include "base/ascii.h"
+
+namespace lumivex {
+
+// What pads a form text line: spaces and carriage returns.
+inline bool IsLineBlank(char c) {
+  return c == ' ' || c == '\r';
+}
+
+inline bool ContainsText(std::string_view s, std::string_view what) {
+  return s.find(what) != std::string_view::npos;
+}
+
+inline bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.starts_with(prefix);
+}
+
+// Without the blanks that begin and end it.
+std::string TrimBlanks(std::string_view s);
+
+// The number of blanks that begin the line.
+int Indentation(std::string_view line);
+
+}  // namespace lumivex

@@ -1,0 +1,93 @@
+// The unit skeleton around the walk: the form's own line, the class name,
+// the declarations and method bodies with their insertion marks, the tail.
+
+#include "engine/conversion_run.h"
+
+namespace lumivex {
+
+void ConversionRun::BuildUnit() {
+  // The form's own line.
+  if (text_.empty()) Fail("The form text is empty.");
+  const std::string& first = Line(0);
+  const ObjectKeywordSpan keyword = FindObjectKeyword(first);
+  const std::size_t name_at = keyword.pos + keyword.length + 1;
+  const std::size_t colon = first.find(':');
+  if (keyword.length == 0 || ClassifyLine(first) != LineKind::Object || colon < name_at) {
+    Fail("The form text does not begin with the form's object line (\"object Name: TClass\").");
+  }
+  if (keyword.inherited) WarnAncestor(0);
+  std::string form_name = TrimBlanks(first.substr(name_at, colon - name_at));
+  FormName = host_.Options().field_prefix ? "F" + form_name : form_name;
+  NameStack.push_back(FormName);
+  ClassStack.push_back(TrimBlanks(first.substr(colon + 1)));
+  FrameStack.push_back(std::string());
+  CurrentTabOrder.SetName(FormName);
+  LineIndex = 1;
+  depth_ = 1;
+
+  // The class name.
+  const std::string proposed = "TProc_" + FormName;
+  std::optional<std::string> answer = host_.AskClassName(proposed);
+  ParsedClass = answer && !answer->empty() ? *answer : proposed;
+  host_.ClassChosen(ParsedClass);
+
+  // The skeleton.
+  unit_.Append("unit");
+  unit_.Append("");
+  unit_.Append("interface");
+  unit_.Append("");
+  CopyUsesClause();
+  unit_.Append("");
+  unit_.Append("type");
+  unit_.Append("");
+  unit_.RecordMark(MarkTypes);
+  unit_.Append("  " + ParsedClass + " = class");
+  unit_.Append("  private");
+  unit_.RecordMark(MarkPrivateFields);
+  unit_.Append("    procedure CreateForm1;");
+  unit_.RecordMark(MarkPrivateMethods);
+  unit_.Append("  public");
+  unit_.Append("    " + FormName + " : TForm;");
+  unit_.RecordMark(MarkPublicFields);
+  unit_.Append("    constructor Create;");
+  unit_.Append("    destructor Destroy; override;");
+  unit_.Append("  end;");
+  unit_.Append("");
+  unit_.Append("implementation");
+  unit_.Append("");
+  unit_.Append("constructor " + ParsedClass + ".Create;");
+  unit_.Append("begin");
+  unit_.Append("  inherited Create;");
+  unit_.Append("  CreateForm1;");
+  unit_.Append("end;");
+  unit_.Append("");
+  unit_.Append("destructor " + ParsedClass + ".Destroy;");
+  unit_.Append("begin");
+  unit_.Append("  " + FormName + ".free;");
+  unit_.Append("  inherited Destroy;");
+  unit_.Append("end;");
+  unit_.RecordMark(MarkMethodBodies);
+  unit_.Append("{" + std::string(36, '*') + "}");
+  unit_.Append("{  Runtime Form Creation Procedure   } ");
+  unit_.Append("{  Parsed From: " + input_.source_file_name + "  }");
+  unit_.Append("{" + std::string(36, '*') + "}");
+  unit_.Append("");
+  unit_.Append("Procedure " + ParsedClass + ".CreateForm1;");
+  unit_.RecordMark(MarkLocalTypes);
+  unit_.RecordMark(MarkLocalConsts);
+  unit_.Append("");
+  unit_.Append("Begin");
+  unit_.Append("  " + FormName + " := TForm.CreateNew(Application);");
+  unit_.RecordMark(MarkCreateCalls);
+  unit_.Append("  with " + FormName + " do begin");
+
+  WalkFormText();
+
+  unit_.Append("");
+  EmitTabOrders();
+  unit_.Append("end;");
+  unit_.Append("");
+  unit_.Append("end.");
+}
+
+}  // namespace lumivex

@@ -1,0 +1,32 @@
+#pragma once
+// Reading a form file (binary form resource, bare stream, or text form) into
+// its text form, one line per item.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/exception.h"
+
+namespace lumivex {
+
+using Lines = std::vector<std::string>;
+
+// "Cannot open file " + name, "Invalid stream format", ...
+class EFormFileError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Reads `file_name` (opened for reading only) and replaces `lines` with its
+// text form. On failure raises EFormFileError and leaves `lines` untouched.
+void LoadFormFile(const std::string& file_name, Lines& lines);
+
+// The text form of a form file's bytes: a binary form resource (16-bit
+// resource header and "TPF0" stream), a bare "TPF0" stream, or a text form,
+// which is normalised to the same layout. Anything else, and any stream that
+// is not well-formed throughout, raises "Invalid stream format".
+Lines FormTextFromBytes(std::string_view bytes);
+
+}  // namespace lumivex

@@ -1,0 +1,277 @@
+#include "formfile/form_stream.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "base/little_endian.h"
+#include "formfile/form_syntax.h"
+
+namespace lumivex {
+namespace {
+
+// Value types of the stream, by their byte.
+enum ValueType : uint8_t {
+  kNull = 0,
+  kList = 1,
+  kInt8 = 2,
+  kInt16 = 3,
+  kInt32 = 4,
+  kExtended = 5,
+  kString = 6,
+  kIdent = 7,
+  kFalse = 8,
+  kTrue = 9,
+  kBinary = 10,
+  kSet = 11,
+  kLString = 12,
+  kNil = 13,
+  kCollection = 14,
+  kSingle = 15,
+  kCurrency = 16,
+  kDate = 17,
+  kWString = 18,
+  kInt64 = 19,
+  kUtf8String = 20,
+  kDouble = 21,
+};
+
+// Filer flags, in the low half of a prefix byte 0xF0..0xF7 before a component.
+constexpr uint8_t kFlagInherited = 1;
+constexpr uint8_t kFlagChildPosition = 2;
+constexpr uint8_t kFlagInline = 4;
+
+class StreamReader {
+ public:
+  StreamReader(std::string_view stream, FormTextWriter& out) : data_(stream), out_(out) {}
+
+  void ReadForm() {
+    if (Take(4) != "TPF0") ThrowInvalidStreamFormat();
+    Component();
+    if (pos_ != data_.size()) ThrowInvalidStreamFormat();
+  }
+
+ private:
+  std::string_view Take(size_t count) {
+    if (count > data_.size() - pos_) ThrowInvalidStreamFormat();
+    const std::string_view bytes = data_.substr(pos_, count);
+    pos_ += count;
+    return bytes;
+  }
+  uint8_t Peek() const {
+    if (pos_ >= data_.size()) ThrowInvalidStreamFormat();
+    return static_cast<uint8_t>(data_[pos_]);
+  }
+  uint8_t Byte() {
+    const uint8_t b = Peek();
+    ++pos_;
+    return b;
+  }
+  uint64_t Unsigned(size_t count) { return LoadLittleEndian(Take(count)); }
+  std::string_view ShortString() { return Take(Byte()); }
+  std::string_view LongBytes() { return Take(Unsigned(4)); }
+
+  void Enter() {
+    if (++depth_ > kMaxFormNesting) ThrowInvalidStreamFormat();
+  }
+  void Leave() { --depth_; }
+
+  static bool IsSmallInteger(uint8_t type) {
+    return type == kInt8 || type == kInt16 || type == kInt32;
+  }
+
+  int64_t IntegerOf(uint8_t type) {
+    switch (type) {
+      case kInt8:
+        return static_cast<int8_t>(Unsigned(1));
+      case kInt16:
+        return static_cast<int16_t>(Unsigned(2));
+      case kInt32:
+        return static_cast<int32_t>(Unsigned(4));
+      case kInt64:
+        return static_cast<int64_t>(Unsigned(8));
+      default:
+        ThrowInvalidStreamFormat();
+    }
+  }
+
+  // Child positions and collection item indexes.
+  std::optional<int64_t> OptionalIndex() {
+    if (!IsSmallInteger(Peek())) return std::nullopt;
+    return IntegerOf(Byte());
+  }
+
+  void Component() {
+    Enter();
+    ObjectKeyword keyword = ObjectKeyword::kObject;
+    std::optional<int64_t> position;
+    if ((Peek() & 0xF0) == 0xF0) {
+      const uint8_t flags = Byte() & 0x0F;
+      if ((flags & ~(kFlagInherited | kFlagChildPosition | kFlagInline)) != 0) {
+        ThrowInvalidStreamFormat();
+      }
+      if ((flags & kFlagChildPosition) != 0) {
+        position = OptionalIndex();
+        if (!position) ThrowInvalidStreamFormat();
+      }
+      if ((flags & kFlagInline) != 0) {
+        keyword = ObjectKeyword::kInline;
+      } else if ((flags & kFlagInherited) != 0) {
+        keyword = ObjectKeyword::kInherited;
+      }
+    }
+    const std::string_view class_name = ShortString();
+    const std::string_view name = ShortString();
+    if (!IsIdentifier(class_name) || (!name.empty() && !IsIdentifier(name))) {
+      ThrowInvalidStreamFormat();
+    }
+    out_.BeginObject(keyword, name, class_name, position);
+    Properties();
+    while (Peek() != kNull) Component();
+    ++pos_;
+    out_.EndObject();
+    Leave();
+  }
+
+  // Name and value pairs up to an empty name.
+  void Properties() {
+    for (;;) {
+      const std::string_view name = ShortString();
+      if (name.empty()) return;
+      if (!IsDottedIdentifier(name)) ThrowInvalidStreamFormat();
+      out_.BeginProperty(name);
+      Value(Byte());
+    }
+  }
+
+  void Value(uint8_t type) {
+    switch (type) {
+      case kNull:
+        out_.Null();
+        return;
+      case kList:
+        Enter();
+        out_.BeginList();
+        while (Peek() != kNull) Value(Byte());
+        ++pos_;
+        out_.EndList();
+        Leave();
+        return;
+      case kInt8:
+      case kInt16:
+      case kInt32:
+      case kInt64:
+        out_.Integer(IntegerOf(type));
+        return;
+      case kExtended:
+        out_.Extended(reinterpret_cast<const unsigned char*>(Take(10).data()));
+        return;
+      case kString:
+        out_.AnsiString(ShortString());
+        return;
+      case kIdent: {
+        const std::string_view name = ShortString();
+        if (!IsDottedIdentifier(name)) ThrowInvalidStreamFormat();
+        out_.Ident(name);
+        return;
+      }
+      case kFalse:
+      case kTrue:
+        out_.Boolean(type == kTrue);
+        return;
+      case kBinary:
+        out_.Binary(LongBytes());
+        return;
+      case kSet: {
+        std::vector<std::string_view> members;
+        for (;;) {
+          const std::string_view member = ShortString();
+          if (member.empty()) break;
+          if (!IsIdentifier(member)) ThrowInvalidStreamFormat();
+          members.push_back(member);
+        }
+        out_.Set(members);
+        return;
+      }
+      case kLString:
+        out_.AnsiString(LongBytes());
+        return;
+      case kNil:
+        out_.Nil();
+        return;
+      case kCollection:
+        Enter();
+        out_.BeginCollection();
+        while (Peek() != kNull) {
+          const std::optional<int64_t> index = OptionalIndex();
+          if (Byte() != kList) ThrowInvalidStreamFormat();
+          out_.BeginItem(index);
+          Properties();
+          out_.EndItem();
+        }
+        ++pos_;
+        out_.EndCollection();
+        Leave();
+        return;
+      case kSingle:
+        out_.Single(static_cast<uint32_t>(Unsigned(4)));
+        return;
+      case kCurrency:
+        out_.Currency(static_cast<int64_t>(Unsigned(8)));
+        return;
+      case kDate:
+        out_.Date(Unsigned(8));
+        return;
+      case kWString: {
+        const uint64_t units = Unsigned(4);
+        if (units > (data_.size() - pos_) / 2) ThrowInvalidStreamFormat();
+        out_.Utf16String(Take(2 * units));
+        return;
+      }
+      case kUtf8String:
+        out_.Utf8String(LongBytes());
+        return;
+      case kDouble:
+        out_.Double(Unsigned(8));
+        return;
+      default:
+        ThrowInvalidStreamFormat();
+    }
+  }
+
+  std::string_view data_;
+  size_t pos_ = 0;
+  FormTextWriter& out_;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+std::string_view FormResourceStream(std::string_view file) {
+  size_t pos = 0;
+  auto take = [&](size_t count) {
+    if (count > file.size() - pos) ThrowInvalidStreamFormat();
+    const std::string_view bytes = file.substr(pos, count);
+    pos += count;
+    return bytes;
+  };
+  // The type is an ordinal (0xFF and a word) and must be RT_RCDATA.
+  if (take(1) != "\xFF" || LoadLittleEndian(take(2)) != 10) ThrowInvalidStreamFormat();
+  if (take(1) == "\xFF") {
+    take(2);  // the name as an ordinal
+  } else {
+    const size_t end = file.find('\0', pos - 1);
+    if (end == std::string_view::npos) ThrowInvalidStreamFormat();
+    pos = end + 1;
+  }
+  take(2);  // memory flags
+  const uint64_t size = LoadLittleEndian(take(4));
+  if (size != file.size() - pos) ThrowInvalidStreamFormat();
+  return file.substr(pos);
+}
+
+void ReadFormStream(std::string_view stream, FormTextWriter& out) {
+  StreamReader(stream, out).ReadForm();
+}
+
+}  // namespace lumivex

@@ -1,0 +1,340 @@
+#include "formfile/form_text_reader.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/ascii.h"
+#include "base/number_syntax.h"
+#include "formfile/form_syntax.h"
+
+namespace lumivex {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr uint32_t kMaxCode = 0x10FFFF;
+
+std::optional<ObjectKeyword> ObjectKeywordOf(std::string_view word) {
+  if (EqualsNoCase(word, "object")) return ObjectKeyword::kObject;
+  if (EqualsNoCase(word, "inherited")) return ObjectKeyword::kInherited;
+  if (EqualsNoCase(word, "inline")) return ObjectKeyword::kInline;
+  return std::nullopt;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view file) {
+  if (file.starts_with(kByteOrderMark)) file.remove_prefix(kByteOrderMark.size());
+  return file;
+}
+
+class TextReader {
+ public:
+  TextReader(std::string_view text, FormTextWriter& out) : text_(text), out_(out) {}
+
+  void ReadForm() {
+    Object();
+    SkipBlanks();
+    if (pos_ != text_.size()) ThrowInvalidStreamFormat();
+  }
+
+ private:
+  void SkipBlanks() {
+    while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
+  }
+  // The next character after blanks, or '\0' at the end.
+  char Next() {
+    SkipBlanks();
+    return pos_ < text_.size() ? text_[pos_] : '\0';
+  }
+  void Expect(char c) {
+    if (Next() != c || c == '\0') ThrowInvalidStreamFormat();
+    ++pos_;
+  }
+  bool AtIdentifierChar() const { return pos_ < text_.size() && IsIdentifierChar(text_[pos_]); }
+
+  // A word of identifier characters and dots, unchecked; empty if there is none.
+  std::string_view PeekWord() {
+    SkipBlanks();
+    size_t end = pos_;
+    if (end < text_.size() && IsIdentifierStart(text_[end])) {
+      while (end < text_.size() && (IsIdentifierChar(text_[end]) || text_[end] == '.')) ++end;
+    }
+    return text_.substr(pos_, end - pos_);
+  }
+  std::string_view Word() {
+    const std::string_view word = PeekWord();
+    pos_ += word.size();
+    return word;
+  }
+  std::string_view Identifier() {
+    const std::string_view word = Word();
+    if (!IsIdentifier(word)) ThrowInvalidStreamFormat();
+    return word;
+  }
+  std::string_view DottedIdentifier() {
+    const std::string_view word = Word();
+    if (!IsDottedIdentifier(word)) ThrowInvalidStreamFormat();
+    return word;
+  }
+
+  // Whether the next word is `keyword` in its role as a keyword: a property
+  // may have the same name, but is followed by "=".
+  bool AtKeyword(bool (*is_keyword)(std::string_view)) {
+    const std::string_view word = PeekWord();
+    if (word.empty() || !is_keyword(word)) return false;
+    size_t after = pos_ + word.size();
+    while (after < text_.size() && IsSpace(text_[after])) ++after;
+    return after >= text_.size() || text_[after] != '=';
+  }
+  static bool IsEnd(std::string_view word) { return EqualsNoCase(word, "end"); }
+  static bool IsItem(std::string_view word) { return EqualsNoCase(word, "item"); }
+  static bool IsObjectKeyword(std::string_view word) { return ObjectKeywordOf(word).has_value(); }
+
+  void Enter() {
+    if (++depth_ > kMaxFormNesting) ThrowInvalidStreamFormat();
+  }
+  void Leave() { --depth_; }
+
+  // "[n]" after a class name or "item".
+  std::optional<int64_t> OptionalIndex() {
+    if (Next() != '[') return std::nullopt;
+    ++pos_;
+    SkipBlanks();
+    const std::optional<int64_t> index = IntegerToken();
+    if (!index) ThrowInvalidStreamFormat();
+    Expect(']');
+    return index;
+  }
+
+  void Object() {
+    Enter();
+    const std::optional<ObjectKeyword> keyword = ObjectKeywordOf(Word());
+    if (!keyword) ThrowInvalidStreamFormat();
+    std::string_view name;
+    std::string_view class_name = Identifier();
+    if (Next() == ':') {
+      ++pos_;
+      name = class_name;
+      class_name = Identifier();
+    }
+    const std::optional<int64_t> position = OptionalIndex();
+    out_.BeginObject(*keyword, name, class_name, position);
+    bool children = false;
+    while (!AtKeyword(IsEnd)) {
+      if (AtKeyword(IsObjectKeyword)) {
+        children = true;
+        Object();
+      } else if (children) {
+        ThrowInvalidStreamFormat();  // properties come before children
+      } else {
+        Property();
+      }
+    }
+    Word();
+    out_.EndObject();
+    Leave();
+  }
+
+  void Property() {
+    const std::string_view name = DottedIdentifier();
+    Expect('=');
+    out_.BeginProperty(name);
+    Value();
+  }
+
+  void Value() {
+    const char c = Next();
+    if (c == '(') {
+      ++pos_;
+      Enter();
+      out_.BeginList();
+      while (Next() != ')') Value();
+      ++pos_;
+      out_.EndList();
+      Leave();
+    } else if (c == '<') {
+      ++pos_;
+      Enter();
+      out_.BeginCollection();
+      while (Next() != '>') Item();
+      ++pos_;
+      out_.EndCollection();
+      Leave();
+    } else if (c == '[') {
+      ++pos_;
+      Set();
+    } else if (c == '{') {
+      ++pos_;
+      Binary();
+    } else if (c == '\'' || c == '#') {
+      String();
+    } else if (c == '-' || c == '$' || IsDigit(c)) {
+      Number();
+    } else if (IsIdentifierStart(c)) {
+      out_.Ident(DottedIdentifier());
+    } else {
+      ThrowInvalidStreamFormat();
+    }
+  }
+
+  void Item() {
+    if (!IsItem(Word())) ThrowInvalidStreamFormat();
+    out_.BeginItem(OptionalIndex());
+    while (!AtKeyword(IsEnd)) Property();
+    Word();
+    out_.EndItem();
+  }
+
+  void Set() {
+    std::vector<std::string_view> members;
+    if (Next() != ']') {
+      members.push_back(Identifier());
+      while (Next() == ',') {
+        ++pos_;
+        members.push_back(Identifier());
+      }
+    }
+    Expect(']');
+    out_.Set(members);
+  }
+
+  void Binary() {
+    std::string bytes;
+    int high = -1;
+    for (;;) {
+      if (pos_ >= text_.size()) ThrowInvalidStreamFormat();
+      const char c = text_[pos_++];
+      if (c == '}') break;
+      if (IsSpace(c)) continue;
+      const int digit = HexDigitValue(c);
+      if (digit < 0) ThrowInvalidStreamFormat();
+      if (high < 0) {
+        high = digit;
+      } else {
+        bytes += static_cast<char>(high << 4 | digit);
+        high = -1;
+      }
+    }
+    if (high >= 0) ThrowInvalidStreamFormat();
+    out_.Binary(bytes);
+  }
+
+  // Quoted runs and "#" codes, in pieces joined by "+".
+  void String() {
+    std::u32string codes;
+    for (;;) {
+      StringPiece(codes);
+      if (Next() != '+') break;
+      ++pos_;
+      const char c = Next();
+      if (c != '\'' && c != '#') ThrowInvalidStreamFormat();
+    }
+    out_.CodeString(codes);
+  }
+
+  void StringPiece(std::u32string& codes) {
+    while (pos_ < text_.size()) {
+      if (text_[pos_] == '\'') {
+        for (++pos_;; ++pos_) {
+          if (pos_ >= text_.size() || text_[pos_] == '\r' || text_[pos_] == '\n') {
+            ThrowInvalidStreamFormat();
+          }
+          if (text_[pos_] == '\'') {
+            if (pos_ + 1 >= text_.size() || text_[pos_ + 1] != '\'') break;
+            ++pos_;
+          }
+          codes += static_cast<unsigned char>(text_[pos_]);
+        }
+        ++pos_;
+      } else if (text_[pos_] == '#') {
+        ++pos_;
+        const std::optional<uint64_t> code = UnsignedToken(kMaxCode);
+        if (!code) ThrowInvalidStreamFormat();
+        codes += static_cast<char32_t>(*code);
+      } else {
+        break;
+      }
+    }
+  }
+
+  // Decimal digits or "$" and hex digits, at most `limit`.
+  std::optional<uint64_t> UnsignedToken(uint64_t limit) {
+    const bool hex = pos_ < text_.size() && text_[pos_] == '$';
+    if (hex) ++pos_;
+    const size_t start = pos_;
+    uint64_t value = 0;
+    for (; pos_ < text_.size(); ++pos_) {
+      const int digit = hex                    ? HexDigitValue(text_[pos_])
+                        : IsDigit(text_[pos_]) ? text_[pos_] - '0'
+                                               : -1;
+      if (digit < 0) break;
+      const uint64_t base = hex ? 16 : 10;
+      if (value > (limit - static_cast<uint64_t>(digit)) / base) ThrowInvalidStreamFormat();
+      value = value * base + static_cast<uint64_t>(digit);
+    }
+    if (pos_ == start) return std::nullopt;
+    return value;
+  }
+
+  std::optional<int64_t> IntegerToken() {
+    const bool negative = pos_ < text_.size() && text_[pos_] == '-';
+    if (negative) ++pos_;
+    constexpr uint64_t kMax = uint64_t{1} << 63;
+    const std::optional<uint64_t> magnitude = UnsignedToken(negative ? kMax : kMax - 1);
+    if (!magnitude || AtIdentifierChar()) return std::nullopt;
+    return negative ? static_cast<int64_t>(uint64_t{0} - *magnitude)
+                    : static_cast<int64_t>(*magnitude);
+  }
+
+  // An integer, or a float kept as it is written: digits, an optional
+  // fraction and exponent, and the suffix of a single, currency or date.
+  void Number() {
+    const size_t start = pos_;
+    if (const DecimalPrefix number = ScanDecimal(text_.substr(pos_)); number.length != 0) {
+      size_t p = pos_ + number.length;
+      bool is_float = number.is_float;
+      if (p < text_.size() && std::string_view("scdSCD").find(text_[p]) != std::string_view::npos) {
+        ++p;
+        is_float = true;
+      }
+      if (is_float) {
+        pos_ = p;
+        if (AtIdentifierChar()) ThrowInvalidStreamFormat();
+        out_.Literal(text_.substr(start, p - start));
+        return;
+      }
+    } else if (text_.substr(pos_).starts_with("-INF") || text_.substr(pos_).starts_with("-inf")) {
+      // The text of a negative infinity.
+      pos_ += 4;
+      if (AtIdentifierChar()) ThrowInvalidStreamFormat();
+      out_.Literal(text_.substr(start, 4));
+      return;
+    }
+    const std::optional<int64_t> value = IntegerToken();
+    if (!value) ThrowInvalidStreamFormat();
+    out_.Integer(*value);
+  }
+
+  std::string_view text_;
+  size_t pos_ = 0;
+  FormTextWriter& out_;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+bool IsTextForm(std::string_view file) {
+  file = WithoutByteOrderMark(file);
+  size_t pos = 0;
+  while (pos < file.size() && IsSpace(file[pos])) ++pos;
+  size_t end = pos;
+  while (end < file.size() && IsIdentifierChar(file[end])) ++end;
+  return end < file.size() && IsSpace(file[end]) &&
+         ObjectKeywordOf(file.substr(pos, end - pos)).has_value();
+}
+
+void ReadTextForm(std::string_view file, FormTextWriter& out) {
+  TextReader(WithoutByteOrderMark(file), out).ReadForm();
+}
+
+}  // namespace lumivex

@@ -1,0 +1,308 @@
+#include "formfile/form_text_writer.h"
+
+#include "formfile/form_float.h"
+
+namespace lumivex {
+namespace {
+
+constexpr size_t kBytesPerHexLine = 32;
+
+void AppendHex(std::string& out, std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  size_t at = out.size();
+  out.resize(at + 2 * bytes.size());
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    out[at++] = kDigits[b >> 4];
+    out[at++] = kDigits[b & 0x0F];
+  }
+}
+
+// A string as quoted runs of the characters 32 to 255 (the quote excepted)
+// and "#" codes for everything else; codes up to 255 stand for that byte.
+class Quoter {
+ public:
+  explicit Quoter(std::string& out) : out_(out) {}
+
+  void Add(uint32_t code) {
+    empty_ = false;
+    if (code >= 32 && code <= 255 && code != '\'') {
+      if (!open_) out_ += '\'';
+      open_ = true;
+      out_ += static_cast<char>(code);
+      return;
+    }
+    if (open_) out_ += '\'';
+    open_ = false;
+    out_ += '#';
+    out_ += std::to_string(code);
+  }
+
+  void Finish() {
+    if (open_) {
+      out_ += '\'';
+    } else if (empty_) {
+      out_ += "''";
+    }
+  }
+
+ private:
+  std::string& out_;
+  bool open_ = false;
+  bool empty_ = true;
+};
+
+bool IsHighSurrogate(uint32_t u) {
+  return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLowSurrogate(uint32_t u) {
+  return u >= 0xDC00 && u <= 0xDFFF;
+}
+
+// UTF-16 code units to code points; a surrogate without its partner stays a unit.
+template <typename Units>
+void AddUtf16(Quoter& quoter, size_t count, Units unit) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t u = unit(i);
+    if (IsHighSurrogate(u) && i + 1 < count && IsLowSurrogate(unit(i + 1))) {
+      quoter.Add(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+      ++i;
+    } else {
+      quoter.Add(u);
+    }
+  }
+}
+
+// Length of the well-formed UTF-8 sequence at `p`, 0 if there is none.
+size_t Utf8Sequence(const unsigned char* p, size_t left, uint32_t& code) {
+  const unsigned char b0 = p[0];
+  if (b0 < 0x80) {
+    code = b0;
+    return 1;
+  }
+  size_t length;
+  unsigned char low = 0x80, high = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2;
+    code = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3;
+    code = b0 & 0x0F;
+    if (b0 == 0xE0) low = 0xA0;
+    if (b0 == 0xED) high = 0x9F;  // no surrogates
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4;
+    code = b0 & 0x07;
+    if (b0 == 0xF0) low = 0x90;
+    if (b0 == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (left < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const unsigned char b = p[i];
+    if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) return 0;
+    code = (code << 6) | (b & 0x3F);
+  }
+  return length;
+}
+
+}  // namespace
+
+void FormTextWriter::NewLine(int level, std::string_view text) {
+  std::string line(static_cast<size_t>(2 * level), ' ');
+  line += text;
+  lines_.push_back(std::move(line));
+}
+
+std::string& FormTextWriter::StartValue() {
+  if (!frames_.empty() && frames_.back() == Frame::kList) NewLine(level_, {});
+  return lines_.back();
+}
+
+void FormTextWriter::EndValue() {
+  if (!frames_.empty() && frames_.back() == Frame::kProperty) frames_.pop_back();
+}
+
+void FormTextWriter::OpenBlock(Frame frame, std::string_view opener) {
+  StartValue() += opener;
+  Push(frame);
+  ++level_;
+}
+
+void FormTextWriter::CloseBlock(std::string_view closer) {
+  --level_;
+  lines_.back() += closer;
+  frames_.pop_back();
+  EndValue();
+}
+
+void FormTextWriter::BeginObject(ObjectKeyword keyword, std::string_view name,
+                                 std::string_view class_name, std::optional<int64_t> position) {
+  std::string line = keyword == ObjectKeyword::kInline      ? "inline "
+                     : keyword == ObjectKeyword::kInherited ? "inherited "
+                                                            : "object ";
+  if (!name.empty()) {
+    line += name;
+    line += ": ";
+  }
+  line += class_name;
+  if (position) line += " [" + std::to_string(*position) + "]";
+  NewLine(level_, line);
+  Push(Frame::kObject);
+  ++level_;
+}
+
+void FormTextWriter::EndObject() {
+  --level_;
+  NewLine(level_, "end");
+  frames_.pop_back();
+}
+
+void FormTextWriter::BeginProperty(std::string_view name) {
+  std::string line(name);
+  line += " = ";
+  NewLine(level_, line);
+  Push(Frame::kProperty);
+}
+
+void FormTextWriter::Integer(int64_t value) {
+  Literal(std::to_string(value));
+}
+
+void FormTextWriter::Extended(const unsigned char* bytes) {
+  Literal(FormatExtended(bytes));
+}
+
+void FormTextWriter::Double(uint64_t bits) {
+  Literal(FormatDouble(bits));
+}
+
+void FormTextWriter::Single(uint32_t bits) {
+  Literal(FormatSingle(bits) + "s");
+}
+
+void FormTextWriter::Currency(int64_t scaled) {
+  Literal(FormatCurrency(scaled) + "c");
+}
+
+void FormTextWriter::Date(uint64_t bits) {
+  Literal(FormatDouble(bits) + "d");
+}
+
+void FormTextWriter::Literal(std::string_view text) {
+  StartValue() += text;
+  EndValue();
+}
+
+void FormTextWriter::AnsiString(std::string_view bytes) {
+  Quoter quoter(StartValue());
+  for (const char c : bytes) quoter.Add(static_cast<unsigned char>(c));
+  quoter.Finish();
+  EndValue();
+}
+
+void FormTextWriter::Utf16String(std::string_view little_endian) {
+  Quoter quoter(StartValue());
+  const auto* p = reinterpret_cast<const unsigned char*>(little_endian.data());
+  AddUtf16(quoter, little_endian.size() / 2,
+           [p](size_t i) { return uint32_t{p[2 * i]} | uint32_t{p[2 * i + 1]} << 8; });
+  quoter.Finish();
+  EndValue();
+}
+
+void FormTextWriter::Utf8String(std::string_view bytes) {
+  Quoter quoter(StartValue());
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (size_t i = 0; i < bytes.size();) {
+    uint32_t code = 0;
+    const size_t length = Utf8Sequence(p + i, bytes.size() - i, code);
+    // A byte that is not part of well-formed UTF-8 passes through as itself.
+    quoter.Add(length == 0 ? p[i] : code);
+    i += length == 0 ? 1 : length;
+  }
+  quoter.Finish();
+  EndValue();
+}
+
+void FormTextWriter::CodeString(const std::u32string& codes) {
+  Quoter quoter(StartValue());
+  AddUtf16(quoter, codes.size(), [&codes](size_t i) { return uint32_t{codes[i]}; });
+  quoter.Finish();
+  EndValue();
+}
+
+void FormTextWriter::Ident(std::string_view name) {
+  Literal(name);
+}
+
+void FormTextWriter::Boolean(bool value) {
+  Literal(value ? "True" : "False");
+}
+
+void FormTextWriter::Nil() {
+  Literal("nil");
+}
+
+void FormTextWriter::Null() {
+  Literal("Null");
+}
+
+void FormTextWriter::Binary(std::string_view bytes) {
+  std::string& line = StartValue();
+  line += '{';
+  if (bytes.size() < kBytesPerHexLine) {
+    AppendHex(line, bytes);
+  } else {
+    const std::string indent(static_cast<size_t>(2 * (level_ + 1)), ' ');
+    for (size_t at = 0; at < bytes.size(); at += kBytesPerHexLine) {
+      std::string hex;
+      hex.reserve(indent.size() + 2 * kBytesPerHexLine + 1);
+      hex += indent;
+      AppendHex(hex, bytes.substr(at, kBytesPerHexLine));
+      lines_.push_back(std::move(hex));
+    }
+  }
+  lines_.back() += '}';
+  EndValue();
+}
+
+void FormTextWriter::Set(const std::vector<std::string_view>& members) {
+  std::string text = "[";
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += members[i];
+  }
+  text += ']';
+  Literal(text);
+}
+
+void FormTextWriter::BeginList() {
+  OpenBlock(Frame::kList, "(");
+}
+
+void FormTextWriter::EndList() {
+  CloseBlock(")");
+}
+
+void FormTextWriter::BeginCollection() {
+  OpenBlock(Frame::kCollection, "<");
+}
+
+void FormTextWriter::BeginItem(std::optional<int64_t> index) {
+  NewLine(level_, index ? "item [" + std::to_string(*index) + "]" : "item");
+  Push(Frame::kItem);
+  ++level_;
+}
+
+void FormTextWriter::EndItem() {
+  --level_;
+  NewLine(level_, "end");
+  frames_.pop_back();
+}
+
+void FormTextWriter::EndCollection() {
+  CloseBlock(">");
+}
+
+}  // namespace lumivex

@@ -1,0 +1,24 @@
+#pragma once
+// Replacing a file as a whole: readers see the old file or the new one,
+// never a part.
+
+#include <string>
+#include <string_view>
+
+#include "base/exception.h"
+
+namespace lumivex {
+
+// "Cannot create file " + path.
+class EFileError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Writes `bytes` to a new temporary file in the target's folder, flushes it
+// to disk and renames it over `path`. On any failure the file at `path` stays
+// as it was, no temporary file remains, and EFileError("Cannot create file " +
+// path) is raised.
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace lumivex
