@@ -168,6 +168,10 @@ void TfmMain::BuildWindow() {
   BuildOptionsPage(Notebook1->widget(kOptions));
   BuildListsPage(Notebook1->widget(kLists));
 
+  for (TvxListBox* list : {listDFM, listOut, listComp, listControls, listWinControls}) {
+    list->installEventFilter(this);
+  }
+
   Bevel1 = new BottomLine(this);
   Bevel1->setGeometry(11, 246, 413, 6);
   btnHelp = PlaceButton(this, "&Help", 12, 261);
@@ -347,6 +351,22 @@ void TfmMain::reject() {
   if (btnCancel->isVisible() && btnCancel->isEnabled()) btnCancel->click();
 }
 
+bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+  // The list boxes take every typed character; Enter and Esc still belong to the default and
+  // the cancel button.
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    QPushButton* button = key == Qt::Key_Return || key == Qt::Key_Enter ? btnNext
+                          : key == Qt::Key_Escape                       ? btnCancel
+                                                                        : nullptr;
+    if (button) {
+      if (button->isVisible() && button->isEnabled()) button->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void TfmMain::keyPressEvent(QKeyEvent* event) {
   // F1 reaches the window when the focused control does not take it.
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
@@ -413,6 +433,7 @@ void TfmMain::btnNextClick() {
       ShowPage(kFilePage);
       btnBack->setEnabled(true);
       if (eFilename->text().isEmpty()) btnNext->setEnabled(false);
+      eFilename->setFocus();  // ready for typing the name
       break;
     case kFilePage:
       NextOnFilePage();

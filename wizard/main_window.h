@@ -112,6 +112,7 @@ class TfmMain : public QDialog {
 
  protected:
   void reject() override;  // Esc
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;

@@ -1,5 +1,6 @@
 #include "wizard/window_style.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringDecoder>
@@ -21,6 +22,9 @@ QFont SansSerifFont() {
   InstallFontSubstitutes();
   QFont font("MS Sans Serif");
   font.setPixelSize(11);
+  // The stand-ins run a little wider than the design font: narrowed, the design's texts fit
+  // their places.
+  if (QFontInfo(font).family() != "MS Sans Serif") font.setStretch(94);
   return font;
 }
 
