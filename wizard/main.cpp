@@ -2,9 +2,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 
+#include "platform/program_folder.h"
 #include "wizard/dialogs.h"
 #include "wizard/help.h"
 #include "wizard/main_window.h"
@@ -27,11 +28,12 @@ int main(int argc, char** argv) {
   parser.addPositionalArgument("FORM", "The form file to start with (optional).", "[FORM]");
   parser.process(app);
 
-  QString folder = QDir(QApplication::applicationDirPath()).absolutePath();
-  if (!folder.endsWith('/')) folder += '/';
+  std::string folder = lumivex::AppDir();
+  if (folder.empty())
+    folder = QFile::encodeName(QApplication::applicationDirPath() + '/').toStdString();
 
   QtDialogs dialogs;
-  TfmMain window(dialogs, QFile::encodeName(folder).toStdString());
+  TfmMain window(dialogs, folder);
   dialogs.SetParent(&window);
   if (!parser.positionalArguments().isEmpty()) {
     window.eFilename->setText(parser.positionalArguments().front());

@@ -1,12 +1,17 @@
 // The Options and Lists pages, the Add Component dialog, the settings file across two starts,
 // and help.
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
 #include <QtTest/QTest>
 
 #include "shell/default_lists.h"
 #include "shell/settings.h"
 #include "wizard/add_component_dialog.h"
+#include "wizard/help.h"
 #include "wizard_fixture.h"
 
 namespace lumivex::wizard::test {
@@ -246,7 +251,26 @@ TEST_F(WizardTest, HelpTopics) {
                           "help qrc:/help/context_1.html", "help qrc:/help/context_4.html",
                           "help qrc:/help/context_9.html", "help qrc:/help/context_11.html",
                           "help qrc:/help/context_12.html", "help qrc:/help/context_10.html"));
-  // Every topic is compiled in.
+  // Every topic is compiled in, and every link between topics leads to one.
+  const QRegularExpression link(QStringLiteral("href=\"([^\"#:]+)\""));
+  int links = 0;
+  for (const QFileInfo& topic : QDir(":/help").entryInfoList({"*.html"})) {
+    QFile file(topic.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    for (auto m = link.globalMatch(html); m.hasNext();) {
+      const QString target = m.next().captured(1);
+      ++links;
+      EXPECT_TRUE(QFile::exists(":/help/" + target))
+          << topic.fileName().toStdString() << " -> " << target.toStdString();
+    }
+  }
+  EXPECT_GT(links, 14);
+  // The help window shows a topic.
+  HelpWindow help;
+  help.ShowTopic(HelpTopicUrl(3));
+  EXPECT_EQ(help.Topic(), "qrc:/help/context_3.html");
+  EXPECT_FALSE(help.findChild<QTextBrowser*>()->toPlainText().isEmpty());
   for (const char* topic : {"contents", "component_lists"}) {
     EXPECT_TRUE(QFile::exists(QString(":/help/") + topic + ".html")) << topic;
   }
