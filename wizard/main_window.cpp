@@ -478,11 +478,11 @@ void TfmMain::LoadForm() {
 }
 
 void TfmMain::NextOnTextPage() {
+  // After a failed load listDFM still shows the text of another file: load this one first, so
+  // that a unit is never made from the wrong text.
+  if (parse_pending_ && loaded_file_name_ != source_file_name_) LoadForm();
   SetNextHint(QString(), next_show_hint_);
   if (parse_pending_) {
-    // After a failed load listDFM still shows the text of another file: load this one first, so
-    // that a unit is never made from the wrong text.
-    if (loaded_file_name_ != source_file_name_) LoadForm();
     Convert();
     parse_pending_ = false;
     output_saved_ = false;
