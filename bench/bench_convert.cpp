@@ -3,23 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/convert.h"
+#include "quiet_host.h"
 
 namespace lumivex {
 namespace {
-
-class QuietHost : public ConversionHost {
- public:
-  ConversionOptions Options() const override { return {}; }
-  bool ClassListContains(ClassList list, std::string_view name) const override {
-    return list == ClassList::WinControls && name == "TButton";
-  }
-  void AppendToClassList(ClassList, const std::string&) override {}
-  std::optional<std::string> AskClassName(const std::string&) override { return std::nullopt; }
-  std::optional<int> AskAddComponent(const std::string&) override { return std::nullopt; }
-  bool AskIncludeValue(const std::string&) override { return true; }
-  bool AskCompanionMissing(const std::string&) override { return false; }
-  std::string ChooseCompanionFile() override { return {}; }
-};
 
 ConversionInput Components(int n) {
   ConversionInput in;

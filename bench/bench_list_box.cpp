@@ -1,4 +1,5 @@
-// Filling a list box the way the wizard fills listOut: one line at a time, each selected.
+// Filling a list box the way the wizard shows a generated unit: one line at a time, each
+// selected.
 
 #include <benchmark/benchmark.h>
 

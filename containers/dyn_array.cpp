@@ -53,8 +53,8 @@ std::int64_t ReadSigned(const unsigned char* p, int bytes) {
 // equal. Unordered values (NaNs and encodings the x87 rejects) compare
 // neither greater nor less than anything.
 struct Real {
-  enum Class : std::uint8_t { kZero, kFinite, kInfinite, kUnordered };
-  Class cls = kZero;
+  enum class Class : std::uint8_t { Zero, Finite, Infinite, Unordered };
+  Class cls = Class::Zero;
   bool negative = false;
   std::int32_t exp = 0;
   std::uint64_t mant = 0;
@@ -63,21 +63,21 @@ struct Real {
 Real Finite(bool negative, std::uint64_t m, std::int32_t e) {  // m * 2^e
   if (m == 0) return {};
   const int shift = std::countl_zero(m);
-  return {Real::kFinite, negative, e + 63 - shift, m << shift};
+  return {Real::Class::Finite, negative, e + 63 - shift, m << shift};
 }
 
 Real Infinite(bool negative) {
-  return {Real::kInfinite, negative, 0, 0};
+  return {Real::Class::Infinite, negative, 0, 0};
 }
-constexpr Real kUnordered{Real::kUnordered, false, 0, 0};
+constexpr Real kUnordered{Real::Class::Unordered, false, 0, 0};
 
 bool IsUnordered(const Real& r) {
-  return r.cls == Real::kUnordered;
+  return r.cls == Real::Class::Unordered;
 }
 
 bool Greater(const Real& a, const Real& b) {
   if (IsUnordered(a) || IsUnordered(b)) return false;
-  auto sign = [](const Real& r) { return r.cls == Real::kZero ? 0 : (r.negative ? -1 : 1); };
+  auto sign = [](const Real& r) { return r.cls == Real::Class::Zero ? 0 : (r.negative ? -1 : 1); };
   const int sa = sign(a);
   const int sb = sign(b);
   if (sa != sb) return sa > sb;

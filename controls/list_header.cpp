@@ -1,8 +1,8 @@
 #include "controls/list_header.h"
-#include "controls/qt_windows1252.h"
 
 #include <QPaintEvent>
 
+#include "controls/qt_windows1252.h"
 #include "controls/tab_list.h"
 
 namespace lumivex {
@@ -50,8 +50,8 @@ void TvxListHeader::paintEvent(QPaintEvent*) {
     r = r.Shrunk(1);
   }
   if (ctl_3d_) {
-    canvas.Edges(r, SystemColor(SysColor::kBtnHighlight, palette()),
-                 SystemColor(SysColor::kBtnShadow, palette()));
+    canvas.Edges(r, SystemColor(SysColor::BtnHighlight, palette()),
+                 SystemColor(SysColor::BtnShadow, palette()));
     r = r.Shrunk(1);
   }
   if (!list_box_) {
@@ -85,8 +85,8 @@ void TvxListHeader::DrawCaption(Canvas& canvas, const Bounds& r) {
 }
 
 void TvxListHeader::DrawSeparators(Canvas& canvas, const Bounds& r) {
-  const QColor shadow = SystemColor(SysColor::kBtnShadow, palette());
-  const QColor highlight = SystemColor(SysColor::kBtnHighlight, palette());
+  const QColor shadow = SystemColor(SysColor::BtnShadow, palette());
+  const QColor highlight = SystemColor(SysColor::BtnHighlight, palette());
   // Every line counts here, past the fiftieth too.
   for (const std::string& line : list_box_->tab_list_) {
     const int x = TabStopPixels(line);

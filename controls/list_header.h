@@ -31,7 +31,7 @@ class TvxListHeader : public TvxCustomHeader {
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string_view value);
   // The palette's button face until set.
-  QColor Color() const { return color_.value_or(SystemColor(SysColor::kBtnFace, palette())); }
+  QColor Color() const { return color_.value_or(SystemColor(SysColor::BtnFace, palette())); }
   void SetColor(const QColor& value);
 
   // Set through TvxListBox::SetVexListHeader; null once that list box is destroyed.

@@ -7,21 +7,21 @@ QColor SystemColor(SysColor color, const QPalette& palette) {
     return palette.color(QPalette::Active, role);
   };
   switch (color) {
-    case SysColor::kBtnFace:
+    case SysColor::BtnFace:
       return active(QPalette::Button);
-    case SysColor::kBtnShadow:
+    case SysColor::BtnShadow:
       return active(QPalette::Dark);
-    case SysColor::kBtnHighlight:
+    case SysColor::BtnHighlight:
       return active(QPalette::Light);
-    case SysColor::kHighlight:
+    case SysColor::Highlight:
       return active(QPalette::Highlight);
-    case SysColor::kHighlightText:
+    case SysColor::HighlightText:
       return active(QPalette::HighlightedText);
-    case SysColor::kWindow:
+    case SysColor::Window:
       return active(QPalette::Base);
-    case SysColor::kWindowText:
+    case SysColor::WindowText:
       return active(QPalette::Text);
-    case SysColor::kActiveCaption:
+    case SysColor::ActiveCaption:
       // Qt styles paint an active title bar in the highlight colour.
       return active(QPalette::Highlight);
   }

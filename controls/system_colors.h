@@ -10,14 +10,14 @@
 namespace lumivex {
 
 enum class SysColor {
-  kBtnFace,
-  kBtnShadow,
-  kBtnHighlight,
-  kHighlight,
-  kHighlightText,
-  kWindow,
-  kWindowText,
-  kActiveCaption,
+  BtnFace,
+  BtnShadow,
+  BtnHighlight,
+  Highlight,
+  HighlightText,
+  Window,
+  WindowText,
+  ActiveCaption,
 };
 
 // A system colour as the palette gives it (active group).

@@ -26,7 +26,7 @@ void TVexMeter::SetStyle(TPanelBevel value) {
 }
 
 QColor TVexMeter::BGColor() const {
-  return bg_color_.value_or(SystemColor(SysColor::kBtnFace, palette()));
+  return bg_color_.value_or(SystemColor(SysColor::BtnFace, palette()));
 }
 
 void TVexMeter::SetBGColor(const QColor& value) {
@@ -53,8 +53,8 @@ void TVexMeter::paintEvent(QPaintEvent*) {
   const int h = height();
   canvas.FillRect({0, 0, w, h}, BGColor());
   if (style_ != TPanelBevel::bvNone) {
-    const QColor shadow = SystemColor(SysColor::kBtnShadow, palette());
-    const QColor highlight = SystemColor(SysColor::kBtnHighlight, palette());
+    const QColor shadow = SystemColor(SysColor::BtnShadow, palette());
+    const QColor highlight = SystemColor(SysColor::BtnHighlight, palette());
     const bool lowered = style_ == TPanelBevel::bvLowered;
     canvas.Edges({0, 0, w, h}, lowered ? shadow : highlight, lowered ? highlight : shadow);
   }

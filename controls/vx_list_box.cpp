@@ -415,7 +415,7 @@ void TvxListBox::SetCtl3D(bool value) {
 }
 
 TextFont TvxListBox::ControlTextFont() const {
-  return measurer_.BaseTextFont(SystemColor(SysColor::kWindowText, palette()));
+  return measurer_.BaseTextFont(SystemColor(SysColor::WindowText, palette()));
 }
 
 // ---- Events ----
@@ -538,7 +538,7 @@ void TvxListBox::paintEvent(QPaintEvent* event) {
       QStyleOptionFocusRect option;
       option.initFrom(this);
       option.rect = r.ToQRect();
-      option.backgroundColor = SystemColor(SysColor::kHighlight, palette());
+      option.backgroundColor = SystemColor(SysColor::Highlight, palette());
       style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
   }
@@ -550,7 +550,7 @@ void TvxListBox::DrawItem(QPainter& painter, int index, const Bounds& r, bool se
   const int margin = Margin();
   DrawItemText(canvas, index, r, selected, margin);
   if (check_style_ == TCheckStyle::csCheckbox) DrawCheckBox(canvas, index, r, selected);
-  const QColor background = selected ? SystemColor(SysColor::kHighlight, palette()) : Color();
+  const QColor background = selected ? SystemColor(SysColor::Highlight, palette()) : Color();
   drawing_font_ = ControlTextFont();
   DrawGlyphs(canvas, items_[static_cast<std::size_t>(index)], r, margin, background, drawing_font_);
 }
@@ -560,8 +560,8 @@ void TvxListBox::DrawItemText(Canvas& canvas, int index, const Bounds& r, bool s
   drawing_font_ = ControlTextFont();
   canvas.FillRect(r, Color());
   if (selected) {
-    drawing_font_.color = ToRgb(SystemColor(SysColor::kHighlightText, palette()));
-    canvas.FillRect(r, SystemColor(SysColor::kHighlight, palette()));
+    drawing_font_.color = ToRgb(SystemColor(SysColor::HighlightText, palette()));
+    canvas.FillRect(r, SystemColor(SysColor::Highlight, palette()));
   }
   TextMeasurer& measurer = Measurer();
   const std::string shown =
@@ -575,19 +575,19 @@ void TvxListBox::DrawItemText(Canvas& canvas, int index, const Bounds& r, bool s
 void TvxListBox::DrawCheckBox(Canvas& canvas, int index, const Bounds& r, bool selected) {
   const int h = item_height_;
   // Flat boxes keep the brush of the item text.
-  QColor brush = selected ? SystemColor(SysColor::kHighlight, palette()) : Color();
+  QColor brush = selected ? SystemColor(SysColor::Highlight, palette()) : Color();
   if (check_3d_) brush = QColor(255, 255, 255);
   const Bounds o{r.left, r.top, r.left + h, r.top + h};
   canvas.FillRect(o, brush);
   canvas.FrameRect(o, brush);
   const Bounds i1 = o.Shrunk(1);
-  canvas.FillRect(i1, SystemColor(SysColor::kBtnHighlight, palette()));
+  canvas.FillRect(i1, SystemColor(SysColor::BtnHighlight, palette()));
   const Bounds i2 = i1.Shrunk(1);
   const QColor black(0, 0, 0);
   if (check_3d_) {
-    canvas.Edges(i1, SystemColor(SysColor::kBtnShadow, palette()),
-                 SystemColor(SysColor::kBtnHighlight, palette()));
-    canvas.Edges(i2, black, SystemColor(SysColor::kBtnFace, palette()));
+    canvas.Edges(i1, SystemColor(SysColor::BtnShadow, palette()),
+                 SystemColor(SysColor::BtnHighlight, palette()));
+    canvas.Edges(i2, black, SystemColor(SysColor::BtnFace, palette()));
   } else {
     canvas.FrameRect(i1, black);
   }

@@ -16,11 +16,11 @@
 
 #include "containers/dyn_array.h"
 #include "controls/canvas.h"
-#include "controls/qt_text_measurer.h"
-#include "controls/system_colors.h"
 #include "controls/custom_header.h"
 #include "controls/glyph_list.h"
 #include "controls/item_text.h"
+#include "controls/qt_text_measurer.h"
+#include "controls/system_colors.h"
 
 namespace lumivex {
 
@@ -88,7 +88,7 @@ class TvxListBox : public QAbstractScrollArea {
   int ItemHeight() const { return item_height_; }
   void SetItemHeight(int value);
   // The palette's window colour until set.
-  QColor Color() const { return color_.value_or(SystemColor(SysColor::kWindow, palette())); }
+  QColor Color() const { return color_.value_or(SystemColor(SysColor::Window, palette())); }
   void SetColor(const QColor& value);
   TBorderStyle BorderStyle() const { return border_style_; }
   void SetBorderStyle(TBorderStyle value);

@@ -28,13 +28,13 @@ void ConversionRun::DeclareComponent() {
   const std::string class_name =
       WithoutChildPosition(colon + 2 <= line.size() ? line.substr(colon + 2) : std::string());
 
-  const std::string& frame = FrameStack.back();
+  const std::string& frame = frame_stack_.back();
   if (keyword.inherited && !frame.empty()) {
     // A component of an inline frame: it exists already, reached through the frame.
     const std::string path = frame + "." + name;
     NameStack.push_back(path);
-    ClassStack.push_back(class_name);
-    FrameStack.push_back(frame);
+    class_stack_.push_back(class_name);
+    frame_stack_.push_back(frame);
     CurrentTabOrder.SetName(path);
     EmitParent = false;
     EmitLeftTop = true;
@@ -45,8 +45,8 @@ void ConversionRun::DeclareComponent() {
   if (host_.Options().field_prefix) name = "F" + name;
 
   NameStack.push_back(name);
-  ClassStack.push_back(class_name);
-  FrameStack.push_back(keyword.is_inline ? name : std::string());
+  class_stack_.push_back(class_name);
+  frame_stack_.push_back(keyword.is_inline ? name : std::string());
   CurrentTabOrder.SetName(name);
   unit_.InsertAtMark(MarkPublicFields, "    " + name + " : " + class_name + ";");
   ClassifyComponent(name, class_name);
@@ -55,7 +55,7 @@ void ConversionRun::DeclareComponent() {
   unit_.Append("  with " + name + " do begin");
   // A menu item is added to its menu or parent item; it has no Parent.
   const std::string& owner = NameStack[NameStack.size() - 2];
-  const std::string& owner_class = ClassStack[ClassStack.size() - 2];
+  const std::string& owner_class = class_stack_[class_stack_.size() - 2];
   if (class_name == "TMenuItem" && (owner_class == "TMainMenu" || owner_class == "TPopupMenu")) {
     unit_.Append("    " + owner + ".Items.Add(" + name + ");");
   } else if (class_name == "TMenuItem" && owner_class == "TMenuItem") {

@@ -4,7 +4,8 @@
 
 namespace lumivex {
 
-// Items of the string and binary radio groups (stringGroup, binaryGroup).
+// What to do with string-list and binary property values: the items of the
+// two radio groups of the Options page.
 enum class ValueChoice {
   AlwaysAdd,
   NeverAdd,
@@ -13,17 +14,20 @@ enum class ValueChoice {
 };
 
 struct ConversionOptions {
-  // The members start in the controls' design state, which is also the state
-  // after the Defaults button.
-  bool parent_left_top = true;                    // ckParentLeftTop
-  ValueChoice strings = ValueChoice::AlwaysAdd;   // stringGroup
-  ValueChoice binaries = ValueChoice::AlwaysAdd;  // binaryGroup
-  bool field_prefix = false;                      // ckField
-  bool events_commented = true;                   // ckEvents
-  bool text_height_commented = true;              // ckTextHeight
+  // The members start in their default state, which is also the state after
+  // the Defaults button of the Options page.
+
+  // Components of a class in no list (and not added to one) get Parent and
+  // keep Left and Top.
+  bool parent_left_top = true;
+  ValueChoice strings = ValueChoice::AlwaysAdd;   // string-list values
+  ValueChoice binaries = ValueChoice::AlwaysAdd;  // binary values (pictures, glyphs)
+  bool field_prefix = false;                      // form and component names get "F"
+  bool events_commented = true;                   // event properties become comments
+  bool text_height_commented = true;              // TextHeight becomes a comment, else dropped
 
   static ConversionOptions Defaults() { return {}; }
-  // The Defaults button (btnOptionsDefaultClick).
+  // The Defaults button.
   void ApplyDefaults() { *this = Defaults(); }
 
   bool operator==(const ConversionOptions&) const = default;

@@ -81,10 +81,10 @@ class ConversionRun {
   bool ConstHeaderPending = true;
   std::int32_t HexArrayCount = 1;
   std::vector<std::string> NameStack;
-  std::vector<std::string> ClassStack;  // the class of each entry of NameStack
+  std::vector<std::string> class_stack_;  // the class of each entry of NameStack
   // For each entry of NameStack: the inline frame whose inherited components
   // its children are (their path prefix), or empty.
-  std::vector<std::string> FrameStack;
+  std::vector<std::string> frame_stack_;
   std::vector<std::string> NotebookStack;
   std::string CurrentNotebook;
   std::string PageCaption;

@@ -167,8 +167,8 @@ void ConversionRun::WalkFormText() {
             CurrentNotebook = NotebookStack.empty() ? std::string() : NotebookStack.back();
           }
           NameStack.pop_back();
-          ClassStack.pop_back();
-          FrameStack.pop_back();
+          class_stack_.pop_back();
+          frame_stack_.pop_back();
         }
         if (--depth_ == 0) form_ended = true;
         break;

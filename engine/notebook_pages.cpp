@@ -14,8 +14,7 @@ struct PageFlavour {
 };
 
 constexpr PageFlavour kNotebookPages{"NameToPage", "NametoPage", "TNotebook", "TPage"};
-constexpr PageFlavour kTabbedPages{"TabNameToPage", "TabNametoPage", "TTabbedNotebook",
-                                   "TTabPage"};
+constexpr PageFlavour kTabbedPages{"TabNameToPage", "TabNametoPage", "TTabbedNotebook", "TTabPage"};
 
 std::string Signature(const PageFlavour& f, const std::string& owner) {
   return std::string("function ") + owner + f.function + "( NB: " + f.notebook +
@@ -54,8 +53,8 @@ void ConversionRun::CreateNotebookPage() {
     unit_.Append("  " + CurrentNotebook + ".Pages.Add(" + PageCaption + ");");
   }
   const PageFlavour& f = tabbed ? kTabbedPages : kNotebookPages;
-  ClassStack.push_back(page_class);
-  FrameStack.push_back(std::string());
+  class_stack_.push_back(page_class);
+  frame_stack_.push_back(std::string());
   NameStack.push_back(std::string(f.call) + "(" + CurrentNotebook + " , " + PageCaption + ")");
 
   bool& pending = tabbed ? TabNameToPagePending : NameToPagePending;

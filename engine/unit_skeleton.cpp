@@ -19,8 +19,8 @@ void ConversionRun::BuildUnit() {
   std::string form_name = TrimBlanks(first.substr(name_at, colon - name_at));
   FormName = host_.Options().field_prefix ? "F" + form_name : form_name;
   NameStack.push_back(FormName);
-  ClassStack.push_back(TrimBlanks(first.substr(colon + 1)));
-  FrameStack.push_back(std::string());
+  class_stack_.push_back(TrimBlanks(first.substr(colon + 1)));
+  frame_stack_.push_back(std::string());
   CurrentTabOrder.SetName(FormName);
   LineIndex = 1;
   depth_ = 1;

@@ -2,7 +2,9 @@
 
 namespace lumivex {
 
-void UnitText::Append(std::string line) { segments_[recorded_].push_back(std::move(line)); }
+void UnitText::Append(std::string line) {
+  segments_[recorded_].push_back(std::move(line));
+}
 
 void UnitText::RecordMark(Mark mark) {
   // Lines appended from now on stand behind this mark (and every earlier one).

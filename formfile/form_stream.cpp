@@ -103,7 +103,7 @@ class StreamReader {
 
   void Component() {
     Enter();
-    ObjectKeyword keyword = ObjectKeyword::kObject;
+    ObjectKeyword keyword = ObjectKeyword::Object;
     std::optional<int64_t> position;
     if ((Peek() & 0xF0) == 0xF0) {
       const uint8_t flags = Byte() & 0x0F;
@@ -115,9 +115,9 @@ class StreamReader {
         if (!position) ThrowInvalidStreamFormat();
       }
       if ((flags & kFlagInline) != 0) {
-        keyword = ObjectKeyword::kInline;
+        keyword = ObjectKeyword::Inline;
       } else if ((flags & kFlagInherited) != 0) {
-        keyword = ObjectKeyword::kInherited;
+        keyword = ObjectKeyword::Inherited;
       }
     }
     const std::string_view class_name = ShortString();

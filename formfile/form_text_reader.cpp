@@ -16,9 +16,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr uint32_t kMaxCode = 0x10FFFF;
 
 std::optional<ObjectKeyword> ObjectKeywordOf(std::string_view word) {
-  if (EqualsNoCase(word, "object")) return ObjectKeyword::kObject;
-  if (EqualsNoCase(word, "inherited")) return ObjectKeyword::kInherited;
-  if (EqualsNoCase(word, "inline")) return ObjectKeyword::kInline;
+  if (EqualsNoCase(word, "object")) return ObjectKeyword::Object;
+  if (EqualsNoCase(word, "inherited")) return ObjectKeyword::Inherited;
+  if (EqualsNoCase(word, "inline")) return ObjectKeyword::Inline;
   return std::nullopt;
 }
 

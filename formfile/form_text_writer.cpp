@@ -116,12 +116,12 @@ void FormTextWriter::NewLine(int level, std::string_view text) {
 }
 
 std::string& FormTextWriter::StartValue() {
-  if (!frames_.empty() && frames_.back() == Frame::kList) NewLine(level_, {});
+  if (!frames_.empty() && frames_.back() == Frame::List) NewLine(level_, {});
   return lines_.back();
 }
 
 void FormTextWriter::EndValue() {
-  if (!frames_.empty() && frames_.back() == Frame::kProperty) frames_.pop_back();
+  if (!frames_.empty() && frames_.back() == Frame::Property) frames_.pop_back();
 }
 
 void FormTextWriter::OpenBlock(Frame frame, std::string_view opener) {
@@ -139,9 +139,9 @@ void FormTextWriter::CloseBlock(std::string_view closer) {
 
 void FormTextWriter::BeginObject(ObjectKeyword keyword, std::string_view name,
                                  std::string_view class_name, std::optional<int64_t> position) {
-  std::string line = keyword == ObjectKeyword::kInline      ? "inline "
-                     : keyword == ObjectKeyword::kInherited ? "inherited "
-                                                            : "object ";
+  std::string line = keyword == ObjectKeyword::Inline      ? "inline "
+                     : keyword == ObjectKeyword::Inherited ? "inherited "
+                                                           : "object ";
   if (!name.empty()) {
     line += name;
     line += ": ";
@@ -149,7 +149,7 @@ void FormTextWriter::BeginObject(ObjectKeyword keyword, std::string_view name,
   line += class_name;
   if (position) line += " [" + std::to_string(*position) + "]";
   NewLine(level_, line);
-  Push(Frame::kObject);
+  Push(Frame::Object);
   ++level_;
 }
 
@@ -163,7 +163,7 @@ void FormTextWriter::BeginProperty(std::string_view name) {
   std::string line(name);
   line += " = ";
   NewLine(level_, line);
-  Push(Frame::kProperty);
+  Push(Frame::Property);
 }
 
 void FormTextWriter::Integer(int64_t value) {
@@ -278,7 +278,7 @@ void FormTextWriter::Set(const std::vector<std::string_view>& members) {
 }
 
 void FormTextWriter::BeginList() {
-  OpenBlock(Frame::kList, "(");
+  OpenBlock(Frame::List, "(");
 }
 
 void FormTextWriter::EndList() {
@@ -286,12 +286,12 @@ void FormTextWriter::EndList() {
 }
 
 void FormTextWriter::BeginCollection() {
-  OpenBlock(Frame::kCollection, "<");
+  OpenBlock(Frame::Collection, "<");
 }
 
 void FormTextWriter::BeginItem(std::optional<int64_t> index) {
   NewLine(level_, index ? "item [" + std::to_string(*index) + "]" : "item");
-  Push(Frame::kItem);
+  Push(Frame::Item);
   ++level_;
 }
 

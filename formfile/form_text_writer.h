@@ -11,7 +11,7 @@
 
 namespace lumivex {
 
-enum class ObjectKeyword { kObject, kInherited, kInline };
+enum class ObjectKeyword { Object, Inherited, Inline };
 
 class FormTextWriter {
  public:
@@ -51,7 +51,7 @@ class FormTextWriter {
   std::vector<std::string> TakeLines() { return std::move(lines_); }
 
  private:
-  enum class Frame { kObject, kProperty, kList, kCollection, kItem };
+  enum class Frame { Object, Property, List, Collection, Item };
 
   std::string& StartValue();
   void NewLine(int level, std::string_view text);

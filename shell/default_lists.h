@@ -11,13 +11,13 @@
 
 namespace lumivex {
 
-// listComp, listControls and listWinControls: ordered, duplicates allowed,
-// compared exactly (letter case counts).
+// The lists of non-visual components, graphic controls and windowed controls:
+// ordered, duplicates allowed, compared exactly (letter case counts).
 class ClassLists {
  public:
   static constexpr int kCount = 3;
 
-  // Index 0 listComp, 1 listControls, 2 listWinControls; std::out_of_range
+  // Index 0 components, 1 controls, 2 windowed controls; std::out_of_range
   // for any other index.
   std::vector<std::string>& operator[](int index) { return lists_.at(index); }
   const std::vector<std::string>& operator[](int index) const { return lists_.at(index); }

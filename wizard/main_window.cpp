@@ -51,9 +51,9 @@ class BottomLine : public QFrame {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setPen(SystemColor(SysColor::kBtnShadow, palette()));
+    painter.setPen(SystemColor(SysColor::BtnShadow, palette()));
     painter.drawLine(0, height() - 2, width() - 1, height() - 2);
-    painter.setPen(SystemColor(SysColor::kBtnHighlight, palette()));
+    painter.setPen(SystemColor(SysColor::BtnHighlight, palette()));
     painter.drawLine(0, height() - 1, width() - 1, height() - 1);
   }
 };

@@ -26,9 +26,8 @@ class Cli : public ::testing::Test {
  protected:
   void SetUp() override {
     tmp_ = fs::temp_directory_path() /
-           ("lumivex-cli-" + std::string(::testing::UnitTest::GetInstance()
-                                             ->current_test_info()
-                                             ->name()));
+           ("lumivex-cli-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(tmp_);
     fs::create_directories(tmp_);
   }

@@ -1,6 +1,4 @@
 #include "controls/canvas.h"
-#include "controls/qt_text_measurer.h"
-#include "controls/qt_windows1252.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "controls/qt_text_measurer.h"
+#include "controls/qt_windows1252.h"
 #include "widget_test_support.h"
 
 namespace lumivex {

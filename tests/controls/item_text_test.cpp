@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
+#include <string>
 
 namespace lumivex {
 namespace {
@@ -26,6 +28,27 @@ struct CodeCase {
   const char* shown;
   TextFont font;
 };
+
+void PrintTo(const CodeCase& c, std::ostream* out) {
+  *out << '"' << c.text << '"';
+}
+
+// "~BSave" becomes "TildeBSave": test names take letters and digits only.
+std::string CaseName(const ::testing::TestParamInfo<CodeCase>& case_info) {
+  std::string name;
+  for (const char* p = case_info.param.text; *p != '\0'; ++p) {
+    if (*p == '~') {
+      name += "Tilde";
+    } else if (*p == '^') {
+      name += "Caret";
+    } else if ((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')) {
+      name += *p;
+    } else {
+      name += '_';
+    }
+  }
+  return name;
+}
 
 class ShownTextTest : public ::testing::TestWithParam<CodeCase> {};
 
@@ -57,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"~9Stop", "Stop", Styled(false, false, false, false, kRed)},
         // Codes are case-sensitive: 'b' is yellow, 'i' no code at all.
         CodeCase{"~bx", "x", Styled(false, false, false, false, {255, 255, 0})},
-        CodeCase{"~i~B", "", Styled(false)}));
+        CodeCase{"~i~B", "", Styled(false)}),
+    CaseName);
 
 TEST(CodeColorTest, SixteenFixedColours) {
   const std::map<char, Rgb> expected = {

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "controls/list_header.h"
 #include "controls/vex_meter.h"
@@ -123,6 +125,14 @@ struct ExtentCase {
   int extent;
 };
 
+std::string StyleName(TCheckStyle style) {
+  return style == TCheckStyle::csStandard ? "Standard" : "Checkbox";
+}
+
+void PrintTo(const ExtentCase& c, std::ostream* out) {
+  *out << StyleName(c.style) << " list, widest text " << c.text_width << " px";
+}
+
 class ExtentTest : public ListBoxTest, public ::testing::WithParamInterface<ExtentCase> {};
 
 TEST_P(ExtentTest, BarShowsOnlyWhileTheWidestItemIsWiderThanTheControl) {
@@ -146,7 +156,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExtentTest,
                          ::testing::Values(ExtentCase{TCheckStyle::csStandard, 281, true, 281},
                                            ExtentCase{TCheckStyle::csStandard, 280, false, 0},
                                            ExtentCase{TCheckStyle::csCheckbox, 261, true, 281},
-                                           ExtentCase{TCheckStyle::csCheckbox, 260, false, 0}));
+                                           ExtentCase{TCheckStyle::csCheckbox, 260, false, 0}),
+                         [](const ::testing::TestParamInfo<ExtentCase>& case_info) {
+                           return StyleName(case_info.param.style) + "Text" +
+                                  std::to_string(case_info.param.text_width);
+                         });
 
 TEST_F(ListBoxTest, DeletingKeepsTheRangeAndClearingResetsIt) {
   test::BytesMeasurer measurer;

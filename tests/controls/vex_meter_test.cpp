@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <ostream>
+#include <string>
 
 #include "widget_test_support.h"
 
@@ -21,6 +23,10 @@ struct BlockCase {
   int percent;
   int blocks;
 };
+
+void PrintTo(const BlockCase& c, std::ostream* out) {
+  *out << c.percent << "% of width " << c.width << ": " << c.blocks << " blocks";
+}
 
 class MeterBlocksTest : public ::testing::TestWithParam<BlockCase> {};
 
@@ -58,7 +64,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, MeterBlocksTest,
                                            BlockCase{197, 4, 1},     // 0.66
                                            BlockCase{24, 75, 2},     // 1.5, to even
                                            BlockCase{24, 25, 0},     // 0.5, to even
-                                           BlockCase{24, 0, 0}));
+                                           BlockCase{24, 0, 0}),
+                         [](const ::testing::TestParamInfo<BlockCase>& case_info) {
+                           return "Width" + std::to_string(case_info.param.width) + "Percent" +
+                                  std::to_string(case_info.param.percent);
+                         });
 
 TEST(MeterTest, LastBlockAtFullWidth197CoversX182To191) {
   TVexMeter meter;

@@ -404,7 +404,11 @@ TEST_F(SettingsFile, AFileThatCannotBeReadLeavesDesignStateAndEmptyLists) {
                       "Cannot open file " + Path("missing.dat"));
 }
 
-TEST_F(SettingsFile, AnUnreadableFileCannotBeOpened) {
+// Cases that need permission bits to apply: root ignores them, so under root
+// they skip and scripts/test runs them again as an unprivileged user.
+class SettingsFilePermissions : public SettingsFile {};
+
+TEST_F(SettingsFilePermissions, AnUnreadableFileCannotBeOpened) {
   WriteSettings(Path(), kOther, SomeLists());
   fs::permissions(Path(), fs::perms::none);
   if (std::ifstream(Path()).is_open()) GTEST_SKIP() << "permission bits do not apply to this user";
@@ -428,7 +432,7 @@ TEST_F(SettingsFile, AFileThatCannotBeCreatedRaisesAndLeavesNothingBehind) {
   }
 }
 
-TEST_F(SettingsFile, AReadOnlyFolderKeepsTheEarlierFile) {
+TEST_F(SettingsFilePermissions, AReadOnlyFolderKeepsTheEarlierFile) {
   WriteSettings(Path(), kOther, SomeLists());
   const std::string earlier = Bytes(Path());
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);

@@ -1,0 +1,26 @@
+#pragma once
+// A conversion host that answers every question at once and shows nothing.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/conversion_host.h"
+
+namespace lumivex {
+
+class QuietHost : public ConversionHost {
+ public:
+  ConversionOptions Options() const override { return {}; }
+  bool ClassListContains(ClassList list, std::string_view name) const override {
+    return list == ClassList::WinControls && name == "TButton";
+  }
+  void AppendToClassList(ClassList, const std::string&) override {}
+  std::optional<std::string> AskClassName(const std::string&) override { return std::nullopt; }
+  std::optional<int> AskAddComponent(const std::string&) override { return std::nullopt; }
+  bool AskIncludeValue(const std::string&) override { return true; }
+  bool AskCompanionMissing(const std::string&) override { return false; }
+  std::string ChooseCompanionFile() override { return {}; }
+};
+
+}  // namespace lumivex
