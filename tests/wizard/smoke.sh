@@ -116,4 +116,27 @@ app_pid=""
 
 (cd "$work" && "$bin_dir/lumivex-convert" -o cli/About1.pas about.dfm)
 cmp "$work/About1.pas" "$work/cli/About1.pas" || fail "the saved unit differs from lumivex-convert -o"
+
+# Started with a form file, three Enters reach the class-name box of its conversion; Cancel
+# there takes the proposed name, and Finish asks to save (Esc: No) before the program ends.
+(cd "$work" && exec ./lumivex about.dfm) >"$work/lumivex.log" 2>&1 &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^Lumivex Wizard$' | head -1) ||
+  fail "the window did not appear: $(cat "$work/lumivex.log")"
+settle 1
+key Return Return Return
+input=$(wait_window '^Class Name$') || fail "no class-name input box with FORM given"
+focus "$input"
+xdotool key Escape
+settle 1
+key Escape
+question=$(wait_window '^Confirm$') || fail "no save question on Finish"
+focus "$question"
+xdotool key Escape
+for _ in $(seq 50); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then fail "the program did not end after the save question"; fi
+app_pid=""
 echo "passed; screenshots in $shots"
