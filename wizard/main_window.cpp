@@ -23,6 +23,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "base/exception.h"
 #include "controls/qt_windows1252.h"
 #include "controls/system_colors.h"
 #include "controls/vex_meter.h"
@@ -114,6 +115,8 @@ void TfmMain::Guarded(F&& handler) {
     handler();
   } catch (const std::exception& e) {
     ReportError(e.what());
+  } catch (...) {
+    ReportError("Unknown error");
   }
 }
 
@@ -600,11 +603,10 @@ void TfmMain::btnSaveClick() {
   save_folder_ = QFileInfo(*path).absolutePath();
   const std::string file = QFile::encodeName(*path).toStdString();
   const std::string name = UnitNameOf(file);
+  // Refused as an error that ends the handler, so that Cancel and Finish do not end the program
+  // with the unit unsaved.
   if (!IsUnitName(name)) {
-    dialogs_.Message(MessageKind::Error,
-                     "\"" + MessageText(name) + "\" is not a valid unit name; nothing was saved.",
-                     kOk);
-    return;
+    throw Exception("\"" + name + "\" is not a valid unit name; nothing was saved.");
   }
   const std::string first = "unit " + name + ";";
   std::vector<std::string> lines;

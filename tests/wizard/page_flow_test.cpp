@@ -249,10 +249,18 @@ TEST_F(WizardTest, FailedSaveKeepsTheOldFileAndTheList) {
                                            "error [OK] Cannot create file " + path.string()));
   EXPECT_EQ(W().listOut->Item(0), "unit");
   EXPECT_FALSE(W().OutputSaved());
-  // The save question stays.
+  // The save question stays; a failed or refused save there keeps the program open.
+  for (const char* name : {"missing-folder/Unit1.pas", "1-my form.pas"}) {
+    dialogs_.answers.push_back(kYes);
+    dialogs_.files.push_back(Q(Path(name)));
+    W().btnCancel->click();
+    EXPECT_EQ(dialogs_.Take().size(), 3u);
+    EXPECT_FALSE(W().Ended());
+  }
   dialogs_.answers.push_back(kNo);
   W().btnCancel->click();
   EXPECT_EQ(dialogs_.Take().size(), 1u);
+  EXPECT_TRUE(W().Ended());
 }
 
 TEST_F(WizardTest, FormFileFromDropOrStart) {
