@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "controls/qt_windows1252.h"
 #include "wizard/dialogs.h"
@@ -64,6 +65,8 @@ void TdlAddComp::keyPressEvent(QKeyEvent* event) {
 void TdlAddComp::FormShow() {
   Label2->setText(FromWindows1252("Do you want to add " + NewClassName + " to the default list?"));
   Label2->adjustSize();
+  // A long class name widens the dialog rather than being cut off.
+  setFixedWidth(std::max(247, Label2->geometry().right() + 9));
   // The active control is the radio group: its selected item takes the focus.
   const int item = RadioGroup1->ItemIndex();
   RadioGroup1->Button(item >= 0 ? item : 0)->setFocus();

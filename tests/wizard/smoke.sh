@@ -118,8 +118,11 @@ app_pid=""
 cmp "$work/About1.pas" "$work/cli/About1.pas" || fail "the saved unit differs from lumivex-convert -o"
 
 # Started with a form file, three Enters reach the class-name box of its conversion; Cancel
-# there takes the proposed name, and Finish asks to save (Esc: No) before the program ends.
-(cd "$work" && exec ./lumivex about.dfm) >"$work/lumivex.log" 2>&1 &
+# there takes the proposed name; a class in no list brings the Add Component question (Esc:
+# Don't Add); Finish asks to save (Esc: No) before the program ends.
+sed 's/TMemo/TRichMemo/' "$work/about.dfm" >"$work/custom.dfm"
+cp "$work/about.pas" "$work/custom.pas"
+(cd "$work" && exec ./lumivex custom.dfm) >"$work/lumivex.log" 2>&1 &
 app_pid=$!
 window=$(timeout 20 xdotool search --sync --name '^Lumivex Wizard$' | head -1) ||
   fail "the window did not appear: $(cat "$work/lumivex.log")"
@@ -127,6 +130,11 @@ settle 1
 key Return Return Return
 input=$(wait_window '^Class Name$') || fail "no class-name input box with FORM given"
 focus "$input"
+xdotool key Escape
+add=$(wait_window '^Add Component$') || fail "no Add Component question"
+settle
+import -window "$add" "$shots/7-add-component.png"
+focus "$add"
 xdotool key Escape
 settle 1
 key Escape
