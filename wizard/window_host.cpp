@@ -149,11 +149,16 @@ class WindowHost : public ConversionHost {
     w_.VexMeter1->SetPercent(static_cast<std::uint8_t>(std::clamp(percent, 0, 255)));
   }
 
-  // The warnings of the run, in one information message.
+  // The warnings of the run, in one information message (the first ones, when there are many).
   void ShowWarnings() {
     if (warnings_.isEmpty()) return;
-    dialogs_.Message(MessageKind::Information,
-                     "The unit was made, with these remarks:\n\n" + warnings_.join("\n"), kOk);
+    constexpr qsizetype kShown = 20;
+    QString text = "The unit was made, with these remarks:\n\n" +
+                   QStringList(warnings_.mid(0, kShown)).join("\n");
+    if (warnings_.size() > kShown) {
+      text += QString("\n... and %1 more.").arg(warnings_.size() - kShown);
+    }
+    dialogs_.Message(MessageKind::Information, text, kOk);
   }
 
  private:
