@@ -206,14 +206,18 @@ class MeterWatch : public QObject {
 
 TEST_F(WizardTest, StatusAndMeterDuringBinaryData) {
   std::string form = "object Form1: TForm1\r\n  object Image1: TImage\r\n    Picture.Data = {\r\n";
-  for (int i = 0; i < 400; ++i) form += "      " + std::string(64, i % 2 ? 'A' : '0') + "\r\n";
+  // More than 65,528 digits: too large for the original, kept whole with one error box.
+  for (int i = 0; i < 1100; ++i) form += "      " + std::string(64, i % 2 ? 'A' : '0') + "\r\n";
   form += "      0000}\r\n  end\r\nend\r\n";
   WriteFile(Path("picture.dfm"), form);
   WriteFile(Path("picture.pas"), kSmallUnit);
   Start();
   LoadOnTextPage(Path("picture.dfm"));
   MeterWatch watch(W());
+  dialogs_.Take();
   ConvertTakingDefaults();
+  EXPECT_THAT(dialogs_.Take(),
+              ElementsAre(HasSubstr("input Class Name"), "error [OK] Object too large"));
   ASSERT_GE(watch.seen.size(), 50u);
   EXPECT_EQ(watch.seen.front(), "Status: ...Processing (Please wait) @233 0");
   EXPECT_EQ(watch.seen.back(), "Status: ...Processing (Please wait) @233 100");
