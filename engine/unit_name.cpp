@@ -1,8 +1,6 @@
 #include "engine/unit_name.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
 
 #include "base/ascii.h"
 
@@ -10,78 +8,22 @@ namespace lumivex {
 
 namespace {
 
-// The words no unit or class can be named.
-constexpr std::string_view kReservedWords[] = {"and",
-                                               "array",
-                                               "as",
-                                               "asm",
-                                               "begin",
-                                               "case",
-                                               "class",
-                                               "const",
-                                               "constructor",
-                                               "destructor",
-                                               "dispinterface",
-                                               "div",
-                                               "do",
-                                               "downto",
-                                               "else",
-                                               "end",
-                                               "except",
-                                               "exports",
-                                               "file",
-                                               "finalization",
-                                               "finally",
-                                               "for",
-                                               "function",
-                                               "goto",
-                                               "if",
-                                               "implementation",
-                                               "in",
-                                               "inherited",
-                                               "initialization",
-                                               "inline",
-                                               "interface",
-                                               "is",
-                                               "label",
-                                               "library",
-                                               "mod",
-                                               "nil",
-                                               "not",
-                                               "object",
-                                               "of",
-                                               "or",
-                                               "packed",
-                                               "procedure",
-                                               "program",
-                                               "property",
-                                               "raise",
-                                               "record",
-                                               "repeat",
-                                               "resourcestring",
-                                               "set",
-                                               "shl",
-                                               "shr",
-                                               "string",
-                                               "then",
-                                               "threadvar",
-                                               "to",
-                                               "try",
-                                               "type",
-                                               "unit",
-                                               "until",
-                                               "uses",
-                                               "var",
-                                               "while",
-                                               "with",
-                                               "xor"};
+// The words no unit or class can be named, each between blanks.
+constexpr std::string_view kReservedWords =
+    " and array as asm begin case class const constructor destructor dispinterface div do"
+    " downto else end except exports file finalization finally for function goto if"
+    " implementation in inherited initialization inline interface is label library mod nil"
+    " not object of or packed procedure program property raise record repeat resourcestring"
+    " set shl shr string then threadvar to try type unit until uses var while with xor ";
 
 }  // namespace
 
 bool IsPascalIdentifier(std::string_view name) {
-  return IsIdentifier(name) &&
-         std::none_of(std::begin(kReservedWords), std::end(kReservedWords),
-                      [name](std::string_view word) { return EqualsNoCase(name, word); });
+  if (!IsIdentifier(name)) return false;
+  std::string word = " ";
+  for (const char c : name) word += static_cast<char>(AsciiLower(c));
+  word += ' ';
+  return kReservedWords.find(word) == std::string_view::npos;
 }
 
 std::string UnitNameFromFileName(const std::string& path) {
