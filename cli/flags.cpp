@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/version.h"
+#include "engine/unit_name.h"
 #include "platform/terminal.h"
 
 namespace lumivex {
@@ -57,6 +58,12 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   app.add_option("--class", flags.class_name,
                  "Name of the generated class (default: TProc_ + the form's name)")
       ->type_name("NAME")
+      ->check(CLI::Validator(
+          [](std::string& name) {
+            return IsPascalIdentifier(name) ? std::string()
+                                            : "\"" + name + "\" is not a valid class name";
+          },
+          "IDENTIFIER"))
       ->group(kOptionsGroup);
   app.add_flag("--field-prefix", flags.field_prefix,
                "Give the form and component names the prefix F")

@@ -139,6 +139,7 @@ FormOutcome ConvertFormFile(const FormJob& job, const Flags& flags, const Settin
   FormOutcome outcome;
   int line_reached = -1;
   try {
+    if (!flags.text_only) RefuseInvalidUnitName(job);
     Lines form_text;
     LoadFormFile(job.form, form_text);
     if (flags.text_only) {

@@ -1,9 +1,9 @@
 #include "cli/output.h"
 
-#include <filesystem>
 #include <iostream>
 
 #include "cli/host.h"
+#include "engine/unit_name.h"
 #include "platform/atomic_file.h"
 #include "platform/file_identity.h"
 
@@ -18,16 +18,22 @@ std::string JoinLines(const Lines& lines) {
   return text;
 }
 
-std::string UnitName(const std::string& path) {
-  std::string name = std::filesystem::path(path).filename().string();
-  if (name.size() >= 4) name.resize(name.size() - 4);
-  return name;
+std::optional<std::string> UnitNameOf(const FormJob& job) {
+  if (job.unit_name) return job.unit_name;
+  if (job.output.empty() || job.output == "-") return std::nullopt;
+  return UnitNameFromFileName(job.output);
+}
+
+void RefuseInvalidUnitName(const FormJob& job) {
+  const std::optional<std::string> name = UnitNameOf(job);
+  if (name && !IsPascalIdentifier(*name)) {
+    throw Exception("\"" + *name + "\" is not a valid unit name");
+  }
 }
 
 std::string UnitLine(const FormJob& job) {
-  if (job.unit_name) return "unit " + *job.unit_name + ";";
-  if (job.output.empty() || job.output == "-") return "unit";
-  return "unit " + UnitName(job.output) + ";";
+  const std::optional<std::string> name = UnitNameOf(job);
+  return name ? "unit " + *name + ";" : "unit";
 }
 
 void WriteOutput(const std::string& path, const std::string& bytes) {

@@ -2,6 +2,7 @@
 // Where units go: the unit's first line, standard output or a file replaced
 // atomically, and the rule that no input is ever written.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,14 @@ struct FormJob;
 
 std::string JoinLines(const Lines& lines);
 
-// The unit's name from the chosen file name: its last four characters (a dot
-// and a three-letter extension) removed when it has four or more.
-std::string UnitName(const std::string& path);
+// The unit's name: the one given, or the output file's name without its
+// extension; none on standard output.
+std::optional<std::string> UnitNameOf(const FormJob& job);
 
-// "unit NAME;" for the name given or the output file's name, "unit" for a
-// unit on standard output without a name.
+// Raises "\"NAME\" is not a valid unit name" for a name that could not compile.
+void RefuseInvalidUnitName(const FormJob& job);
+
+// "unit NAME;", or "unit" for a unit on standard output without a name.
 std::string UnitLine(const FormJob& job);
 
 // Writes to standard output (`path` empty or "-") or replaces the file.
