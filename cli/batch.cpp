@@ -143,6 +143,18 @@ int RunBatch(const Flags& flags) {
     }
   }
 
+  // The largest forms first, so that none is left to run alone at the end.
+  std::vector<std::size_t> order(jobs.size());
+  std::vector<std::uintmax_t> sizes(jobs.size());
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    std::error_code error;
+    order[i] = i;
+    sizes[i] = fs::file_size(jobs[i].form, error);
+    if (error) sizes[i] = 0;
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+
   // Workers take the next form; the main thread alone writes to standard error.
   std::mutex mutex;
   std::condition_variable changed;
@@ -150,7 +162,8 @@ int RunBatch(const Flags& flags) {
   std::string current;
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size(); i = next++) {
+    for (std::size_t k = next++; k < jobs.size(); k = next++) {
+      const std::size_t i = order[k];
       {
         std::lock_guard lock(mutex);
         current = jobs[i].form;
