@@ -34,15 +34,15 @@ inline unsigned char AsciiUpper(char c) {
   return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - ('a' - 'A')) : u;
 }
 
+// Identifiers: a letter or underscore, then letters, digits and underscores.
 inline bool IsIdentifierStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
 inline bool IsIdentifierChar(char c) {
-  return IsIdentifierStart(c) || IsDigit(c);
+  return IsIdentifierStart(c) || (c >= '0' && c <= '9');
 }
 
-// A Pascal identifier: a letter or underscore, then letters, digits, underscores.
 inline bool IsIdentifier(std::string_view text) {
   if (text.empty() || !IsIdentifierStart(text[0])) return false;
   for (const char c : text) {

@@ -13,7 +13,7 @@ ConversionRun::ConversionRun(const ConversionInput& input, ConversionHost& host)
     : text_(input.form_text), input_(input), host_(host) {}
 
 void ConversionRun::Warn(int line, std::string message) {
-  host_.Report({Severity::Warning, line, std::move(message)});
+  host_.Report({Severity::Warning, line, std::move(message), {}});
 }
 
 void ConversionRun::WarnAncestor(int line) {
@@ -31,6 +31,7 @@ void ConversionRun::Fail(const std::string& message) const {
 Lines ConversionRun::Run() {
   TabOrderList.Clear();
   CheckFormText();
+  TabOrderNames.clear();
   BuildUnit();
   return unit_.Lines();
 }

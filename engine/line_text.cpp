@@ -2,6 +2,17 @@
 
 namespace lumivex {
 
+std::string BraceCommentText(std::string_view text) {
+  std::string safe(text);
+  for (char& c : safe) {
+    if (c == '}') c = ')';
+    if (c == '{') c = '(';
+    // A line break (or any control character) would let the rest become code.
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return safe;
+}
+
 std::string TrimBlanks(std::string_view s) {
   std::size_t b = 0, e = s.size();
   while (b < e && IsLineBlank(s[b])) ++b;

@@ -22,7 +22,7 @@ void ConversionRun::BuildUnit() {
   NameStack.push_back(FormName);
   class_stack_.push_back(TrimBlanks(first.substr(colon + 1)));
   frame_stack_.push_back(std::string());
-  CurrentTabOrder.SetName(FormName);
+  CurrentTabOrderName = FormName;
   LineIndex = 1;
   depth_ = 1;
 
@@ -71,12 +71,7 @@ void ConversionRun::BuildUnit() {
   unit_.RecordMark(MarkMethodBodies);
   unit_.Append("{" + std::string(36, '*') + "}");
   unit_.Append("{  Runtime Form Creation Procedure   } ");
-  // A brace or a line break in the file's name would end the comment.
-  std::string source = input_.source_file_name;
-  for (char& c : source) {
-    if (c == '}' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  unit_.Append("{  Parsed From: " + source + "  }");
+  unit_.Append("{  Parsed From: " + BraceCommentText(input_.source_file_name) + "  }");
   unit_.Append("{" + std::string(36, '*') + "}");
   unit_.Append("");
   unit_.Append("Procedure " + ParsedClass + ".CreateForm1;");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -43,6 +44,11 @@ TEST(Corpus, EveryFormConvertsToWholeStatements) {
       }
       EXPECT_EQ(CheckCreateForm1(unit), "") << name;
       EXPECT_EQ(CheckUnitText(unit, "Pwned"), "") << name;
+      if (name == "zsc_fmain.dfm") {  // a string list three parts deep
+        EXPECT_TRUE(std::any_of(unit.begin(), unit.end(), [](const std::string& line) {
+          return line.starts_with("    Properties.Items.add(");
+        }));
+      }
     }
     ++converted;
   }

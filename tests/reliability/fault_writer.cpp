@@ -1,13 +1,18 @@
 // Writes one of two versions of a file the way the programs do, for the
-// fault injection tests: "fault_writer atomic|settings PATH VARIANT". Prints
-// the error and exits 1 when the write fails.
+// fault injection tests: "fault_writer atomic|settings|wizard-unit PATH
+// VARIANT" (wizard-unit where the wizard is built). Prints the error and
+// exits 1 when the write fails.
 
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "shell/settings.h"
+#ifdef LUMIVEX_WITH_WIZARD
+#include "wizard/unit_file.h"
+#endif
 
 namespace {
 
@@ -39,6 +44,12 @@ int main(int argc, char** argv) {
       for (int i = 0; i < 20000 + variant; ++i)
         lists[i % 3].push_back("TClass" + std::to_string(i));
       lumivex::WriteSettings(path, options, lists);
+#ifdef LUMIVEX_WITH_WIZARD
+    } else if (kind == "wizard-unit") {
+      std::vector<std::string> lines{"unit unit1;", ""};
+      for (int i = 0; i < 20000 + variant; ++i) lines.push_back("  Memo1.Lines.add('line');");
+      lumivex::wizard::WriteUnitFile(path, lines);
+#endif
     } else {
       std::fprintf(stderr, "unknown writer %s\n", kind.c_str());
       return 2;

@@ -47,7 +47,8 @@ void Write(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Two text forms whose units are about a megabyte, made once per test program.
+// Two text forms whose units are about a megabyte, made once per test program,
+// also as unit1.dfm in the folders batch0 and batch1.
 const fs::path& Forms() {
   static const fs::path dir = [] {
     const fs::path d =
@@ -60,6 +61,8 @@ const fs::path& Forms() {
         text += "      'line " + std::to_string(i) + "'\r\n";
       text += "      'last')\r\n  end\r\nend\r\n";
       Write(d / ("form" + std::to_string(variant) + ".dfm"), text);
+      fs::create_directories(d / ("batch" + std::to_string(variant)));
+      Write(d / ("batch" + std::to_string(variant)) / "unit1.dfm", text);
     }
     std::atexit([] {
       fs::remove_all(fs::temp_directory_path() /
@@ -105,8 +108,23 @@ const Writer kWriters[] = {
        return c;
      },
      150},
-    // To come: the wizard's Save (a fault_writer mode calling the wizard's unit
-    // writer) and the converter's batch outputs (a batch run into a folder).
+    // lumivex-convert's batch: FORM... -o DIR, the unit named after its form.
+    {"ConverterBatch",
+     [](const std::string& path, int variant) {
+       const fs::path form = Forms() / ("batch" + std::to_string(variant)) /
+                             fs::path(path).filename().replace_extension(".dfm");
+       return Command{kBin + "/lumivex-convert", form.string(), "-o",
+                      fs::path(path).parent_path().string() + "/", "--no-companion"};
+     },
+     150},
+#ifdef LUMIVEX_WITH_WIZARD
+    // The wizard's Save.
+    {"WizardSave",
+     [](const std::string& path, int variant) {
+       return Command{kBin + "/fault_writer", "wizard-unit", path, std::to_string(variant)};
+     },
+     150},
+#endif
 };
 
 struct Fault {
