@@ -99,8 +99,9 @@ const SoakHost kHosts[] = {
        argv.push_back(nullptr);
        return lumivex_convert_main(static_cast<int>(args.size()), argv.data());
      }},
-    // To come: the wizard's host, once the wizard is on main (its conversion
-    // run and Save on an offscreen window, one window for all runs).
+    // To come: the wizard's host. Its row needs the QApplication of
+    // tests/wizard (offscreen) and one TfmMain for all runs: load the case's
+    // form, RunConversion, WriteUnitFile to `out`, and return 0 or 1.
 };
 
 long ResidentKilobytes() {
