@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "base/version.h"
 #include "engine/companion_file.h"
 #include "engine/conversion_options.h"
 #include "engine/convert.h"
 #include "formfile/form_file.h"
 #include "platform/atomic_file.h"
+#include "platform/process.h"
 #include "shell/default_lists.h"
 #include "shell/settings.h"
 
@@ -183,6 +185,7 @@ int Run(const Flags& flags) {
 }  // namespace lumivex
 
 int main(int argc, char** argv) {
+  lumivex::SetUpCommandLineProcess();
   using lumivex::Flags;
   Flags flags;
   CLI::App app{
@@ -190,6 +193,8 @@ int main(int argc, char** argv) {
       "at run time.",
       lumivex::kProgram};
   app.option_defaults()->always_capture_default();
+  app.set_version_flag("--version", std::string(lumivex::kProgram) + " " + lumivex::kVersion,
+                       "Print the version and stop");
   auto* form =
       app.add_option("FORM", flags.form, "The form file (binary form resource or text form)");
   app.add_option("-o,--output", flags.output,
