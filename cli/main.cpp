@@ -19,6 +19,7 @@
 #include "engine/convert.h"
 #include "formfile/form_file.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "shell/default_lists.h"
 #include "shell/settings.h"
@@ -130,7 +131,7 @@ class CommandLineHost : public ConversionHost {
 // The unit's name from the chosen file name: its last four characters (a dot
 // and a three-letter extension) removed when it has four or more.
 std::string UnitName(const std::string& path) {
-  std::string name = std::filesystem::path(path).filename().string();
+  std::string name = FileNameOf(path);
   if (name.size() >= 4) name.resize(name.size() - 4);
   return name;
 }

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "base/version.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -152,6 +154,13 @@ TEST_F(Cli, BinaryFormGivesTheSameUnitAsItsText) {
                    "{  Parsed From: " + binary.string() + "  }");
   EXPECT_EQ(r.out, expected);
 #endif
+}
+
+TEST_F(Cli, VersionNamesTheProgramAndTheProjectVersion) {
+  const Result r = Run("--version");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, std::string("lumivex-convert ") + lumivex::kVersion + "\n");
+  EXPECT_EQ(Run("plain.dfm --version").out, r.out);
 }
 
 TEST_F(Cli, TextPrintsTheFormText) {

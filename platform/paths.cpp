@@ -1,0 +1,10 @@
+#include "platform/paths.h"
+
+namespace lumivex {
+
+std::string FileNameOf(const std::string& path) {
+  const auto cut = path.find_last_of('/');
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace lumivex
