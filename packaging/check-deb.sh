@@ -112,6 +112,11 @@ if [ -x "$root/usr/bin/lumivex" ]; then
   out=$(QT_QPA_PLATFORM=offscreen timeout 20 "$root/usr/bin/lumivex" --version 2>&1) ||
     fail "the packaged lumivex --version fails: $out"
   grep -qF "$version" <<<"$out" || fail "lumivex --version prints '$out'"
+  # It starts and keeps running (its window on the offscreen platform) until it is stopped.
+  status=0
+  HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work" \
+    QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/lumivex" >"$work/wizard.log" 2>&1 || status=$?
+  [ "$status" -eq 124 ] || fail "the packaged lumivex ended with status $status: $(head -c 400 "$work/wizard.log")"
 fi
 
 if [ "$failures" -gt 0 ]; then
