@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -42,6 +43,11 @@ TEST(Corpus, EveryFormConvertsToWholeStatements) {
         continue;
       }
       EXPECT_EQ(CheckCreateForm1(unit), "") << name;
+      if (name == "zsc_fmain.dfm") {  // a string list three parts deep
+        EXPECT_TRUE(std::any_of(unit.begin(), unit.end(), [](const std::string& line) {
+          return line.starts_with("    Properties.Items.add(");
+        }));
+      }
     }
     ++converted;
   }

@@ -112,21 +112,25 @@ done
 check "unit lines end in CR LF" crlf_only "$out"
 
 # File names in the system code page (1252): é and € reach the form, its companion and the
-# output file; the unit's name is written in the code page, as a Windows editor reads it.
-mkdir -p "$tmp/cp"
+# output's folder; a unit name that is not an identifier is refused in the same code page.
+mkdir -p "$tmp/cp/Sortie é€"
 cp "$fixtures/plain.dfm" "$tmp/cp/Fenêtre€.dfm"
 cp "$fixtures/plain.pas" "$tmp/cp/Fenêtre€.pas"
-run_in "$tmp/cp" "Fenêtre€.dfm" -o "Unité€.pas"
+run_in "$tmp/cp" "Fenêtre€.dfm" -o 'Sortie é€\Unit1.pas'
 check "code page names: exit 0 and no warning" [ "$code" -eq 0 -a -z "$err" ]
-check "code page names: Unité€.pas written" [ -s "$tmp/cp/Unité€.pas" ]
+check "code page names: the unit is written in the folder" [ -s "$tmp/cp/Sortie é€/Unit1.pas" ]
 check "code page names: the companion's uses clause is copied" \
-  grep -q "^  SysUtils, WinTypes, WinProcs" "$tmp/cp/Unité€.pas"
-check "code page names: unit name in code page 1252" \
-  [ "$(head -n 1 "$tmp/cp/Unité€.pas" | od -An -tx1 | tr -d ' \n')" = "756e697420556e6974e9803b0d0a" ]
+  grep -q "^  SysUtils, WinTypes, WinProcs" "$tmp/cp/Sortie é€/Unit1.pas"
+check "code page names: Parsed From names the form in code page 1252" \
+  grep -q $'Parsed From: Fen\xeatre\x80.dfm' "$tmp/cp/Sortie é€/Unit1.pas"
+run_in "$tmp/cp" "Fenêtre€.dfm" -o 'Unité.pas'
+check "code page names: a unit name that is no identifier is refused in code page 1252" \
+  [ "$code" -eq 1 -a "$(LC_ALL=C tr -d '\r' <"$tmp/err")" = $'lumivex-convert: "Unit\xe9" is not a valid unit name' -a ! -e "$tmp/cp/Unité.pas" ]
 
 # Bad inputs: one message naming the file, exit 1, nothing on standard output, no file written.
 printf 'object F: TF\r\n  object B: TButton\r\n    TabOrder = one\r\n  end\r\nend\r\n' >"$tmp/work/bad.dfm"
 head -c 300 /dev/urandom >"$tmp/work/noise.dfm"
+mkdir -p "$tmp/work/Taken.pas/inside"
 while IFS='|' read -r name code_expected message args; do
   # shellcheck disable=SC2086
   eval "run_in \"\$tmp/work\" $args"
@@ -142,7 +146,7 @@ a folder as form|1|lumivex-convert: Cannot open file Sub Folder|'Sub Folder'
 not a form|1|lumivex-convert: Invalid stream format|noise.dfm --no-companion
 bad value|1|lumivex-convert: 'one' is not a valid integer value (line 3).|bad.dfm --no-companion -o Out.pas
 output folder missing|1|lumivex-convert: Cannot create file Q:\missing\x.pas|'Sub Folder\plain.dfm' -o 'Q:\missing\x.pas'
-output is a folder|1|lumivex-convert: Cannot create file Sub Folder|'Sub Folder\plain.dfm' -o 'Sub Folder'
+output is a folder|1|lumivex-convert: Cannot create file Taken.pas|'Sub Folder\plain.dfm' -o Taken.pas
 unknown choice|2||plain.dfm --events loud
 no form|2||
 CASES
