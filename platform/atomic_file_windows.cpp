@@ -36,18 +36,38 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  const auto fail = [&] { return EFileError("Cannot create file " + path); };
   const std::wstring target = WideFromSystem(path);
+  if (target.empty()) throw fail();
+
+  // An existing target must be a file the user may write (its access rights
+  // decide, tried by opening it for writing); its attributes carry over.
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists) {
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) throw fail();
+    const HANDLE probe = ::CreateFileW(target.c_str(), GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) throw fail();
+    ::CloseHandle(probe);
+  }
+
   std::wstring temp;
-  const HANDLE file = target.empty() ? INVALID_HANDLE_VALUE : CreateTempBeside(target, temp);
-  if (file == INVALID_HANDLE_VALUE) throw EFileError("Cannot create file " + path);
+  const HANDLE file = CreateTempBeside(target, temp);
+  if (file == INVALID_HANDLE_VALUE) throw fail();
   bool ok = WriteAll(file, bytes) && ::FlushFileBuffers(file);
   ok = ::CloseHandle(file) && ok;
-  // A folder in the target's place is not replaced: MoveFileExW fails on it.
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  if (ok && exists && (attributes & kKept) != 0) {
+    ok = ::SetFileAttributesW(temp.c_str(), attributes & kKept);
+  }
   ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!ok) {
     ::DeleteFileW(temp.c_str());
-    throw EFileError("Cannot create file " + path);
+    throw fail();
   }
 }
 

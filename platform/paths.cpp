@@ -7,4 +7,12 @@ std::string FileNameOf(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+std::filesystem::path PathOf(const std::string& name) {
+  return std::filesystem::path(name);
+}
+
+std::string NameOf(const std::filesystem::path& path) {
+  return path.string();
+}
+
 }  // namespace lumivex

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/paths.h"
+#include "platform/windows_text.h"
 
 namespace lumivex {
 
@@ -17,6 +18,14 @@ std::string FileNameOf(const std::string& path) {
     }
   }
   return path.substr(start);
+}
+
+std::filesystem::path PathOf(const std::string& name) {
+  return std::filesystem::path(WideFromSystem(name));
+}
+
+std::string NameOf(const std::filesystem::path& path) {
+  return SystemFromWide(path.native());
 }
 
 }  // namespace lumivex

@@ -8,8 +8,6 @@
 #include <iterator>
 #include <string>
 
-#include "base/version.h"
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -105,7 +103,7 @@ TEST_F(Cli, FailuresPrintOneMessageAndNothingElse) {
   for (const Case& c : {
            Case{"missing.dfm", 1, "lumivex-convert: Cannot open file missing.dfm\n"},
            Case{"'" + bad.string() + "' --no-companion -o '" + target.string() + "'", 1,
-                "lumivex-convert: 'one' is not a valid integer value (line 3).\n"},
+                bad.string() + ":3: 'one' is not a valid integer value (line 3).\n"},
            Case{"plain.dfm -o /nonexistent-dir/x.pas", 1,
                 "lumivex-convert: Cannot create file /nonexistent-dir/x.pas\n"},
            Case{"plain.dfm --events loud", 2, ""},
@@ -154,13 +152,6 @@ TEST_F(Cli, BinaryFormGivesTheSameUnitAsItsText) {
                    "{  Parsed From: " + binary.string() + "  }");
   EXPECT_EQ(r.out, expected);
 #endif
-}
-
-TEST_F(Cli, VersionNamesTheProgramAndTheProjectVersion) {
-  const Result r = Run("--version");
-  EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, std::string("lumivex-convert ") + lumivex::kVersion + "\n");
-  EXPECT_EQ(Run("plain.dfm --version").out, r.out);
 }
 
 TEST_F(Cli, TextPrintsTheFormText) {

@@ -18,5 +18,12 @@ TEST(FileNameOf, IsWhatFollowsTheLastSeparatorAsBytes) {
   }
 }
 
+TEST(PathOf, KeepsTheBytesOfANameBothWays) {
+  for (const std::string name : {"plain.pas", "/tmp/Fen\xC3\xAAtre/Unit1.pas", "odd\xE9\x80.dfm"}) {
+    EXPECT_EQ(NameOf(PathOf(name)), name);
+    EXPECT_EQ(NameOf(PathOf(name).filename()), FileNameOf(name));
+  }
+}
+
 }  // namespace
 }  // namespace lumivex

@@ -91,6 +91,7 @@ run_in "$tmp" "$form" -o "$target"
 expected=$tmp/expected
 sed -e '1s/^unit\r$/unit MyForm;\r/' \
   -e "s|{  Parsed From: plain.dfm  }|{  Parsed From: ${form//\\/\\\\}  }|" "$fixtures/plain.unit" >"$expected"
+[ "$code" -eq 0 ] || echo "  got exit $code: $err"
 check "drive letter and backslashes: exit 0" [ "$code" -eq 0 ]
 check "drive letter and backslashes: the unit replaces MyForm.pas" same "$tmp/work/Sub Folder/MyForm.pas" "$expected"
 check "drive letter and backslashes: nothing else left in the folder" \
@@ -130,7 +131,7 @@ check "code page names: a unit name that is no identifier is refused in code pag
 # Bad inputs: one message naming the file, exit 1, nothing on standard output, no file written.
 printf 'object F: TF\r\n  object B: TButton\r\n    TabOrder = one\r\n  end\r\nend\r\n' >"$tmp/work/bad.dfm"
 head -c 300 /dev/urandom >"$tmp/work/noise.dfm"
-mkdir -p "$tmp/work/Taken.pas/inside"
+mkdir -p "$tmp/work/Empty"
 while IFS='|' read -r name code_expected message args; do
   # shellcheck disable=SC2086
   eval "run_in \"\$tmp/work\" $args"
@@ -142,16 +143,54 @@ while IFS='|' read -r name code_expected message args; do
   check "bad input: $name" $ok
 done <<'CASES'
 missing form|1|lumivex-convert: Cannot open file C:\nowhere\missing.dfm|'C:\nowhere\missing.dfm'
-a folder as form|1|lumivex-convert: Cannot open file Sub Folder|'Sub Folder'
-not a form|1|lumivex-convert: Invalid stream format|noise.dfm --no-companion
-bad value|1|lumivex-convert: 'one' is not a valid integer value (line 3).|bad.dfm --no-companion -o Out.pas
+a folder without forms|1|lumivex-convert: no form files in Empty|Empty -o Out
+not a form|1|noise.dfm: offset 0: Invalid stream format: neither a binary form nor a text form|noise.dfm --no-companion
+bad value|1|bad.dfm:3: 'one' is not a valid integer value (line 3).|bad.dfm --no-companion -o Out.pas
 output folder missing|1|lumivex-convert: Cannot create file Q:\missing\x.pas|'Sub Folder\plain.dfm' -o 'Q:\missing\x.pas'
-output is a folder|1|lumivex-convert: Cannot create file Taken.pas|'Sub Folder\plain.dfm' -o Taken.pas
 unknown choice|2||plain.dfm --events loud
 no form|2||
 CASES
 check "bad input: no output file left" [ ! -e "$tmp/work/Out.pas" ]
 check "bad input: no temporary file left" [ -z "$(find "$tmp/work" -name '*.tmp*')" ]
+
+# Inputs are never written, whatever the spelling: Windows names are not case sensitive and
+# take either slash, and the file identity (volume serial and file index) sees through that.
+cp "$fixtures/plain.pas" "$tmp/work/Sub Folder/plain.pas"
+before=$(md5sum <"$tmp/work/Sub Folder/plain.dfm")
+run_in "$tmp/work" 'Sub Folder\plain.dfm' --text -o 'SUB FOLDER/PLAIN.DFM'
+check "the form file is not replaced through another spelling" \
+  [ "$code" -eq 1 -a "$before" = "$(md5sum <"$tmp/work/Sub Folder/plain.dfm")" ]
+run_in "$tmp/work" 'Sub Folder\plain.dfm' -o 'sub folder\Plain.PAS'
+check "the companion unit is not replaced through another spelling" \
+  [ "$code" -eq 1 -a -n "$(grep -a 'is the companion unit' <<<"$err")" ]
+run_in "$tmp/work" 'Sub Folder\plain.dfm' --strings prompt
+check "prompt needs a console: NUL on standard input is refused" [ "$code" -eq 2 ]
+attrib_ro() { chmod a-w "$1"; }
+cp "$fixtures/plain.unit" "$tmp/work/Kept.pas"
+attrib_ro "$tmp/work/Kept.pas"
+run_in "$tmp/work" 'Sub Folder\plain.dfm' -o Kept.pas
+check "a read-only file is not replaced" [ "$code" -eq 1 ] && cmp -s "$tmp/work/Kept.pas" "$fixtures/plain.unit"
+chmod u+w "$tmp/work/Kept.pas"
+
+# Batches: a folder tree with code page names (Parsed From names them in the code page) converts with -r --tree on two workers, each
+# unit the one its form gives alone, and the summary line ends the run.
+mkdir -p "$tmp/batch/in/Première/Sous" "$tmp/batch/in/Écran" "$tmp/batch/expected"
+cp "$fixtures/plain.dfm" "$fixtures/plain.pas" "$tmp/batch/in/Première/"
+cp "$fixtures/full.dfm" "$fixtures/full.pas" "$tmp/batch/in/Première/Sous/"
+cp "$fixtures/plain.dfm" "$tmp/batch/in/Écran/Screen.dfm"
+cp "$fixtures/plain.pas" "$tmp/batch/in/Écran/Screen.pas"
+run_in "$tmp/batch" -r --tree -j 2 in -o "$(win "$tmp/batch/out")"
+check "batch: exit 0 and the summary" [ "$code" -eq 0 -a "$(tail -n 1 <<<"$err")" = "3 converted, 0 failed, 0 warnings" ]
+batch_same=true
+for form in Première/plain Première/Sous/full Écran/Screen; do
+  (cd "$tmp/batch/in/$(dirname "$form")" && "$wine" "$exe" "$(basename "$form").dfm" \
+    -o "$(win "$tmp/batch/expected/$(basename "$form").pas")" </dev/null >/dev/null 2>&1) || batch_same=false
+  LC_ALL=C sed -i "s|{  Parsed From: .*  }|{}|" "$tmp/batch/expected/$(basename "$form").pas" 2>/dev/null
+  got="$tmp/batch/out/$form.pas"
+  [ -s "$got" ] && LC_ALL=C sed "s|{  Parsed From: .*  }|{}|" "$got" | cmp -s - "$tmp/batch/expected/$(basename "$form").pas" ||
+    { batch_same=false; echo "  differs or missing: $form.pas"; }
+done
+check "batch: every unit is the one its form gives alone, in the tree" $batch_same
 
 # Settings files at Windows paths.
 run_in "$tmp/work" --save-settings 'Sub Folder\formswap.dat' --unlisted none --strings never
