@@ -20,6 +20,7 @@
 #include "platform/atomic_file.h"
 #include "shell/default_lists.h"
 #include "shell/settings.h"
+#include "shell/shipped_lists.h"
 
 namespace lumivex {
 namespace {
@@ -33,7 +34,8 @@ struct Flags {
   bool field_prefix = false;
   std::string events = "comment";
   std::string text_height = "comment";
-  std::string unlisted = "parent";
+  std::string unlisted = "auto";
+  std::string lists = "builtin";
   std::string add_unlisted = "skip";
   std::string strings = "always";
   std::string binary = "always";
@@ -66,7 +68,23 @@ void OptionsInForce(const Flags& flags, ConversionOptions& options, ClassLists& 
     }
     ReadSettings(flags.settings, options, lists);
   }
-  if (flags.given_unlisted) options.parent_left_top = flags.unlisted == "parent";
+  if (flags.lists == "modern") {
+    const std::string path = ShippedListsPath("modern");
+    if (path.empty()) {
+      throw Exception("Cannot find the class lists modern-lists.dat beside " + std::string(kProgram) +
+                      " or in its share/lumivex folder");
+    }
+    ConversionOptions unused;
+    ReadSettings(path, unused, lists);
+  }
+  // Without a settings file, classes in no list are decided from the form;
+  // a settings file decides through its first option line.
+  if (flags.given_unlisted) {
+    options.parent_left_top = flags.unlisted == "parent";
+    options.unlisted_from_form = flags.unlisted == "auto";
+  } else {
+    options.unlisted_from_form = flags.settings.empty();
+  }
   if (flags.given_strings) options.strings = ChoiceOf(flags.strings);
   if (flags.given_binary) options.binaries = ChoiceOf(flags.binary);
   if (flags.field_prefix) options.field_prefix = true;
@@ -205,8 +223,14 @@ int main(int argc, char** argv) {
                  "TextHeight properties: written as comments, or dropped")
       ->check(CLI::IsMember({"comment", "drop"}));
   app.add_option("--unlisted", flags.unlisted,
-                 "Components of classes in no list get Parent, Left and Top, or none of them")
-      ->check(CLI::IsMember({"parent", "none"}));
+                 "Components of classes in no list: decided from the form (a stored size or a "
+                 "child control makes a control), or all get Parent, Left and Top, or none of "
+                 "them (default with --settings: the settings file's choice)")
+      ->check(CLI::IsMember({"auto", "parent", "none"}));
+  app.add_option("--lists", flags.lists,
+                 "The class lists: the built-in ones (or those of --settings), or those followed "
+                 "by the classes of today's libraries")
+      ->check(CLI::IsMember({"builtin", "modern"}));
   app.add_option("--add-unlisted", flags.add_unlisted,
                  "A class in no list is left out of the lists, or added to one of them")
       ->check(CLI::IsMember({"skip", "component", "control", "wincontrol"}));
