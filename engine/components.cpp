@@ -58,10 +58,10 @@ void ConversionRun::FindControlObjects() {
     const std::string& line = Line(i);
     switch (ClassifyLine(line)) {
       case LineKind::Object: {
-        // A child that is a menu item, a field or a non-visual component does
-        // not make its holder a control.
+        // A child that is an item (of a menu or a tool bar), a field or a
+        // non-visual component does not make its holder a control.
         const std::string child = ObjectClassName(line);
-        if (child != "TMenuItem" && !EndsWith(child, "Field") &&
+        if (!EndsWith(child, "Item") && !EndsWith(child, "Field") &&
             !host_.ClassListContains(ClassList::Components, child)) {
           mark_open();
         }
@@ -76,7 +76,13 @@ void ConversionRun::FindControlObjects() {
         if (!open.empty()) open.pop_back();
         break;
       case LineKind::Property: {
-        if (IsControlProperty(TrimBlanks(line.substr(0, line.find('='))))) mark_open();
+        // Left and Top count below the form's own components: there they are
+        // a control's place, while the form's non-visual components store
+        // their place in the designer under the same names.
+        const std::string name = TrimBlanks(line.substr(0, line.find('=')));
+        if (IsControlProperty(name) || (open.size() >= 3 && (name == "Left" || name == "Top"))) {
+          mark_open();
+        }
         if (const int kind = OpenedValueKind(line)) {
           try {
             i = ValueEnd(i, kind);

@@ -42,9 +42,10 @@ class ConversionRun {
   void WalkFormText();
   void DeclareComponent();
   void ClassifyComponent(const std::string& name, const std::string& class_name);
-  // Whether the object opened at `object_line` stores a size, an alignment or
-  // a tab order, or holds a child control; the first call reads the whole
-  // form text once.
+  // Whether the object opened at `object_line` shows that it is a control: it
+  // stores a size, an alignment or a tab order, or (nested in another
+  // component) a place, or holds a child control. The first call reads the
+  // whole form text once.
   bool ObjectShowsControl(int object_line);
   void FindControlObjects();
   void CreateNotebookPage();
