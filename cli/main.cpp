@@ -71,8 +71,8 @@ void OptionsInForce(const Flags& flags, ConversionOptions& options, ClassLists& 
   if (flags.lists == "modern") {
     const std::string path = ShippedListsPath("modern");
     if (path.empty()) {
-      throw Exception("Cannot find the class lists modern-lists.dat beside " + std::string(kProgram) +
-                      " or in its share/lumivex folder");
+      throw Exception("Cannot find the class lists modern-lists.dat beside " +
+                      std::string(kProgram) + " or in its share/lumivex folder");
     }
     ConversionOptions unused;
     ReadSettings(path, unused, lists);

@@ -52,7 +52,8 @@ void ConversionRun::FindControlObjects() {
   control_objects_.assign(static_cast<std::size_t>(LineCount()), 0);
   std::vector<int> open;  // object lines of the open objects; -1 for a page
   auto mark_open = [&] {
-    if (!open.empty() && open.back() >= 0) control_objects_[static_cast<std::size_t>(open.back())] = 1;
+    if (!open.empty() && open.back() >= 0)
+      control_objects_[static_cast<std::size_t>(open.back())] = 1;
   };
   for (int i = 0; i < LineCount(); ++i) {
     const std::string& line = Line(i);
