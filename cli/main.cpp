@@ -16,6 +16,7 @@
 #include "engine/companion_file.h"
 #include "engine/conversion_options.h"
 #include "engine/convert.h"
+#include "engine/unit_name.h"
 #include "formfile/form_file.h"
 #include "platform/atomic_file.h"
 #include "shell/default_lists.h"
@@ -143,14 +144,6 @@ class CommandLineHost : public ConversionHost {
   ClassLists& lists_;
 };
 
-// The unit's name from the chosen file name: its last four characters (a dot
-// and a three-letter extension) removed when it has four or more.
-std::string UnitName(const std::string& path) {
-  std::string name = std::filesystem::path(path).filename().string();
-  if (name.size() >= 4) name.resize(name.size() - 4);
-  return name;
-}
-
 std::string JoinLines(const Lines& lines) {
   std::string text;
   for (const std::string& line : lines) {
@@ -166,6 +159,11 @@ int Run(const Flags& flags) {
     for (const std::string& line : ReadSettingsLines(flags.show_settings)) text += line + "\n";
     std::cout << text << std::flush;
     return 0;
+  }
+  // Refused before anything is read or written: a unit that could not compile.
+  const std::string unit_name = UnitNameFromFileName(flags.output);
+  if (!flags.output.empty() && !IsPascalIdentifier(unit_name)) {
+    throw Exception("\"" + unit_name + "\" is not a valid unit name");
   }
   ConversionOptions options;
   ClassLists lists;
@@ -190,7 +188,7 @@ int Run(const Flags& flags) {
   if (flags.output.empty()) {
     std::cout << JoinLines(unit) << std::flush;
   } else {
-    unit.front() = "unit " + UnitName(flags.output) + ";";
+    unit.front() = "unit " + unit_name + ";";
     WriteFileAtomically(flags.output, JoinLines(unit));
   }
   if (!flags.save_settings.empty()) WriteSettings(flags.save_settings, options, lists);
@@ -214,7 +212,13 @@ int main(int argc, char** argv) {
                  "Write the unit to FILE (its first line names the unit after FILE) instead of "
                  "standard output");
   app.add_option("--class", flags.class_name,
-                 "Name of the generated class (default: TProc_ + the form's name)");
+                 "Name of the generated class (default: TProc_ + the form's name)")
+      ->check(CLI::Validator(
+          [](std::string& name) {
+            return lumivex::IsPascalIdentifier(name) ? std::string()
+                                                     : "\"" + name + "\" is not a valid class name";
+          },
+          "IDENTIFIER"));
   app.add_flag("--field-prefix", flags.field_prefix,
                "Give the form and component names the prefix F");
   app.add_option("--events", flags.events, "Event properties: written as comments, or as code")

@@ -116,7 +116,7 @@ void ConversionRun::DeclareComponent() {
     class_stack_.push_back(class_name);
     frame_stack_.push_back(frame);
     no_parent_stack_.push_back(IsActionContainer(class_name));
-    CurrentTabOrder.SetName(path);
+    CurrentTabOrderName = path;
     EmitParent = false;
     EmitLeftTop = true;
     unit_.Append("  with " + path + " do begin");
@@ -128,7 +128,7 @@ void ConversionRun::DeclareComponent() {
   NameStack.push_back(name);
   class_stack_.push_back(class_name);
   frame_stack_.push_back(keyword.is_inline ? name : std::string());
-  CurrentTabOrder.SetName(name);
+  CurrentTabOrderName = name;
   unit_.InsertAtMark(MarkPublicFields, "    " + name + " : " + class_name + ";");
   ClassifyComponent(name, class_name);
   no_parent_stack_.push_back(non_visual_ || IsActionContainer(class_name));

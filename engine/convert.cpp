@@ -30,6 +30,7 @@ void ConversionRun::Fail(const std::string& message) const {
 
 Lines ConversionRun::Run() {
   TabOrderList.Clear();
+  TabOrderNames.clear();
   BuildUnit();
   return unit_.Lines();
 }

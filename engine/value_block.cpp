@@ -63,22 +63,28 @@ void ConversionRun::TranslateValueBlock(int first_line, int last_line, int kind)
 }
 
 void ConversionRun::TranslateStringList(int first_line, int last_line) {
+  const std::string& opening = Line(first_line);
+  const std::string name = TrimBlanks(opening.substr(0, opening.find('=')));
+  // The list as one comment, its items joined by a blank.
+  const auto write_comment = [&] {
+    std::string items;
+    for (int i = first_line + 1; i <= last_line; ++i) {
+      std::string item = TrimBlanks(Line(i));
+      if (i == last_line && !item.empty() && item.back() == ')') item.pop_back();
+      items += (i > first_line + 1 ? " " : "") + TrimBlanks(item);
+    }
+    unit_.RemoveLast();
+    unit_.Append(indent_ + "{ " + BraceCommentText(name + " := (" + items + ");") + " }");
+  };
   // A list whose items are not strings (numbers, identifiers) has no add
   // calls to become: it is kept as a comment.
-  std::string items;
   bool strings = true;
-  for (int i = first_line + 1; i <= last_line; ++i) {
-    std::string item = TrimBlanks(Line(i));
-    if (i == last_line && !item.empty() && item.back() == ')') item.pop_back();
-    item = TrimBlanks(item);
-    if (item.empty() || (item.front() != '\'' && item.front() != '#')) strings = false;
-    items += (i > first_line + 1 ? " " : "") + item;
+  for (int i = first_line + 1; i <= last_line && strings; ++i) {
+    const std::string item = TrimBlanks(Line(i));
+    strings = !item.empty() && (item.front() == '\'' || item.front() == '#');
   }
   if (!strings) {
-    const std::string& opening = Line(first_line);
-    const std::string name = TrimBlanks(opening.substr(0, opening.find('=')));
-    unit_.RemoveLast();
-    unit_.Append(indent_ + "{ " + name + " := (" + items + "); }");
+    write_comment();
     Warn(first_line, "The list " + name + " of " + NameStack.back() +
                          " holds values that are not strings; it was left as a comment.");
     return;
@@ -88,15 +94,25 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
   if (choice == ValueChoice::PromptMe) {
     include = host_.AskIncludeValue("Include the Strings Property of " + NameStack.back() + "?");
   }
-  unit_.RemoveLast();
-  if (!include) return;
-
-  const std::string& opening = Line(first_line);
-  const int lead = Indentation(opening);
-  std::string prefix;
-  for (std::size_t i = 0; i < opening.size() && opening[i] != '.'; ++i) {
-    if (!IsLineBlank(opening[i])) prefix += opening[i];
+  if (!include) {
+    unit_.RemoveLast();
+    return;
   }
+  // The object that takes the items: the property path before the last full
+  // stop (Properties.Items.Strings adds to Properties.Items).
+  const std::size_t stop = name.rfind('.');
+  if (stop == std::string::npos) {
+    write_comment();
+    Warn(first_line, "The list " + name + " of " + NameStack.back() +
+                         " has no object to add its strings to; it was left as a comment.");
+    return;
+  }
+  std::string prefix;
+  for (const char c : name.substr(0, stop)) {
+    if (!IsLineBlank(c)) prefix += c;
+  }
+  const int lead = Indentation(opening);
+  unit_.RemoveLast();
   for (int i = first_line + 1; i <= last_line; ++i) {
     const std::string& line = Line(i);
     std::string item = line.substr(std::min(line.size(), static_cast<std::size_t>(lead) + 2));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -69,6 +70,11 @@ TEST(Corpus, EveryFormConvertsToWholeStatements) {
       EXPECT_EQ(CheckCreateForm1(unit), "") << name;
       if (from_form) {
         EXPECT_EQ(ParentOfNonControl(unit), "") << name;
+      }
+      if (name == "zsc_fmain.dfm") {  // a string list three parts deep
+        EXPECT_TRUE(std::any_of(unit.begin(), unit.end(), [](const std::string& line) {
+          return line.starts_with("    Properties.Items.add(");
+        }));
       }
     }
     ++converted;
