@@ -143,7 +143,11 @@ void ConversionRun::CollectHexDigits(int first_line, int last_line, TvxDynChar& 
              "', which is no hexadecimal digit, in binary data.");
       }
       if (digits.Count() > kMaxHexDigits && !warned) {
-        host_.Report({Severity::Error, first_line + k, "Object too large"});
+        const std::string name = TrimBlanks(opening.substr(0, opening.find('=')));
+        host_.Report({Severity::Error, first_line + k, "Object too large",
+                      "the property " + name + " of " + NameStack.back() + " holds more than " +
+                          std::to_string(kMaxHexDigits) +
+                          " hexadecimal digits; the whole value was kept"});
         warned = true;
       }
       digits.Add(c);
