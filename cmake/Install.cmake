@@ -11,6 +11,11 @@ foreach(program lumivex lumivex-convert)
   endif()
 endforeach()
 
+# The class lists of today's libraries, for --lists modern (and as a settings file of the wizard).
+if(DEFINED LUMIVEX_MODERN_LISTS)
+  install(FILES ${LUMIVEX_MODERN_LISTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/lumivex)
+endif()
+
 # Desktop integration: the MIME type of form files always, the rest with the wizard that the
 # desktop entry starts.
 install(FILES ${LUMIVEX_PACKAGING_DIR}/lumivex-mime.xml

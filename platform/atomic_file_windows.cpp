@@ -40,17 +40,32 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   const std::wstring target = WideFromSystem(path);
   if (target.empty()) throw fail();
 
-  // An existing target must be a file the user may write (its access rights
-  // decide, tried by opening it for writing); its attributes carry over.
+  // An existing target must be a file the user may write: opening it for
+  // writing asks its access rights and refuses folders and read-only files.
+  // A device or a pipe (NUL, CON, \\.\pipe\...) cannot be replaced: the
+  // bytes go straight to it. A file's attributes carry over.
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
-  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists) {
-    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) throw fail();
-    const HANDLE probe = ::CreateFileW(target.c_str(), GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) throw fail();
-    ::CloseHandle(probe);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    throw fail();
+  }
+  bool exists = false;
+  const HANDLE existing = ::CreateFileW(target.c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (existing != INVALID_HANDLE_VALUE) {
+    const DWORD type = ::GetFileType(existing);
+    if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) {
+      const bool written = WriteAll(existing, bytes);
+      if (!::CloseHandle(existing) || !written) throw fail();
+      return;
+    }
+    ::CloseHandle(existing);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      throw fail();
+    }
+    exists = true;
+  } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
+    throw fail();
   }
 
   std::wstring temp;

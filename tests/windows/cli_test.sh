@@ -192,6 +192,13 @@ for form in Première/plain Première/Sous/full Écran/Screen; do
 done
 check "batch: every unit is the one its form gives alone, in the tree" $batch_same
 
+# -o NUL discards the unit (a device is written, not replaced); --lists modern finds the lists
+# beside the .exe.
+run_in "$tmp/work" 'Sub Folder\plain.dfm' -o NUL
+check "-o NUL: exit 0, nothing left" [ "$code" -eq 0 -a -z "$(find "$tmp/work" -iname 'nul*')" ]
+run_in "$fixtures" plain.dfm --no-companion --lists modern
+check "--lists modern beside the .exe" [ "$code" -eq 0 -a "$(head -n 1 "$out")" = $'unit\r' ]
+
 # Settings files at Windows paths.
 run_in "$tmp/work" --save-settings 'Sub Folder\formswap.dat' --unlisted none --strings never
 run_in "$tmp/work" --show-settings "$(win "$tmp/work/Sub Folder/formswap.dat")"
