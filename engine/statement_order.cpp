@@ -1,6 +1,6 @@
 // Statements that cannot stand where the form text has them: an index into a
-// list waits for the list, a reference to a component declared further down
-// waits for every block, and a text that the form leaves empty is emptied
+// list waits for the list, some references to a component declared further
+// down wait for every block, and a text that the form leaves empty is emptied
 // again after Name has copied the name into it.
 
 #include "engine/conversion_run.h"
@@ -39,6 +39,16 @@ const char* ShownTextProperty(std::string_view class_name) {
     if (EqualsNoCase(class_name, e.class_name)) return e.property;
   }
   return nullptr;
+}
+
+// References that do not hold while the component they name has no parent
+// yet: a page control ignores a sheet that is not on it, an up-down an
+// associate that is not beside it, and the 16-bit library's form refuses an
+// active control that is not on it. A form reader sets references to
+// components further down only once it has read every component.
+bool WaitsForItsComponent(std::string_view name) {
+  return EqualsNoCase(name, "ActivePage") || EqualsNoCase(name, "ActiveControl") ||
+         EqualsNoCase(name, "Associate");
 }
 
 }  // namespace
@@ -89,7 +99,7 @@ bool ConversionRun::DeferStatement(int index, const std::string& name, const std
     waiting_for_list_.push_back(indent_ + statement + ";");
     return true;
   }
-  if (!IsIdentifier(value)) return false;
+  if (!WaitsForItsComponent(name) || !IsIdentifier(value)) return false;
   const auto declared = declared_at_.find(Lowered(value));
   if (declared == declared_at_.end() || declared->second <= index) return false;
   after_blocks_.push_back("  " + NameStack.back() + "." + statement + ";");
