@@ -13,7 +13,7 @@ ConversionRun::ConversionRun(const ConversionInput& input, ConversionHost& host)
     : text_(input.form_text), input_(input), host_(host) {}
 
 void ConversionRun::Warn(int line, std::string message) {
-  host_.Report({Severity::Warning, line, std::move(message)});
+  host_.Report({Severity::Warning, line, std::move(message), {}});
 }
 
 void ConversionRun::WarnAncestor(int line) {

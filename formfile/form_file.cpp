@@ -10,20 +10,29 @@
 
 namespace lumivex {
 
-void ThrowInvalidStreamFormat() {
-  throw EFormFileError("Invalid stream format");
+namespace {
+constexpr const char* kInvalidStreamFormat = "Invalid stream format";
+}  // namespace
+
+void ThrowInvalidStreamAt(std::uint64_t offset, const std::string& detail) {
+  throw EFormFileError(kInvalidStreamFormat, detail, offset, 0);
+}
+
+void ThrowInvalidTextAt(int line, const std::string& detail) {
+  throw EFormFileError(kInvalidStreamFormat, detail, std::nullopt, line);
 }
 
 Lines FormTextFromBytes(std::string_view bytes) {
   FormTextWriter writer;
   if (bytes.starts_with('\xFF')) {
-    ReadFormStream(FormResourceStream(bytes), writer);
+    const std::string_view stream = FormResourceStream(bytes);
+    ReadFormStream(stream, writer, static_cast<std::uint64_t>(stream.data() - bytes.data()));
   } else if (bytes.starts_with("TPF0")) {
     ReadFormStream(bytes, writer);
   } else if (IsTextForm(bytes)) {
     ReadTextForm(bytes, writer);
   } else {
-    ThrowInvalidStreamFormat();
+    ThrowInvalidStreamAt(0, "neither a binary form nor a text form");
   }
   return writer.TakeLines();
 }
