@@ -78,7 +78,11 @@ void ConversionRun::ScanBlock(int first_line) {
     if (EqualsNoCase(name, "Caption") || EqualsNoCase(name, "Text")) block_stores_text_ = true;
     if (const int kind = OpenedValueKind(line)) {
       if (kind == kStringList) block_last_list_ = i;
-      i = ValueEnd(i, kind);
+      try {
+        i = ValueEnd(i, kind);
+      } catch (const EConversionError&) {
+        break;  // the walk reports the unclosed value when it reaches it
+      }
     }
   }
   block_end_ = i;

@@ -52,9 +52,9 @@ std::int64_t FramingBytes(const TvxDynChar& digits) {
   return 12;
 }
 
-// The picture property that loads a graphic of the class the framing names
-// ("Picture.Icon" for TIcon), or empty: a picture cannot tell an icon from
-// other data by its content.
+// The property of a picture that loads a graphic of the class the framing
+// names ("Icon" for TIcon), or empty: a picture cannot tell an icon from other
+// data by its content.
 std::string GraphicOfFraming(const TvxDynChar& digits, std::int64_t framing) {
   static constexpr const char* kGraphics[] = {"TBitmap", "TIcon", "TMetafile"};
   auto byte = [&digits](std::int64_t i) {
@@ -62,8 +62,9 @@ std::string GraphicOfFraming(const TvxDynChar& digits, std::int64_t framing) {
            HexDigitValue(digits.Items(static_cast<std::int32_t>(2 * i + 1)));
   };
   // A class name is a length byte and that many letters, all inside the framing.
-  const std::int64_t n = framing >= 1 ? byte(0) : 0;
-  if (n < 1 || 1 + n > framing) return std::string();
+  const std::int64_t length = digits.Count() / 2;
+  const std::int64_t n = length >= 1 ? byte(0) : 0;
+  if (n < 1 || 1 + n > framing || 1 + n > length) return std::string();
   std::string class_name;
   for (std::int64_t i = 1; i <= n; ++i) class_name += static_cast<char>(byte(i));
   for (const char* graphic : kGraphics) {
