@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "containers/dyn_array.h"
@@ -54,6 +55,15 @@ class ConversionRun {
   // the index of its last line.
   int TranslateProperty(int index, bool in_item);
   void TranslateCollection(int first_line, int last_line, const std::string& name);
+  // Statements held back until what they need exists (statement_order.cpp).
+  void FindDeclarations();
+  void ScanBlock(int first_line);
+  void WriteTextReset(const std::string& class_name);
+  // True when the statement of the property line at `index` is held back.
+  bool DeferStatement(int index, const std::string& name, const std::string& value,
+                      const std::string& statement);
+  void PropertyWritten(int index);
+  void EmitAfterBlocks();
 
   // Where a multi-line value opened at `first_line` closes; raises when it
   // never does.
@@ -106,6 +116,16 @@ class ConversionRun {
   bool short_binary_warned_ = false;
   bool ancestor_warned_ = false;
   std::string indent_ = "    ";  // of statements in the open block
+  // Components by lower-case name: the line that declares each.
+  std::unordered_map<std::string, int> declared_at_;
+  // The property lines of the block last scanned, [block_first_, block_end_),
+  // and the opening line of its last string list (-1: none).
+  int block_first_ = 0;
+  int block_end_ = 0;
+  int block_last_list_ = -1;
+  bool block_stores_text_ = false;
+  std::vector<std::string> waiting_for_list_;  // written after block_last_list_
+  std::vector<std::string> after_blocks_;      // written after every block
 };
 
 }  // namespace lumivex
