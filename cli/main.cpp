@@ -9,6 +9,7 @@
 #include "cli/host.h"
 #include "cli/output.h"
 #include "engine/companion_file.h"
+#include "platform/process.h"
 #include "shell/settings.h"
 
 namespace lumivex {
@@ -72,6 +73,7 @@ int Run(const Flags& flags) {
 }  // namespace lumivex
 
 int main(int argc, char** argv) {
+  lumivex::SetUpCommandLineProcess();
   lumivex::Flags flags;
   if (const auto status = lumivex::ParseFlags(argc, argv, flags)) return *status;
   try {

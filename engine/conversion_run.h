@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "containers/dyn_array.h"
@@ -42,6 +43,12 @@ class ConversionRun {
   void WalkFormText();
   void DeclareComponent();
   void ClassifyComponent(const std::string& name, const std::string& class_name);
+  // Whether the object opened at `object_line` shows that it is a control: it
+  // stores a size, an alignment or a tab order, or (nested in another
+  // component) a place, or holds a child control. The first call reads the
+  // whole form text once.
+  bool ObjectShowsControl(int object_line);
+  void FindControlObjects();
   void CreateNotebookPage();
   void TranslateValueBlock(int first_line, int last_line, int kind);
   void TranslateStringList(int first_line, int last_line);
@@ -53,6 +60,15 @@ class ConversionRun {
   // the index of its last line.
   int TranslateProperty(int index, bool in_item);
   void TranslateCollection(int first_line, int last_line, const std::string& name);
+  // Statements held back until what they need exists (statement_order.cpp).
+  void FindDeclarations();
+  void ScanBlock(int first_line);
+  void WriteTextReset(const std::string& class_name);
+  // True when the statement of the property line at `index` is held back.
+  bool DeferStatement(int index, const std::string& name, const std::string& value,
+                      const std::string& statement);
+  void PropertyWritten(int index);
+  void EmitAfterBlocks();
 
   // Where a multi-line value opened at `first_line` closes; raises when it
   // never does, or when values nest more than kMaxValueNesting levels within
@@ -84,6 +100,14 @@ class ConversionRun {
   std::int32_t HexArrayCount = 1;
   std::vector<std::string> NameStack;
   std::vector<std::string> class_stack_;  // the class of each entry of NameStack
+  // For each entry of NameStack: true when it cannot be a parent (a non-visual
+  // component, an action list or manager).
+  std::vector<bool> no_parent_stack_;
+  bool non_visual_ = false;  // ClassifyComponent's last decision
+  // Per line of the form text, after FindControlObjects: 1 for an object line
+  // whose object shows it is a control.
+  std::vector<unsigned char> control_objects_;
+  bool control_objects_found_ = false;
   // For each entry of NameStack: the inline frame whose inherited components
   // its children are (their path prefix), or empty.
   std::vector<std::string> frame_stack_;
@@ -99,6 +123,16 @@ class ConversionRun {
   bool short_binary_warned_ = false;
   bool ancestor_warned_ = false;
   std::string indent_ = "    ";  // of statements in the open block
+  // Components by lower-case name: the line that declares each.
+  std::unordered_map<std::string, int> declared_at_;
+  // The property lines of the block last scanned, [block_first_, block_end_),
+  // and the opening line of its last string list (-1: none).
+  int block_first_ = 0;
+  int block_end_ = 0;
+  int block_last_list_ = -1;
+  bool block_stores_text_ = false;
+  std::vector<std::string> waiting_for_list_;  // written after block_last_list_
+  std::vector<std::string> after_blocks_;      // written after every block
 };
 
 }  // namespace lumivex

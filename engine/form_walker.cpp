@@ -125,6 +125,8 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     CurrentTabOrder.NameIndex = static_cast<std::int32_t>(TabOrderNames.size());
     TabOrderNames.push_back(CurrentTabOrderName);
     TabOrderList.Add(&CurrentTabOrder);
+  } else if (!in_item && value_kind == 0 && DeferStatement(index, name, value, statement)) {
+    // written once what it needs exists
   } else {
     WriteStatement(indent_ + statement + ";");
     written = true;
@@ -132,6 +134,7 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   if (written && value_kind != kCollection && value_kind != 0) {
     TranslateValueBlock(index, last, value_kind);
   }
+  if (!in_item) PropertyWritten(index);
   return last;
 }
 
@@ -196,6 +199,7 @@ void ConversionRun::WalkFormText() {
           NameStack.pop_back();
           class_stack_.pop_back();
           frame_stack_.pop_back();
+          no_parent_stack_.pop_back();
         }
         if (--depth_ == 0) form_ended = true;
         break;

@@ -22,6 +22,7 @@ void ConversionRun::BuildUnit() {
   NameStack.push_back(FormName);
   class_stack_.push_back(TrimBlanks(first.substr(colon + 1)));
   frame_stack_.push_back(std::string());
+  no_parent_stack_.push_back(false);
   CurrentTabOrderName = FormName;
   LineIndex = 1;
   depth_ = 1;
@@ -83,7 +84,9 @@ void ConversionRun::BuildUnit() {
   unit_.RecordMark(MarkCreateCalls);
   unit_.Append("  with " + FormName + " do begin");
 
+  FindDeclarations();
   WalkFormText();
+  EmitAfterBlocks();
 
   unit_.Append("");
   EmitTabOrders();

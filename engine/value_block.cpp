@@ -52,6 +52,27 @@ std::int64_t FramingBytes(const TvxDynChar& digits) {
   return 12;
 }
 
+// The property of a picture that loads a graphic of the class the framing
+// names ("Icon" for TIcon), or empty: a picture cannot tell an icon from other
+// data by its content.
+std::string GraphicOfFraming(const TvxDynChar& digits, std::int64_t framing) {
+  static constexpr const char* kGraphics[] = {"TBitmap", "TIcon", "TMetafile"};
+  auto byte = [&digits](std::int64_t i) {
+    return (HexDigitValue(digits.Items(static_cast<std::int32_t>(2 * i))) << 4) |
+           HexDigitValue(digits.Items(static_cast<std::int32_t>(2 * i + 1)));
+  };
+  // A class name is a length byte and that many letters, all inside the framing.
+  const std::int64_t length = digits.Count() / 2;
+  const std::int64_t n = length >= 1 ? byte(0) : 0;
+  if (n < 1 || 1 + n > framing || 1 + n > length) return std::string();
+  std::string class_name;
+  for (std::int64_t i = 1; i <= n; ++i) class_name += static_cast<char>(byte(i));
+  for (const char* graphic : kGraphics) {
+    if (class_name == graphic) return class_name.substr(1);
+  }
+  return std::string();
+}
+
 }  // namespace
 
 void ConversionRun::TranslateValueBlock(int first_line, int last_line, int kind) {
@@ -165,6 +186,18 @@ void ConversionRun::CollectHexDigits(int first_line, int last_line, TvxDynChar& 
 
 void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   const ValueChoice choice = host_.Options().binaries;
+  const std::string& opening = Line(first_line);
+  const std::string path = TrimBlanks(opening.substr(0, opening.find('=')));
+  if ((choice == ValueChoice::AlwaysAdd || choice == ValueChoice::PromptMe) &&
+      !path.ends_with(".Data")) {
+    // Only the Data of a picture, glyph or icon is a graphic to load from a
+    // stream; any other value (an image list's own Bitmap) has no such method.
+    unit_.RemoveLast();
+    unit_.Append(indent_ + "(* " + path + " := {...}; *)");
+    Warn(first_line, "The binary value " + path + " of " + NameStack.back() +
+                         " is no picture to load; it was left as a comment.");
+    return;
+  }
   bool include = choice == ValueChoice::AlwaysAdd;
   if (choice == ValueChoice::PromptMe) {
     include = host_.AskIncludeValue("Include the Binary Property of " + NameStack.back() + "?");
@@ -177,6 +210,7 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   TvxDynChar digits;
   CollectHexDigits(first_line, last_line, digits);
   const std::int64_t framing = FramingBytes(digits);
+  const std::string graphic = GraphicOfFraming(digits, framing);
   for (std::int64_t i = 0; i < 2 * framing; ++i) digits.Delete(0);
   if (digits.Count() == 0) {
     unit_.RemoveLast();  // nothing left to embed
@@ -231,8 +265,6 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   }
 
   // The property path, without its full stops, numbered.
-  const std::string& opening = Line(first_line);
-  const std::string path = TrimBlanks(opening.substr(0, opening.find('=')));
   std::string array_name;
   for (char c : path) {
     if (c != '.') array_name += c;
@@ -258,7 +290,7 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
 
   std::string statement = indent_ + path;
   if (const std::size_t data = statement.find(".Data"); data != std::string::npos) {
-    statement.erase(data, 5);
+    statement.replace(data, 5, graphic.empty() ? std::string() : "." + graphic);
   }
   unit_.RemoveLast();
   unit_.Append(statement + ".LoadFromStream(HextoStream(" + array_name + "));");
