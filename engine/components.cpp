@@ -19,14 +19,14 @@ std::string WithoutChildPosition(std::string class_name) {
 }  // namespace
 
 void ConversionRun::DeclareComponent() {
-  const std::string& line = Line(LineIndex);
+  const std::string_view line = Line(LineIndex);
   const ObjectKeywordSpan keyword = FindObjectKeyword(line);
   if (keyword.length == 0) return;
   const std::size_t name_at = keyword.pos + keyword.length + 1;
   const std::size_t colon = line.find(':');
   std::string name = TrimBlanks(line.substr(name_at, colon > name_at ? colon - name_at : 0));
-  const std::string class_name =
-      WithoutChildPosition(colon + 2 <= line.size() ? line.substr(colon + 2) : std::string());
+  const std::string class_name = WithoutChildPosition(
+      colon + 2 <= line.size() ? std::string(line.substr(colon + 2)) : std::string());
 
   const std::string& frame = frame_stack_.back();
   if (keyword.inherited && !frame.empty()) {

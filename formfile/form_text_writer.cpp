@@ -109,46 +109,57 @@ size_t Utf8Sequence(const unsigned char* p, size_t left, uint32_t& code) {
 
 }  // namespace
 
+void FormTextWriter::Reserve(std::size_t input_bytes, bool binary) {
+  // A binary stream grows to about two and a half times its size as text; a
+  // text form keeps about its size. Pages reserved and never written cost nothing.
+  const std::size_t bytes = binary ? input_bytes / 2 * 5 : input_bytes + input_bytes / 8;
+  lines_.reserve(bytes + 4096, bytes / 16 + 64);
+}
+
+std::string_view FormTextWriter::Indent(int level) {
+  const auto width = static_cast<size_t>(2 * level);
+  if (spaces_.size() < width) spaces_.assign(width + 64, ' ');
+  return std::string_view(spaces_).substr(0, width);
+}
+
 void FormTextWriter::NewLine(int level, std::string_view text) {
-  std::string line(static_cast<size_t>(2 * level), ' ');
-  line += text;
-  lines_.push_back(std::move(line));
+  lines_.push_back({Indent(level), text});
 }
 
 std::string& FormTextWriter::StartValue() {
   if (!frames_.empty() && frames_.back() == Frame::List) NewLine(level_, {});
-  return lines_.back();
+  return lines_.OpenLast();
 }
 
 void FormTextWriter::EndValue() {
+  lines_.CloseLast();
   if (!frames_.empty() && frames_.back() == Frame::Property) frames_.pop_back();
 }
 
 void FormTextWriter::OpenBlock(Frame frame, std::string_view opener) {
   StartValue() += opener;
+  lines_.CloseLast();
   Push(frame);
   ++level_;
 }
 
 void FormTextWriter::CloseBlock(std::string_view closer) {
   --level_;
-  lines_.back() += closer;
+  lines_.OpenLast() += closer;
   frames_.pop_back();
   EndValue();
 }
 
 void FormTextWriter::BeginObject(ObjectKeyword keyword, std::string_view name,
                                  std::string_view class_name, std::optional<int64_t> position) {
-  std::string line = keyword == ObjectKeyword::Inline      ? "inline "
-                     : keyword == ObjectKeyword::Inherited ? "inherited "
-                                                           : "object ";
-  if (!name.empty()) {
-    line += name;
-    line += ": ";
+  const std::string_view word = keyword == ObjectKeyword::Inline      ? "inline "
+                                : keyword == ObjectKeyword::Inherited ? "inherited "
+                                                                      : "object ";
+  lines_.push_back({Indent(level_), word, name, name.empty() ? "" : ": ", class_name});
+  if (position) {
+    lines_.OpenLast() += " [" + std::to_string(*position) + "]";
+    lines_.CloseLast();
   }
-  line += class_name;
-  if (position) line += " [" + std::to_string(*position) + "]";
-  NewLine(level_, line);
   Push(Frame::Object);
   ++level_;
 }
@@ -160,9 +171,7 @@ void FormTextWriter::EndObject() {
 }
 
 void FormTextWriter::BeginProperty(std::string_view name) {
-  std::string line(name);
-  line += " = ";
-  NewLine(level_, line);
+  lines_.push_back({Indent(level_), name, " = "});
   Push(Frame::Property);
 }
 
@@ -253,17 +262,17 @@ void FormTextWriter::Binary(std::string_view bytes) {
   line += '{';
   if (bytes.size() < kBytesPerHexLine) {
     AppendHex(line, bytes);
+    line += '}';
   } else {
-    const std::string indent(static_cast<size_t>(2 * (level_ + 1)), ' ');
+    lines_.CloseLast();
+    const std::string indent(Indent(level_ + 1));
     for (size_t at = 0; at < bytes.size(); at += kBytesPerHexLine) {
-      std::string hex;
-      hex.reserve(indent.size() + 2 * kBytesPerHexLine + 1);
-      hex += indent;
-      AppendHex(hex, bytes.substr(at, kBytesPerHexLine));
-      lines_.push_back(std::move(hex));
+      lines_.push_back(indent);
+      AppendHex(lines_.OpenLast(), bytes.substr(at, kBytesPerHexLine));
+      lines_.CloseLast();
     }
+    lines_.OpenLast() += '}';
   }
-  lines_.back() += '}';
   EndValue();
 }
 
