@@ -133,13 +133,8 @@ std::string UnitName(const std::string& path) {
   return name;
 }
 
-std::string JoinLines(const Lines& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
+void PrintPiece(std::string_view piece) {
+  std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
 }
 
 int Run(const Flags& flags) {
@@ -156,10 +151,11 @@ int Run(const Flags& flags) {
     WriteSettings(flags.save_settings, options, lists);
     return 0;
   }
-  Lines form_text;
+  TextLines form_text;
   LoadFormFile(flags.form, form_text);
   if (flags.text_only) {
-    std::cout << JoinLines(form_text) << std::flush;
+    PrintPiece(form_text.Text());
+    std::cout << std::flush;
     return 0;
   }
   CommandLineHost host(flags, options, lists);
@@ -168,12 +164,13 @@ int Run(const Flags& flags) {
   input.source_file_name = flags.form;
   if (!flags.no_companion)
     input.companion_file = flags.companion.value_or(CompanionFileName(flags.form));
-  Lines unit = ConvertForm(input, host);
+  UnitText unit = ConvertFormUnit(input, host);
   if (flags.output.empty()) {
-    std::cout << JoinLines(unit) << std::flush;
+    unit.Write(PrintPiece);
+    std::cout << std::flush;
   } else {
-    unit.front() = "unit " + UnitName(flags.output) + ";";
-    WriteFileAtomically(flags.output, JoinLines(unit));
+    unit.ReplaceFirst("unit " + UnitName(flags.output) + ";");
+    WriteFileAtomically(flags.output, [&unit](const ByteSink& sink) { unit.Write(sink); });
   }
   if (!flags.save_settings.empty()) WriteSettings(flags.save_settings, options, lists);
   return 0;

@@ -1,51 +1,69 @@
 #include "engine/unit_text.h"
 
+#include <cstring>
+
 #include "base/ascii.h"
 
 namespace lumivex {
 
 void HexArrayLines::Write(const std::function<void(std::string_view)>& sink) const {
-  constexpr std::size_t kFlushAt = std::size_t{1} << 16;
-  std::string out;
-  out.reserve(kFlushAt + 128);
+  // The digits were checked when the value was read: all but blanks are digits.
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
+  constexpr std::size_t kLineBytes = 4 + 16 * 4 + 2;  // the longest array line
+  char block[kBlock + kLineBytes];
+  std::size_t used = 0;
   std::size_t line = first_line;
   std::size_t column = first_column;
   std::int64_t to_skip = skip;
   std::int64_t written = 0;  // digits written
-  char pair[2];
-  int held = 0;
+  char high = 0;
+  bool have_high = false;
   while (written < digits) {
-    const std::string_view text = (*this->text)[line];
-    for (; column < text.size() && written < digits; ++column) {
-      const char c = text[column];
+    const std::string_view digits_line = (*text)[line];
+    const char* p = digits_line.data() + column;
+    const char* const end = digits_line.data() + digits_line.size();
+    for (; p < end && written < digits; ++p) {
+      const char c = *p;
       if (IsSpace(c)) continue;
       if (to_skip > 0) {
         --to_skip;
         continue;
       }
-      pair[held++] = c;
-      if (held < 2) continue;
-      held = 0;
-      if (written % 32 == 0) out += "    ";
-      out += '_';
-      out.append(pair, 2);
+      if (!have_high) {
+        high = c;
+        have_high = true;
+        continue;
+      }
+      have_high = false;
+      char* o = block + used;
+      if (written % 32 == 0) {
+        std::memcpy(o, "    ", 4);
+        o += 4;
+      }
+      o[0] = '_';
+      o[1] = high;
+      o[2] = c;
+      o += 3;
       written += 2;
       if (written == digits) {
-        out += ");\r\n";
+        std::memcpy(o, ");\r\n", 4);
+        o += 4;
       } else if (written % 32 == 0) {
-        out += ",\r\n";
+        std::memcpy(o, ",\r\n", 3);
+        o += 3;
       } else {
-        out += ',';
+        *o++ = ',';
       }
-    }
-    if (out.size() >= kFlushAt) {
-      sink(out);
-      out.clear();
+      used = static_cast<std::size_t>(o - block);
+      if (used >= kBlock) {
+        sink(std::string_view(block, used));
+        used = 0;
+      }
     }
     ++line;
     column = 0;
   }
-  if (!out.empty()) sink(out);
+  if (used > 0) sink(std::string_view(block, used));
 }
 
 void UnitText::Append(std::string_view line) {

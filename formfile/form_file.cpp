@@ -1,7 +1,9 @@
 #include "formfile/form_file.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "formfile/form_stream.h"
 #include "formfile/form_syntax.h"
@@ -38,22 +40,32 @@ Lines FormTextFromBytes(std::string_view bytes) {
 
 namespace {
 
-std::string ReadFormFileBytes(const std::string& file_name) {
+// The file's bytes, read into a block of its size (not filled first, and not
+// grown and copied while it fills).
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+  std::string_view View() const { return {data.get(), size}; }
+};
+
+FileBytes ReadFormFileBytes(const std::string& file_name) {
   const auto cannot_open = [&] { return EFormFileError("Cannot open file " + file_name); };
   std::error_code error;
   if (std::filesystem::is_directory(file_name, error)) throw cannot_open();
   std::ifstream file(file_name, std::ios::binary);
   if (!file) throw cannot_open();
-  // Read into a block of the file's size: no block grows and copies while it fills.
-  std::string bytes;
-  bytes.resize(static_cast<size_t>(std::filesystem::file_size(file_name, error)));
-  if (error) bytes.clear();
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(file.gcount()));
-  char chunk[1 << 16];
-  while (file) {  // the file grew since its size was taken
-    file.read(chunk, sizeof chunk);
-    bytes.append(chunk, static_cast<size_t>(file.gcount()));
+  size_t capacity = static_cast<size_t>(std::filesystem::file_size(file_name, error));
+  if (error) capacity = 0;
+  capacity += 1;  // a file that grew since its size was taken shows at once
+  FileBytes bytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
+  for (;;) {
+    file.read(bytes.data.get() + bytes.size, static_cast<std::streamsize>(capacity - bytes.size));
+    bytes.size += static_cast<size_t>(file.gcount());
+    if (!file) break;
+    capacity *= 2;
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+    std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+    bytes.data = std::move(larger);
   }
   if (file.bad()) throw cannot_open();
   return bytes;
@@ -62,11 +74,11 @@ std::string ReadFormFileBytes(const std::string& file_name) {
 }  // namespace
 
 void LoadFormFile(const std::string& file_name, Lines& lines) {
-  lines = FormTextFromBytes(ReadFormFileBytes(file_name));
+  lines = FormTextFromBytes(ReadFormFileBytes(file_name).View());
 }
 
 void LoadFormFile(const std::string& file_name, TextLines& lines) {
-  lines = FormTextLinesFromBytes(ReadFormFileBytes(file_name));
+  lines = FormTextLinesFromBytes(ReadFormFileBytes(file_name).View());
 }
 
 }  // namespace lumivex

@@ -1,5 +1,8 @@
 #include "formfile/form_text_writer.h"
 
+#include <charconv>
+#include <cstring>
+
 #include "formfile/form_float.h"
 
 namespace lumivex {
@@ -7,15 +10,33 @@ namespace {
 
 constexpr size_t kBytesPerHexLine = 32;
 
-void AppendHex(std::string& out, std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  size_t at = out.size();
-  out.resize(at + 2 * bytes.size());
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    out[at++] = kDigits[b >> 4];
-    out[at++] = kDigits[b & 0x0F];
+// The two hex digits of every byte value.
+struct HexPairs {
+  char pairs[512];
+  constexpr HexPairs() : pairs() {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int b = 0; b < 256; ++b) {
+      pairs[2 * b] = kDigits[b >> 4];
+      pairs[2 * b + 1] = kDigits[b & 0x0F];
+    }
   }
+};
+constexpr HexPairs kHexPairs;
+
+void AppendHex(std::string& out, std::string_view bytes) {
+  const size_t at = out.size();
+  out.resize(at + 2 * bytes.size());
+  char* p = out.data() + at;
+  for (const char c : bytes) {
+    std::memcpy(p, kHexPairs.pairs + 2 * static_cast<unsigned char>(c), 2);
+    p += 2;
+  }
+}
+
+void AppendInteger(std::string& out, int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
 }
 
 // A string as quoted runs of the characters 32 to 255 (the quote excepted)
@@ -23,6 +44,24 @@ void AppendHex(std::string& out, std::string_view bytes) {
 class Quoter {
  public:
   explicit Quoter(std::string& out) : out_(out) {}
+
+  // Bytes that all stand for themselves, as Add would write them one by one.
+  void AddBytes(std::string_view bytes) {
+    size_t at = 0;
+    while (at < bytes.size()) {
+      size_t end = at;
+      while (end < bytes.size() && IsPlain(static_cast<unsigned char>(bytes[end]))) ++end;
+      if (end > at) {
+        empty_ = false;
+        if (!open_) out_ += '\'';
+        open_ = true;
+        out_.append(bytes.substr(at, end - at));
+        at = end;
+      } else {
+        Add(static_cast<unsigned char>(bytes[at++]));
+      }
+    }
+  }
 
   void Add(uint32_t code) {
     empty_ = false;
@@ -35,7 +74,7 @@ class Quoter {
     if (open_) out_ += '\'';
     open_ = false;
     out_ += '#';
-    out_ += std::to_string(code);
+    AppendInteger(out_, code);
   }
 
   void Finish() {
@@ -47,6 +86,8 @@ class Quoter {
   }
 
  private:
+  static bool IsPlain(uint32_t code) { return code >= 32 && code <= 255 && code != '\''; }
+
   std::string& out_;
   bool open_ = false;
   bool empty_ = true;
@@ -176,7 +217,8 @@ void FormTextWriter::BeginProperty(std::string_view name) {
 }
 
 void FormTextWriter::Integer(int64_t value) {
-  Literal(std::to_string(value));
+  AppendInteger(StartValue(), value);
+  EndValue();
 }
 
 void FormTextWriter::Extended(const unsigned char* bytes) {
@@ -206,7 +248,7 @@ void FormTextWriter::Literal(std::string_view text) {
 
 void FormTextWriter::AnsiString(std::string_view bytes) {
   Quoter quoter(StartValue());
-  for (const char c : bytes) quoter.Add(static_cast<unsigned char>(c));
+  quoter.AddBytes(bytes);
   quoter.Finish();
   EndValue();
 }

@@ -48,11 +48,41 @@ void SyncFolder(const fs::path& folder) {
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  WriteFileAtomically(path, [bytes](const ByteSink& sink) { sink(bytes); });
+}
+
+void WriteFileAtomically(const std::string& path,
+                         const std::function<void(const ByteSink&)>& produce) {
   const fs::path target(path);
   fs::path temp;
   const int fd = CreateTempBeside(target, temp);
   if (fd < 0) throw EFileError("Cannot create file " + path);
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  // Pieces are gathered into blocks of 1 MB; after a failed write the rest is dropped.
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  std::string block;
+  bool ok = true;
+  const ByteSink sink = [&](std::string_view piece) {
+    if (!ok) return;
+    if (block.size() + piece.size() > kBlock) {
+      ok = WriteAll(fd, block);
+      block.clear();
+      if (ok && piece.size() > kBlock) {
+        ok = WriteAll(fd, piece);
+        return;
+      }
+    }
+    block += piece;
+  };
+  try {
+    block.reserve(kBlock);
+    produce(sink);
+  } catch (...) {
+    ::close(fd);
+    std::error_code error;
+    fs::remove(temp, error);
+    throw;
+  }
+  ok = ok && WriteAll(fd, block) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   std::error_code error;
   if (ok) {
