@@ -183,10 +183,12 @@ TEST(StringLists, ItemsBecomeAddCalls) {
   }
 }
 
-TEST(StringLists, NeverOrCancelledPromptDropsTheValue) {
+// No item selected (a settings file may say so) leaves the value out as Never Add does,
+// rather than leaving the opening statement behind.
+TEST(StringLists, NeverNoChoiceOrCancelledPromptDropsTheValue) {
   for (const auto& [choice, answer] :
-       {std::pair{ValueChoice::NeverAdd, true}, std::pair{ValueChoice::PromptMe, false},
-        std::pair{ValueChoice::PromptMe, true}}) {
+       {std::pair{ValueChoice::NeverAdd, true}, std::pair{ValueChoice::None, true},
+        std::pair{ValueChoice::PromptMe, false}, std::pair{ValueChoice::PromptMe, true}}) {
     ScriptedHost host;
     host.options.strings = choice;
     host.include_answers = {answer};
@@ -197,6 +199,8 @@ TEST(StringLists, NeverOrCancelledPromptDropsTheValue) {
     EXPECT_TRUE(Has(unit, "    Width := 5;"));
     if (choice == ValueChoice::PromptMe) {
       EXPECT_EQ(host.asked.back(), "Include the Strings Property of Memo1?");
+    } else {
+      EXPECT_EQ(host.asked.size(), 1u);  // the class name only
     }
   }
 }
@@ -334,6 +338,15 @@ TEST(BinaryData, NothingLeftAfterTheFramingWritesNothing) {
 TEST(BinaryData, ShorterThanItsFramingFails) {
   ScriptedHost host;
   EXPECT_THROW(Convert(WithData(Range(0x20, 11)), host), EDynArrayDelError);
+}
+
+TEST(BinaryData, NoChoiceLeavesTheValueOutWithoutAsking) {
+  ScriptedHost host;
+  host.options.binaries = ValueChoice::None;
+  const Lines unit = Convert(WithData(Framed12({1, 2})), host);
+  EXPECT_FALSE(Has(unit, "const"));
+  EXPECT_FALSE(Has(unit, "    Glyph.Data := {;"));
+  EXPECT_EQ(host.asked.size(), 1u);
 }
 
 TEST(BinaryData, SecondValueNumbersOnAndNeverUsesNoNumber) {

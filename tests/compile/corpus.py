@@ -1,0 +1,359 @@
+#!/usr/bin/env python3
+"""Compiles the units of the corpus forms against the LCL.
+
+    corpus.py CONVERTER CORPUS_DIR WORKDIR
+
+Each form is converted with a companion unit that names the LCL's units and a
+stub unit; the stub unit starts empty and grows, compile by compile, by what
+the LCL lacks: a class (a control of that name), a property of a stub class
+or of an LCL class (a Variant field; an LCL class is shadowed by a subclass of
+the same name), a value identifier (a constant). What remains is the reason a
+unit does not compile; what the converter wrote wrong is named as such.
+Prints one line per form and a table of counts by reason.
+"""
+
+import collections
+import concurrent.futures
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+LCL_UNITS = ("SysUtils, Classes, Variants, Graphics, Controls, Forms, Dialogs, StdCtrls, "
+             "LCLType, ExtCtrls, Buttons, ComCtrls, Menus, Grids, MaskEdit, CheckLst, Spin, ActnList, "
+             "ExtDlgs, DB, BufDataset, DBCtrls, DBGrids, FileCtrl, ImgList, Calendar, ColorBox, "
+             "ValEdit, Notebk16, TabNotBk")
+
+# Published by every stub class, so that common statements reach them.
+STUB_PUBLISHED = ("Align", "Anchors", "Caption", "Color", "Constraints", "Enabled", "Font",
+                  "Hint", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",
+                  "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick", "OnDblClick")
+
+MAX_ROUNDS = 40
+EVENT = re.compile(r"(^|\.)(On|Before|After)[A-Z]\w*$")
+ERROR = re.compile(r"^(\S+)\((\d+),(\d+)\) (?:Error|Fatal): (.*)$")
+
+
+def fpc_flags(lcl, target):
+    return ["-Mdelphi", "-vew", "-l-", "-Sh",
+            f"-Fu{lcl}/lcl/units/{target}/gtk2", f"-Fu{lcl}/lcl/units/{target}",
+            f"-Fu{lcl}/components/lazutils/lib/{target}", "-dLCL", "-dLCLgtk2"]
+
+
+# A stub class stands for what its name says it is, so that it can be
+# assigned where the LCL expects such a class.
+STUB_BASES = (("PopupMenu", "TPopupMenu"), ("MainMenu", "TMainMenu"), ("Query", "TBufDataset"),
+              ("Table", "TBufDataset"), ("DataSet", "TBufDataset"), ("Dataset", "TBufDataset"),
+              ("DataSource", "TDataSource"), ("ImageList", "TImageList"))
+
+
+def stub_base(name):
+    return next((base for suffix, base in STUB_BASES if name.endswith(suffix)), "TCustomControl")
+
+
+class Stubs:
+    def __init__(self):
+        self.classes = collections.OrderedDict()  # new class -> fields
+        self.shadowed = collections.OrderedDict()  # LCL class -> fields
+        self.consts = []  # value identifiers
+
+    def count(self):
+        return (len(self.classes) + len(self.consts) +
+                sum(len(f) for f in self.shadowed.values()) +
+                sum(len(f) for f in self.classes.values()))
+
+    def text(self):
+        out = ["unit CorpusStubs;", "", "{$mode delphi}", "", "interface", "", "uses",
+               "  " + LCL_UNITS + ";", ""]
+        if self.consts:
+            out.append("const")
+            out += [f"  {c} = {i};" for i, c in enumerate(self.consts)]
+            out.append("")
+        if self.shadowed:
+            out.append("type")
+            out += [f"  {c}_LCL = {c};" for c in self.shadowed]
+            out.append("")
+        out.append("type")
+        for name, fields in self.shadowed.items():
+            out.append(f"  {name} = class({name}_LCL)")
+            out.append("  public")
+            out += [f"    {f}: {t};" for f, t in fields.items()]
+            out.append("  end;")
+        for name, fields in self.classes.items():
+            out.append(f"  {name} = class({stub_base(name)})")
+            if fields:
+                out.append("  public")
+                out += [f"    {f}: {t};" for f, t in fields.items()]
+            if stub_base(name) == "TCustomControl":
+                out.append("  published")
+                out += [f"    property {p};" for p in STUB_PUBLISHED if p not in fields]
+            out.append("  end;")
+        if not self.shadowed and not self.classes:
+            out.append("  TCorpusStubsEmpty = record end;")
+        out += ["", "implementation", "", "end.", ""]
+        return "\n".join(out)
+
+
+def with_target(lines, index):
+    """The component of the with block around line index, or None."""
+    for i in range(index, -1, -1):
+        m = re.match(r"^  with (\S+) do begin", lines[i])
+        if m:
+            return m.group(1)
+        if lines[i].startswith("    end;") and i != index:
+            return None
+    return None
+
+
+def field_classes(lines):
+    classes = {}
+    for line in lines:
+        m = re.match(r"^    (\w+) : (\w+);$", line)
+        if m:
+            classes[m.group(1)] = m.group(2)
+    return classes
+
+
+def field_type(statement, fields):
+    """The type of a stub field that the statement can assign to."""
+    value = statement.split(":=", 1)[1].strip().rstrip(";").strip() if ":=" in statement else ""
+    if value in fields or value.startswith("Self."):
+        return "TComponent"
+    if re.match(r"^\w+\.LoadFromStream\(", statement):
+        return "TPicture"
+    if re.match(r"^\w+\.add\(", statement):
+        return "TStrings"
+    return "Variant"
+
+
+def reduce_error(message, line, lines, index, stubs, fields):
+    """Adds a stub for the error, returning (reason, True), or gives the
+    reason the unit cannot compile, returning (reason, False)."""
+    statement = line.strip()
+    missing = re.match(r'Identifier not found "(\w+)"', message)
+    no_member = re.match(r'identifier idents no member "(\w+)"', message)
+    if missing:
+        ident = missing.group(1)
+        if re.search(rf"(: {ident};|:= {ident}\.create\()", line):
+            stubs.classes.setdefault(ident, {})
+            return f"class the LCL lacks", True
+        target = with_target(lines, index)
+        prop = statement.split(":=")[0].strip() if ":=" in statement else ""
+        if statement.startswith(ident) and target:
+            cls = fields.get(target.split(".")[-1], "")
+            if ident in ("Parent", "Left", "Top"):
+                return "converter: Parent, Left or Top on a component that is not a control", False
+            if cls in stubs.classes:
+                stubs.classes[cls].setdefault(ident, field_type(statement, fields))
+                return "property of a class the LCL lacks", True
+            if cls:
+                stubs.shadowed.setdefault(cls, {}).setdefault(ident, field_type(statement, fields))
+                return "property the LCL lacks on one of its classes", True
+        if prop and EVENT.search(prop):
+            return "converter: event written as code", False
+        if re.search(rf":= {ident}\.\w", statement):
+            return "a reference to a component of another form or data module", False
+        if prop and not re.match(r"^[a-z]{1,5}[A-Z0-9_]", ident) and "[" not in statement:
+            return "a reference to a component of another form or data module", False
+        if prop and re.match(r"^[A-Za-z_]\w*$", ident):
+            if ident not in stubs.consts:
+                stubs.consts.append(ident)
+            return "value the LCL lacks", True
+        if statement.startswith(f"with {ident}."):
+            return "a collection of a class the LCL lacks (the stub cannot know its items)", False
+        return f"identifier not found ({ident})", False
+    if no_member:
+        member = no_member.group(1)
+        if member.lower() == "add" and ".add(" in statement:
+            return "converter: deeper string-list path", False
+        if member == "LoadFromStream" or "LoadFromStream" in statement:
+            return "converter: binary data that is not a picture loaded as one", False
+        if re.match(r"^with \S+\.\w+ do begin", statement):
+            return "a component of an inline frame (the frame's class is not there)", False
+        return "nested property the LCL lacks", False
+    if message.startswith(("Argument cannot be assigned to", "Variable identifier expected",
+                           "No member is provided to access property")):
+        # A name of the stub's ancestor or of the RTL (Text, Date) took the
+        # statement: the stub gets a field of that name.
+        target = with_target(lines, index)
+        ident = statement.split(":=")[0].strip()
+        cls = fields.get(target.split(".")[-1], "") if target else ""
+        if re.match(r"^\w+$", ident) and cls:
+            table = stubs.classes if cls in stubs.classes else stubs.shadowed.setdefault(cls, {})
+            fields_of = table.setdefault(cls, {}) if table is stubs.classes else table
+            if ident not in fields_of:
+                fields_of[ident] = field_type(statement, fields)
+                return "property of a class the LCL lacks", True
+    if message.startswith("Incompatible type"):
+        value = statement.split(":=", 1)[1].strip() if ":=" in statement else ""
+        if value.startswith("[") and '"Variant"' in message:
+            return "a set for a property of a stub (the stub cannot know its type)", False
+        if value.startswith("["):
+            return "a set member the LCL lacks", False
+        if "ShortInt" in message or "Byte" in message:
+            return "a value the LCL lacks for a property of its own type", False
+        return "a property of another type in the LCL", False
+    if message.startswith("range check error in set constructor"):
+        return "a set member the LCL lacks", False
+    if "Type is not automatable" in message:
+        return "a value that a stub's nested property cannot take (set, stream, character)", False
+    if message.startswith("Syntax error"):
+        return f"converter: syntax error ({message})", False
+    if "Can't access" in message or "protected" in message:
+        return "a property the LCL does not publish", False
+    return re.sub(r'"[^"]*"', '"..."', message), False
+
+
+def compile_unit(name, source, workdir, flags, stubs_ppu):
+    unitdir = os.path.join(workdir, name)
+    os.makedirs(unitdir, exist_ok=True)
+    shutil.copy(source, os.path.join(unitdir, name + ".pas"))
+    with open(os.path.join(unitdir, name + ".pas"), encoding="latin-1") as f:
+        lines = f.read().replace("\r\n", "\n").split("\n")
+    fields = field_classes(lines)
+    stubs = Stubs()
+    reasons = []
+    for _ in range(MAX_ROUNDS):
+        with open(os.path.join(unitdir, "CorpusStubs.pas"), "w", encoding="latin-1") as f:
+            f.write(stubs.text())
+        # A stub unit of the same second as its last build would not be rebuilt.
+        for built in glob.glob(os.path.join(unitdir, "CorpusStubs.*[!s]")):
+            os.remove(built)
+        run = subprocess.run(["fpc", *flags, f"-Fu{stubs_ppu}", f"-FU{unitdir}", name + ".pas"],
+                             cwd=unitdir, capture_output=True, text=True, errors="replace")
+        if run.returncode == 0:
+            return True, stubs.count(), sorted(set(reasons)), None, set()
+        before = stubs.count()
+        blocker = None
+        seen = set()
+        last_place = None
+        for out in run.stdout.splitlines():
+            m = ERROR.match(out)
+            if m:
+                # The syntax error that follows an error at its place repeats it.
+                place = (m.group(1), m.group(2), m.group(3))
+                repeated = place == last_place and ") Fatal: Syntax error" in out
+                last_place = place
+                if repeated:
+                    continue
+            if not m or not m.group(1).endswith(name + ".pas"):
+                if m and m.group(1).endswith("CorpusStubs.pas"):
+                    blocker = blocker or ("stub unit: " + m.group(4), out)
+                continue
+            index = int(m.group(2)) - 1
+            line = lines[index] if index < len(lines) else ""
+            reason, reduced = reduce_error(m.group(4), line, lines, index, stubs, fields)
+            if reduced:
+                reasons.append(reason)
+            else:
+                seen.add(reason)
+                if blocker is None:
+                    blocker = (reason, f"{m.group(2)}: {line.strip()}  [{m.group(4)}]")
+        if stubs.count() == before:
+            if blocker is None:
+                blocker = ("other: " + (run.stdout.strip().splitlines() or ["?"])[-1], "")
+            return False, stubs.count(), sorted(set(reasons)), blocker, seen
+    return False, stubs.count(), sorted(set(reasons)), ("too many rounds of stubs", ""), set()
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    convert, corpus, workdir = sys.argv[1:]
+    if not shutil.which("fpc"):
+        print("SKIPPED: no Free Pascal compiler")
+        sys.exit(77)
+    target = subprocess.run(["fpc", "-iTP"], capture_output=True, text=True).stdout.strip() + \
+        "-" + subprocess.run(["fpc", "-iTO"], capture_output=True, text=True).stdout.strip()
+    lcl = next((d.rstrip("/") for d in sorted(glob.glob("/usr/lib/lazarus/*/"))
+                if os.path.exists(f"{d}lcl/units/{target}/gtk2/interfaces.ppu")), None)
+    if not lcl:
+        print("SKIPPED: no LCL units for gtk2")
+        sys.exit(77)
+    forms = sorted(glob.glob(os.path.join(corpus, "*.dfm")))
+    if not forms:
+        print(f"SKIPPED: no forms in {corpus}")
+        sys.exit(77)
+    shutil.rmtree(workdir, ignore_errors=True)
+    os.makedirs(workdir)
+    flags = fpc_flags(lcl, target)
+    stubs_ppu = os.path.join(workdir, "stubs")
+    os.makedirs(stubs_ppu)
+    for stub in ("notebk16.pas", "tabnotbk.pas"):
+        subprocess.run(["fpc", *flags, f"-FU{stubs_ppu}", os.path.join(HERE, "stubs", stub)],
+                       check=True, capture_output=True)
+    companion = os.path.join(workdir, "companion.pas")
+    with open(companion, "w") as f:
+        f.write(f"unit companion;\n\ninterface\n\nuses\n  {LCL_UNITS}, CorpusStubs;\n\n"
+                "implementation\n\nend.\n")
+
+    text_faults = (
+        ("string list of a deeper property (added to the wrong object)",
+         re.compile(r"^\s+\w+(\.\w+)+\.Strings = \(")),
+        ("event of a nested property, or Before/After event, written as code",
+         re.compile(r"^\s+(\w+\.)+On[A-Z]\w* = [A-Za-z_]|^\s+(\w+\.)*(Before|After)[A-Z]\w* = [A-Za-z_]")),
+        ("component name of 64 or more characters (cut in its tab order)",
+         re.compile(r"^\s*(object|inherited|inline) \w{64,}:")),
+    )
+
+    def one(form):
+        text = subprocess.run([convert, "--text", form], capture_output=True, text=True,
+                              errors="replace").stdout.splitlines()
+        faults = {name for name, pattern in text_faults if any(pattern.search(t) for t in text)}
+        base = os.path.splitext(os.path.basename(form))[0]
+        name = "c_" + re.sub(r"\W", "_", base)
+        source = os.path.join(workdir, name + ".pas")
+        conv = subprocess.run([convert, "--companion", companion, "-o", source, form],
+                              capture_output=True, text=True, errors="replace")
+        if conv.returncode != 0:
+            return base, None, conv.stderr.strip().splitlines()[-1], faults
+        return base, compile_unit(name, source, workdir, flags, stubs_ppu), "", faults
+
+    results = collections.Counter()
+    reasons = collections.Counter()
+    stubbed = collections.Counter()
+    converter = collections.Counter()
+    by_text = collections.Counter()
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+        for base, outcome, error, faults in pool.map(one, forms):
+            for fault in faults:
+                by_text[fault] += 1
+            if outcome is None:
+                print(f"{base}: not converted: {error}")
+                results["not converted"] += 1
+                continue
+            ok, count, reduced, blocker, seen = outcome
+            for r in seen:
+                if r.startswith("converter:"):
+                    converter[r] += 1
+            for r in reduced:
+                stubbed[r] += 1
+            if ok:
+                results["compiles"] += 1
+                print(f"{base}: compiles ({count} stubs)")
+            else:
+                results["does not compile"] += 1
+                reasons[blocker[0]] += 1
+                print(f"{base}: does not compile: {blocker[0]}: {blocker[1]}")
+    print()
+    print(f"{len(forms)} forms: " + ", ".join(f"{v} {k}" for k, v in sorted(results.items())))
+    print("\n| first reason a unit does not compile | units |\n|---|---|")
+    for reason, n in reasons.most_common():
+        print(f"| {reason} | {n} |")
+    print("\n| faults of the converter among all errors of a unit | units |\n|---|---|")
+    for reason, n in converter.most_common():
+        print(f"| {reason[len('converter: '):]} | {n} |")
+    print("\n| faults of the converter that the form text shows | units |\n|---|---|")
+    for reason, n in by_text.most_common():
+        print(f"| {reason} | {n} |")
+    print("\n| what the stubs stood in for | units |\n|---|---|")
+    for reason, n in stubbed.most_common():
+        print(f"| {reason} | {n} |")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,10 @@
+unit fx_actions;
+
+interface
+
+uses
+  Classes, Controls, Forms, StdCtrls, ActnList;
+
+implementation
+
+end.

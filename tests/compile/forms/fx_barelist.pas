@@ -1,0 +1,10 @@
+unit fx_barelist;
+
+interface
+
+uses
+  Classes, Controls, Forms, ExtCtrls, ListPanel;
+
+implementation
+
+end.

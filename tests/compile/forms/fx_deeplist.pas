@@ -1,0 +1,10 @@
+unit fx_deeplist;
+
+interface
+
+uses
+  Classes, Controls, Forms, StdCtrls, PropCombo;
+
+implementation
+
+end.

@@ -1,0 +1,10 @@
+unit fx_idle;
+
+interface
+
+uses
+  Classes, Controls, Forms, ExtCtrls;
+
+implementation
+
+end.

@@ -1,0 +1,10 @@
+unit fx_imagelist;
+
+interface
+
+uses
+  Classes, Controls, Forms;
+
+implementation
+
+end.

@@ -1,0 +1,10 @@
+unit fx_longname;
+
+interface
+
+uses
+  Classes, Controls, Forms, StdCtrls;
+
+implementation
+
+end.

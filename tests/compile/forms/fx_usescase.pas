@@ -1,0 +1,10 @@
+unit fx_usescase;
+
+interface
+
+Uses
+  Classes, Controls, Forms, StdCtrls;
+
+implementation
+
+end.

@@ -1,0 +1,283 @@
+// The Options and Lists pages, the Add Component dialog, the settings file across two starts,
+// and help.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QtTest/QTest>
+
+#include "shell/default_lists.h"
+#include "shell/settings.h"
+#include "wizard/add_component_dialog.h"
+#include "wizard/help.h"
+#include "wizard_fixture.h"
+
+namespace lumivex::wizard::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// The six options as the settings file spells them: "t a a f t t".
+std::string Options(TfmMain& w) {
+  const char* items = "anp";
+  auto group = [&](RadioGroup* g) { return g->ItemIndex() < 0 ? 'f' : items[g->ItemIndex()]; };
+  auto check = [](QCheckBox* c) { return c->isChecked() ? 't' : 'f'; };
+  return {check(w.ckParentLeftTop), ' ', group(w.stringGroup), ' ', group(w.binaryGroup), ' ',
+          check(w.ckField),         ' ', check(w.ckEvents),    ' ', check(w.ckTextHeight)};
+}
+
+TEST_F(WizardTest, DefaultsRestoreTheDesignState) {
+  Start();
+  EXPECT_EQ(Options(W()), "t a a f t t");
+  W().ckParentLeftTop->setChecked(false);
+  W().stringGroup->SetItemIndex(2);
+  W().binaryGroup->SetItemIndex(-1);
+  W().ckField->setChecked(true);
+  W().ckEvents->setChecked(false);
+  W().ckTextHeight->setChecked(false);
+  EXPECT_EQ(Options(W()), "f p f t f f");
+  W().btnOptionsDefault->click();
+  EXPECT_EQ(Options(W()), "t a a f t t");
+  EXPECT_TRUE(dialogs_.Take().empty());
+}
+
+TEST_F(WizardTest, ListsPageButtons) {
+  Start();
+  W().btnView->click();
+  EXPECT_EQ(W().TabbedNotebook1->currentIndex(), 1);  // TControls first
+  const auto defaults = [](int i) { return DefaultClassList(i); };
+  struct Tab {
+    const char* remove;
+    const char* add;
+    const char* defaults;
+  };
+  const Tab tabs[] = {
+      {"confirm [OK Cancel] Removing this component will permanently remove it from list. "
+       "Remove the TComponent?",
+       "input Add Component / Type the name of the Component you wish to add / T",
+       "warning [OK Cancel] Loading Defaults will erase any changes you've made to the "
+       "TComponent list.  Load Defaults?"},
+      {"confirm [OK Cancel] Removing this Control will permanently remove it from list. Remove "
+       "the TControl?",
+       "input Add Control / Type the name of the Control you wish to add / T",
+       "warning [OK Cancel] Loading Defaults will erase any changes you've made to the TControls "
+       "list.  Load Defaults?"},
+      {"confirm [OK Cancel] Removing this WinControl will permanently remove it from list. "
+       "Remove the TWinControl?",
+       "input Add WinControl / Type the name of the WinControl you wish to add / T",
+       "warning [OK Cancel] Loading Defaults will erase any changes you've made to the "
+       "TWinControls list.  Load Defaults?"},
+  };
+  for (int tab = 0; tab < 3; ++tab) {
+    SCOPED_TRACE(tab);
+    W().TabbedNotebook1->setCurrentIndex(tab);
+    TvxListBox& list = *W().ClassListBox(tab);
+    ASSERT_EQ(Items(list), defaults(tab));
+
+    // Remove: nothing selected does nothing; Cancel keeps, OK removes the selected item.
+    list.SetItemIndex(-1);
+    W().btnRemove->click();
+    EXPECT_TRUE(dialogs_.Take().empty());
+    list.SetItemIndex(1);
+    dialogs_.answers = {kCancel, kOk};
+    W().btnRemove->click();
+    EXPECT_EQ(list.Count(), static_cast<int>(defaults(tab).size()));
+    W().btnRemove->click();
+    EXPECT_THAT(dialogs_.Take(), ElementsAre(tabs[tab].remove, tabs[tab].remove));
+    EXPECT_EQ(list.Count(), static_cast<int>(defaults(tab).size()) - 1);
+    EXPECT_NE(list.Item(1), defaults(tab)[1]);
+
+    // Add: "T" as prefilled, a duplicate, a small-letter name; empty and Cancel add nothing.
+    dialogs_.inputs = {QString("T"), QString(list.Item(0).c_str()), QString("tbutton"), QString(""),
+                       std::nullopt};
+    for (int i = 0; i < 5; ++i) W().btnAdd->click();
+    const std::vector<std::string> log = dialogs_.Take();
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[0], tabs[tab].add);
+    EXPECT_EQ(log[4], "error [OK] Nothing to add.");
+    const std::vector<std::string> items = Items(list);
+    EXPECT_THAT(std::vector<std::string>(items.end() - 3, items.end()),
+                ElementsAre("T", items[0], "tbutton"));
+
+    // Default List: Cancel changes nothing, OK restores this list only.
+    W().ClassListBox((tab + 1) % 3)->AddItem("TOther");
+    std::vector<std::vector<std::string>> before;
+    for (int i = 0; i < 3; ++i) before.push_back(Items(*W().ClassListBox(i)));
+    dialogs_.answers = {kCancel, kOk};
+    W().btnListDefault->click();
+    EXPECT_EQ(Items(list), items);
+    W().btnListDefault->click();
+    EXPECT_THAT(dialogs_.Take(), ElementsAre(tabs[tab].defaults, tabs[tab].defaults));
+    EXPECT_EQ(Items(list), defaults(tab));
+    for (int other = 0; other < 3; ++other) {
+      if (other != tab) {
+        EXPECT_EQ(Items(*W().ClassListBox(other)), before[other]);
+      }
+    }
+    TvxListBox& next = *W().ClassListBox((tab + 1) % 3);
+    next.DeleteItem(next.Count() - 1);
+  }
+  // Return goes to the Options page.
+  W().btnCancel->click();
+  EXPECT_EQ(W().PageIndex(), TfmMain::kOptions);
+}
+
+// F1 with `widget` holding the focus.
+void F1(QWidget* widget) {
+  widget->setFocus();
+  QTest::keyClick(widget, Qt::Key_F1);
+}
+
+// A form with two components of a class in no list.
+const char* kUnlistedForm =
+    "object Form1: TForm1\r\n"
+    "  object Foo1: TFoo\r\n"
+    "    Left = 1\r\n"
+    "    Top = 2\r\n"
+    "  end\r\n"
+    "  object Foo2: TFoo\r\n"
+    "    Left = 3\r\n"
+    "    Top = 4\r\n"
+    "  end\r\n"
+    "end\r\n";
+
+TEST_F(WizardTest, AddComponentDialog) {
+  WriteFile(Path("unlisted.dfm"), kUnlistedForm);
+  WriteFile(Path("unlisted.pas"), kSmallUnit);
+  Start();
+  LoadOnTextPage(Path("unlisted.dfm"));
+
+  // Don't Add: asked again for the second component; the list is unchanged.
+  std::vector<std::string> questions;
+  for (int i = 0; i < 2; ++i) {
+    dialogs_.modal.push_back([&](QDialog& d) {
+      auto& dialog = dynamic_cast<TdlAddComp&>(d);
+      questions.push_back(dialog.Label2->text().toStdString());
+      EXPECT_EQ(dialog.windowTitle(), "Add Component");
+      EXPECT_EQ(dialog.RadioGroup1->ItemIndex(), 2);
+      EXPECT_EQ(dialog.RadioGroup1->Button(2)->text(), "TWincontrol");
+      dialog.btnSkip->click();
+      return dialog.result();
+    });
+  }
+  const int controls = W().listControls->Count();
+  ConvertTakingDefaults();
+  EXPECT_THAT(questions, ElementsAre("Do you want to add TFoo to the default list?",
+                                     "Do you want to add TFoo to the default list?"));
+  EXPECT_EQ(W().listControls->Count(), controls);
+  EXPECT_THAT(W().ParsedLines(), ::testing::Contains("    Parent:= Form1;"));
+
+  // Add as TControl: appended to listControls, not asked about the second TFoo.
+  W().btnBack->click();
+  W().btnBack->click();
+  W().eFilename->setText(Q(Path("unlisted.dfm")) + "x");
+  W().btnNext->click();  // not found: a conversion is pending
+  W().eFilename->setText(Q(Path("unlisted.dfm")));
+  W().btnNext->click();
+  dialogs_.Take();
+  dialogs_.modal.push_back([](QDialog& d) {
+    auto& dialog = dynamic_cast<TdlAddComp&>(d);
+    dialog.RadioGroup1->SetItemIndex(1);
+    QTest::keyClick(&dialog, Qt::Key_Return);  // Add is the default button
+    return dialog.result();
+  });
+  ConvertTakingDefaults();
+  EXPECT_THAT(dialogs_.Take(), ElementsAre(HasSubstr("input Class Name"), "dialog dlAddComp"));
+  EXPECT_EQ(W().listControls->Count(), controls + 1);
+  EXPECT_EQ(W().listControls->Item(controls), "TFoo");
+
+  // The dialog's Help and F1.
+  TdlAddComp dialog(dialogs_, &W());
+  dialog.show();
+  dialog.btnHelp->click();
+  F1(dialog.RadioGroup1->Button(2));
+  EXPECT_THAT(dialogs_.Take(),
+              ElementsAre("help qrc:/help/component_lists.html", "help qrc:/help/context_3.html"));
+}
+
+TEST_F(WizardTest, SettingsWrittenAtExitAndReadAtStart) {
+  const fs::path settings = Path("formswap.dat");
+  Start();
+  EXPECT_FALSE(fs::exists(settings));
+  EXPECT_EQ(Items(*W().listComp), DefaultClassList(0));
+  W().ckField->setChecked(true);
+  W().stringGroup->SetItemIndex(2);
+  W().listWinControls->AddItem("TMine");
+  W().listComp->DeleteItem(0);
+  const std::vector<std::vector<std::string>> lists = {
+      Items(*W().listComp), Items(*W().listControls), Items(*W().listWinControls)};
+  W().btnCancel->click();
+  ASSERT_TRUE(fs::exists(settings));
+
+  Start();
+  EXPECT_EQ(Options(W()), "t p a t t t");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Items(*W().ClassListBox(i)), lists[i]);
+  EXPECT_TRUE(dialogs_.Take().empty());
+
+  // A damaged file: the error at start, the options read so far, empty lists.
+  WriteFile(settings, ScrambleStream(kSettingsKey, "f\r\nn\r\n"));
+  Start();
+  EXPECT_THAT(dialogs_.Take(), ElementsAre("error [OK] List index out of bounds"));
+  EXPECT_EQ(Options(W()), "f n a f t t");
+  EXPECT_EQ(W().listComp->Count(), 0);
+  EXPECT_EQ(W().PageIndex(), TfmMain::kWelcome);
+  W().btnCancel->click();
+  EXPECT_TRUE(W().Ended());
+  EXPECT_EQ(ReadSettingsLines(settings.string()).size(), 9u);  // complete again
+}
+
+TEST_F(WizardTest, HelpTopics) {
+  Start();
+  W().btnHelp->click();
+  W().btnNext->click();
+  F1(W().eFilename);
+  W().eFilename->setText(Q(form_));
+  W().btnNext->click();
+  F1(W().btnOptions);
+  W().btnOptions->click();
+  F1(W().stringGroup->Button(1));
+  F1(W().btnOptionsDefault);
+  W().btnView->click();
+  F1(W().listControls);
+  W().TabbedNotebook1->setCurrentIndex(2);
+  F1(W().listWinControls);
+  W().TabbedNotebook1->setCurrentIndex(0);
+  F1(W().TabbedNotebook1);
+  EXPECT_THAT(dialogs_.Take(),
+              ElementsAre("help qrc:/help/contents.html", "help qrc:/help/contents.html",
+                          "help qrc:/help/context_1.html", "help qrc:/help/context_4.html",
+                          "help qrc:/help/context_9.html", "help qrc:/help/context_11.html",
+                          "help qrc:/help/context_12.html", "help qrc:/help/context_10.html"));
+  // Every topic is compiled in, and every link between topics leads to one.
+  const QRegularExpression link(QStringLiteral("href=\"([^\"#:]+)\""));
+  int links = 0;
+  for (const QFileInfo& topic : QDir(":/help").entryInfoList({"*.html"})) {
+    QFile file(topic.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    for (auto m = link.globalMatch(html); m.hasNext();) {
+      const QString target = m.next().captured(1);
+      ++links;
+      EXPECT_TRUE(QFile::exists(":/help/" + target))
+          << topic.fileName().toStdString() << " -> " << target.toStdString();
+    }
+  }
+  EXPECT_GT(links, 14);
+  // The help window shows a topic.
+  HelpWindow help;
+  help.ShowTopic(HelpTopicUrl(3));
+  EXPECT_EQ(help.Topic(), "qrc:/help/context_3.html");
+  EXPECT_FALSE(help.findChild<QTextBrowser*>()->toPlainText().isEmpty());
+  for (const char* topic : {"contents", "component_lists"}) {
+    EXPECT_TRUE(QFile::exists(QString(":/help/") + topic + ".html")) << topic;
+  }
+  for (int n = 1; n <= 12; ++n) {
+    EXPECT_TRUE(QFile::exists(QString(":/help/context_%1.html").arg(n))) << n;
+  }
+}
+
+}  // namespace
+}  // namespace lumivex::wizard::test

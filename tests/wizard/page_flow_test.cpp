@@ -1,0 +1,290 @@
+// The wizard's pages: the flow of Back, Next and Cancel with the button states, the save
+// question, saving, and the ways a form file reaches the window.
+
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QtTest/QTest>
+
+#include "wizard_fixture.h"
+
+namespace lumivex::wizard::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The page shown and the three wizard buttons: "page back next cancel-caption".
+std::string Buttons(TfmMain& w) {
+  auto state = [](QPushButton* b) {
+    return std::string(b->isHidden() ? "hidden" : b->isEnabled() ? "on" : "off");
+  };
+  return std::to_string(w.PageIndex()) + " " + state(w.btnBack) + " " + state(w.btnNext) + " " +
+         w.btnCancel->text().toStdString();
+}
+
+TEST_F(WizardTest, PageFlowAndButtonStates) {
+  Start();
+  struct Step {
+    const char* action;
+    std::function<void()> run;
+    const char* buttons;
+  };
+  const std::vector<Step> steps = {
+      {"start", [] {}, "0 off on Cancel"},
+      {"Next", [&] { W().btnNext->click(); }, "1 on off Cancel"},
+      {"type", [&] { W().eFilename->setText(Q(form_)); }, "1 on on Cancel"},
+      {"Back", [&] { W().btnBack->click(); }, "0 off on Cancel"},
+      {"Next again", [&] { W().btnNext->click(); }, "1 on on Cancel"},
+      {"Next loads", [&] { W().btnNext->click(); }, "2 on on Cancel"},
+      {"Options", [&] { W().btnOptions->click(); }, "4 hidden hidden Return"},
+      {"View Lists", [&] { W().btnView->click(); }, "5 hidden hidden Return"},
+      {"Return", [&] { W().btnCancel->click(); }, "4 hidden hidden Return"},
+      {"Return", [&] { W().btnCancel->click(); }, "2 on on Cancel"},
+      {"Next converts", [&] { ConvertTakingDefaults(); }, "3 on off Finish"},
+      {"Back", [&] { W().btnBack->click(); }, "2 on on Cancel"},
+      {"Back", [&] { W().btnBack->click(); }, "1 on on Cancel"},
+      {"clear", [&] { W().eFilename->clear(); }, "1 on on Cancel"},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    EXPECT_EQ(Buttons(W()), step.buttons) << step.action;
+  }
+  EXPECT_FALSE(W().Ended());
+}
+
+TEST_F(WizardTest, LoadConvertAndBackAndForthWithoutConvertingAgain) {
+  Start();
+  LoadOnTextPage(form_);
+  EXPECT_EQ(W().labfilename->text(), "&Filename : " + Q(form_));
+  EXPECT_EQ(W().NextHint(), "To begin parsing " + Q(form_) + ", click Next.");
+  EXPECT_TRUE(W().NextShowsHint());
+  EXPECT_EQ(W().btnNext->toolTip(), W().NextHint());
+  EXPECT_EQ(W().listDFM->Item(0), "object Form1: TForm1");
+
+  ConvertTakingDefaults();
+  EXPECT_THAT(dialogs_.Take(),
+              ElementsAre("input Class Name / Please Enter the Class name for Parsed Class / "
+                          "TProc_Form1"));
+  EXPECT_EQ(W().labParsedClass->text(), "&Parsed Class : TProc_Form1");
+  EXPECT_EQ(W().NextHint(), "");
+  EXPECT_EQ(Items(*W().listOut), W().ParsedLines());
+  EXPECT_EQ(W().listOut->Item(0), "unit");
+  EXPECT_EQ(W().listOut->ItemIndex(), 0);
+  EXPECT_TRUE(W().labStatReading->isHidden());
+  EXPECT_TRUE(W().labStatWriting->isHidden());
+  const std::vector<std::string> output = Items(*W().listOut);
+
+  // Options changed meanwhile do not convert again.
+  W().btnBack->click();
+  W().btnBack->click();
+  W().ckField->setChecked(true);
+  W().btnNext->click();
+  EXPECT_EQ(W().PageIndex(), TfmMain::kTextPage);
+  W().btnNext->click();
+  EXPECT_EQ(W().PageIndex(), TfmMain::kOutputPage);
+  EXPECT_EQ(Items(*W().listOut), output);
+  EXPECT_TRUE(dialogs_.Take().empty());
+
+  // The same path in other letter case loads it anew; a missing name, then the name, too.
+  W().btnBack->click();
+  W().btnBack->click();
+  W().eFilename->setText("missing.dfm");
+  W().btnNext->click();
+  W().eFilename->setText(Q(form_));
+  W().btnNext->click();
+  EXPECT_TRUE(W().ParsePending());
+  ConvertTakingDefaults();
+  EXPECT_EQ(dialogs_.Take().size(), 2u);   // the warning and the class name
+  EXPECT_NE(Items(*W().listOut), output);  // with the prefix F now
+}
+
+TEST_F(WizardTest, MissingFileWarnsAndStays) {
+  Start();
+  W().btnNext->click();
+  W().eFilename->setText("x");
+  W().eFilename->clear();
+  EXPECT_TRUE(W().btnNext->isEnabled());
+  W().btnNext->click();
+  EXPECT_THAT(dialogs_.Take(), ElementsAre("warning [OK] The file  cannot be found."));
+  EXPECT_EQ(W().PageIndex(), TfmMain::kFilePage);
+  EXPECT_TRUE(W().ParsePending());
+  // A folder is not a form file.
+  W().eFilename->setText(dir_.path());
+  W().btnNext->click();
+  EXPECT_EQ(dialogs_.Take().size(), 1u);
+  EXPECT_EQ(W().PageIndex(), TfmMain::kFilePage);
+}
+
+TEST_F(WizardTest, SaveQuestionOnCancelFinishAndClose) {
+  const std::string kQuestion =
+      "confirm [Yes No] The parsed file has not been saved.  Save it now?";
+  // Cancel on the welcome page at start: no question.
+  Start();
+  W().btnCancel->click();
+  EXPECT_TRUE(W().Ended());
+  EXPECT_TRUE(dialogs_.Take().empty());
+
+  // Finish after a conversion asks; No ends without saving.
+  Start();
+  LoadOnTextPage(form_);
+  ConvertTakingDefaults();
+  dialogs_.Take();
+  dialogs_.answers.push_back(kNo);
+  W().btnCancel->click();
+  EXPECT_THAT(dialogs_.Take(), ElementsAre(kQuestion));
+  EXPECT_TRUE(W().Ended());
+
+  // Back to the file page and Cancel there asks too; Yes saves, then the program ends.
+  Start();
+  LoadOnTextPage(form_);
+  ConvertTakingDefaults();
+  W().btnBack->click();
+  W().btnBack->click();
+  dialogs_.Take();
+  dialogs_.answers.push_back(kYes);
+  dialogs_.files.push_back(Q(Path("Saved.pas")));
+  W().btnCancel->click();
+  EXPECT_THAT(dialogs_.Take(), ElementsAre(kQuestion, "save Pascal File|*.pas|Text file|*.txt"));
+  EXPECT_TRUE(fs::exists(Path("Saved.pas")));
+  EXPECT_TRUE(W().Ended());
+
+  // After a save, Finish does not ask; cancelling the save dialog still ends the program.
+  Start();
+  LoadOnTextPage(form_);
+  ConvertTakingDefaults();
+  SaveAs(Path("Unit1.pas"));
+  dialogs_.Take();
+  W().btnCancel->click();
+  EXPECT_TRUE(dialogs_.Take().empty());
+  EXPECT_TRUE(W().Ended());
+
+  Start();
+  LoadOnTextPage(form_);
+  ConvertTakingDefaults();
+  dialogs_.answers.push_back(kYes);
+  dialogs_.files.push_back(std::nullopt);
+  W().btnCancel->click();
+  EXPECT_TRUE(W().Ended());
+
+  // Closing the window asks as Cancel does, also from the Options page; Esc is Cancel.
+  Start();
+  LoadOnTextPage(form_);
+  ConvertTakingDefaults();
+  W().btnBack->click();
+  W().btnOptions->click();
+  dialogs_.Take();
+  QTest::keyClick(W().ckField, Qt::Key_Escape);  // Return
+  EXPECT_EQ(W().PageIndex(), TfmMain::kTextPage);
+  EXPECT_TRUE(dialogs_.Take().empty());
+  W().btnOptions->click();
+  dialogs_.answers.push_back(kNo);
+  W().close();
+  EXPECT_THAT(dialogs_.Take(), ElementsAre(kQuestion));
+  EXPECT_TRUE(W().Ended());
+  EXPECT_FALSE(W().isVisible());
+}
+
+TEST_F(WizardTest, ReturnFromOptionsNeverAsksOrEnds) {
+  Start();
+  LoadOnTextPage(form_);
+  ConvertTakingDefaults();
+  W().btnBack->click();
+  dialogs_.Take();
+  W().btnOptions->click();
+  W().btnCancel->click();
+  EXPECT_EQ(Buttons(W()), "2 on on Cancel");
+  EXPECT_FALSE(W().Ended());
+  EXPECT_TRUE(dialogs_.Take().empty());
+}
+
+TEST_F(WizardTest, SaveNamesTheUnitAfterTheFile) {
+  Start();
+  LoadOnTextPage(form_);
+  ConvertTakingDefaults();
+  const std::vector<std::string> unit = W().ParsedLines();
+  auto saved_unit = [&](const std::string& name) {
+    std::string text = "unit " + name + ";\r\n";
+    for (std::size_t i = 1; i < unit.size(); ++i) text += unit[i] + "\r\n";
+    return text;
+  };
+  struct Case {
+    std::string file, unit;
+  };
+  for (const Case& c :
+       {Case{"MyForm.pas", "MyForm"}, Case{"Unit1.txt", "Unit1"}, Case{"MyUnit.pp", "MyUnit"},
+        Case{"a.pa", "a"}, Case{"NoExt", "NoExt"}, Case{"two.dots.pas", "two_dots"}}) {
+    SCOPED_TRACE(c.file);
+    const fs::path path = Path(c.file);
+    SaveAs(path);
+    if (c.unit == "two_dots") {
+      // "two.dots" is no identifier: refused, nothing written, the list unchanged.
+      EXPECT_THAT(dialogs_.Take().back(), ::testing::HasSubstr("\"two.dots\" is not a valid unit"));
+      EXPECT_FALSE(fs::exists(path));
+      EXPECT_EQ(W().listOut->Item(0), "unit NoExt;");
+      continue;
+    }
+    EXPECT_EQ(ReadFile(path), saved_unit(c.unit));
+    EXPECT_EQ(W().listOut->Item(0), "unit " + c.unit + ";");
+    EXPECT_EQ(W().ParsedLines().front(), "unit");
+    EXPECT_TRUE(W().OutputSaved());
+  }
+  // Each file keeps the name of its own save.
+  EXPECT_EQ(ReadFile(Path("MyForm.pas")), saved_unit("MyForm"));
+  dialogs_.Take();
+  // A cancelled dialog saves nothing.
+  dialogs_.files.push_back(std::nullopt);
+  W().btnSave->click();
+  EXPECT_EQ(W().listOut->Item(0), "unit NoExt;");
+}
+
+TEST_F(WizardTest, FailedSaveKeepsTheOldFileAndTheList) {
+  Start();
+  LoadOnTextPage(form_);
+  ConvertTakingDefaults();
+  dialogs_.Take();
+  const fs::path path = Path("missing-folder/Unit1.pas");
+  SaveAs(path);
+  EXPECT_THAT(dialogs_.Take(), ElementsAre("save Pascal File|*.pas|Text file|*.txt",
+                                           "error [OK] Cannot create file " + path.string()));
+  EXPECT_EQ(W().listOut->Item(0), "unit");
+  EXPECT_FALSE(W().OutputSaved());
+  // The save question stays; a failed or refused save there keeps the program open.
+  for (const char* name : {"missing-folder/Unit1.pas", "1-my form.pas"}) {
+    dialogs_.answers.push_back(kYes);
+    dialogs_.files.push_back(Q(Path(name)));
+    W().btnCancel->click();
+    EXPECT_EQ(dialogs_.Take().size(), 3u);
+    EXPECT_FALSE(W().Ended());
+  }
+  dialogs_.answers.push_back(kNo);
+  W().btnCancel->click();
+  EXPECT_EQ(dialogs_.Take().size(), 1u);
+  EXPECT_TRUE(W().Ended());
+}
+
+TEST_F(WizardTest, FormFileFromDropOrStart) {
+  auto drop = [&](const fs::path& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Q(path))});
+    QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&W(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent event(QPointF(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&W(), &event);
+    return event.isAccepted();
+  };
+  Start();
+  EXPECT_TRUE(drop(form_));  // from the welcome page to the file page
+  EXPECT_EQ(Buttons(W()), "1 on on Cancel");
+  EXPECT_EQ(W().eFilename->text(), Q(form_));
+  EXPECT_TRUE(drop(Path("other.dfm")));
+  EXPECT_EQ(W().eFilename->text(), Q(Path("other.dfm")));
+  W().eFilename->setText(Q(form_));
+  W().btnNext->click();
+  EXPECT_FALSE(drop(Path("other.dfm")));  // not on the text page
+  EXPECT_EQ(W().eFilename->text(), Q(form_));
+}
+
+}  // namespace
+}  // namespace lumivex::wizard::test

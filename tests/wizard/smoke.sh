@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Smoke test of the wizard in a real X server: starts Xvfb, drives the program by key presses
+# through the sample form to the output page and a save, and takes a screenshot of each page.
+#
+#   smoke.sh BIN_DIR EXAMPLES_DIR SCREENSHOT_DIR
+#
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
+set -euo pipefail
+
+bin_dir=$(cd "$1" && pwd)
+examples=$2
+shots=$3
+
+for tool in Xvfb xdotool import; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (scripts/setup installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+# The program runs from a folder of its own, where it keeps its settings file.
+cp "$bin_dir/lumivex" "$work/lumivex"
+cp "$examples/about.dfm" "$examples/about.pas" "$work/"
+mkdir -p "$shots" "$work/cli"
+
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+export QT_QPA_PLATFORM=xcb
+
+(cd "$work" && exec ./lumivex) >"$work/lumivex.log" 2>&1 &
+app_pid=$!
+
+window=$(timeout 20 xdotool search --sync --name '^Lumivex Wizard$' | head -1) ||
+  fail "the window did not appear: $(cat "$work/lumivex.log")"
+
+settle() { sleep "${1:-0.6}"; }
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
+shot() { import -window "$window" "$shots/$1.png"; }
+key() {
+  focus "$window"
+  xdotool key --delay 50 "$@"
+  settle
+}
+# The newest top-level window with this title.
+wait_window() { timeout 10 xdotool search --sync --name "$1" | tail -1; }
+
+settle 1
+shot 1-welcome
+key Return
+xdotool type --delay 10 "about.dfm"  # relative to the program's working folder
+settle
+shot 2-file
+key Return
+shot 3-form-text
+key alt+o
+shot 5-options
+key alt+v
+shot 6-lists
+key Escape
+key Escape
+
+# Next converts: the class-name input box takes the proposed name.
+focus "$window"
+xdotool key Return
+
+input=$(wait_window '^Class Name$') || fail "no class-name input box"
+settle
+focus "$input"
+xdotool key Return
+settle 1
+shot 4-unit
+
+# Save as About1.pas in the program's folder (the save dialog starts in the form's folder).
+key alt+s
+dialog=$(wait_window '^Save As$|^Save File$|Save') || fail "no save dialog"
+settle
+focus "$dialog"
+xdotool type --delay 10 "About1.pas"
+xdotool key Return
+for _ in $(seq 50); do
+  [ -s "$work/About1.pas" ] && break
+  sleep 0.1
+done
+[ -s "$work/About1.pas" ] || fail "the unit was not saved: $(cat "$work/lumivex.log")"
+
+# Finish ends the program without a question, writing the settings file.
+key Escape
+for _ in $(seq 50); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then fail "the program did not end on Finish"; fi
+app_pid=""
+[ -s "$work/formswap.dat" ] || fail "no settings file written at exit"
+
+(cd "$work" && "$bin_dir/lumivex-convert" -o cli/About1.pas about.dfm)
+cmp "$work/About1.pas" "$work/cli/About1.pas" || fail "the saved unit differs from lumivex-convert -o"
+
+# Started with a form file, three Enters reach the class-name box of its conversion; Cancel
+# there takes the proposed name; a class in no list brings the Add Component question (Esc:
+# Don't Add); Finish asks to save (Esc: No) before the program ends.
+sed 's/TMemo/TRichMemo/' "$work/about.dfm" >"$work/custom.dfm"
+cp "$work/about.pas" "$work/custom.pas"
+(cd "$work" && exec ./lumivex custom.dfm) >"$work/lumivex.log" 2>&1 &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^Lumivex Wizard$' | head -1) ||
+  fail "the window did not appear: $(cat "$work/lumivex.log")"
+settle 1
+key Return Return Return
+input=$(wait_window '^Class Name$') || fail "no class-name input box with FORM given"
+focus "$input"
+xdotool key Escape
+add=$(wait_window '^Add Component$') || fail "no Add Component question"
+settle
+import -window "$add" "$shots/7-add-component.png"
+focus "$add"
+xdotool key Escape
+settle 1
+key Escape
+question=$(wait_window '^Confirm$') || fail "no save question on Finish"
+focus "$question"
+xdotool key Escape
+for _ in $(seq 50); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then fail "the program did not end after the save question"; fi
+app_pid=""
+echo "passed; screenshots in $shots"

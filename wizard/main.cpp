@@ -1,0 +1,45 @@
+// lumivex: the wizard that turns a Delphi form file into a unit that builds the form at run time.
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QLineEdit>
+
+#include "platform/program_folder.h"
+#include "wizard/dialogs.h"
+#include "wizard/help.h"
+#include "wizard/main_window.h"
+#include "wizard/window_style.h"
+
+int main(int argc, char** argv) {
+  using namespace lumivex::wizard;
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Lumivex");
+  QApplication::setApplicationVersion(LUMIVEX_VERSION);
+  app.setProperty("helpFile", QString(kHelpFile));
+  InstallFontSubstitutes();
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Lumivex Wizard: turns a Delphi form file into a unit that builds the same form at run "
+      "time.");
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument("FORM", "The form file to start with (optional).", "[FORM]");
+  parser.process(app);
+
+  std::string folder = lumivex::AppDir();
+  if (folder.empty())
+    folder = QFile::encodeName(QApplication::applicationDirPath() + '/').toStdString();
+
+  QtDialogs dialogs;
+  TfmMain window(dialogs, folder);
+  dialogs.SetParent(&window);
+  if (!parser.positionalArguments().isEmpty()) {
+    window.eFilename->setText(parser.positionalArguments().front());
+  }
+  QObject::connect(&window, &TfmMain::ProgramEnded, &app, &QApplication::quit,
+                   Qt::QueuedConnection);
+  window.show();
+  return app.exec();
+}
