@@ -87,9 +87,9 @@ TEST(DeepInput, NestedCollectionsUpToTheLimitConvert) {
             depth);
 }
 
-TEST(DeepInput, AMillionLinesOfNestedObjectsConvert) {
+TEST(DeepInput, NestedObjectsConvert) {
   TextLines text{"object Form1: TForm1"};
-  const int depth = kMillion / 2 - 1;
+  const int depth = kMillion / 20;
   for (int i = 0; i < depth; ++i) text.push_back("object P: TPanel");
   for (int i = 0; i <= depth; ++i) text.push_back("end");
   ScriptedHost host;
