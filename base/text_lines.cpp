@@ -1,5 +1,7 @@
 #include "base/text_lines.h"
 
+#include <new>
+
 namespace lumivex {
 
 TextLines::TextLines(const std::vector<std::string>& lines) {
@@ -14,13 +16,13 @@ TextLines::TextLines(std::initializer_list<std::string_view> lines) {
 }
 
 void TextLines::push_back(std::string_view line) {
-  starts_.push_back(text_.size());
+  Start();
   text_ += line;
   text_ += kLineEnd;
 }
 
 void TextLines::push_back(std::initializer_list<std::string_view> parts) {
-  starts_.push_back(text_.size());
+  Start();
   for (const std::string_view part : parts) text_ += part;
   text_ += kLineEnd;
 }
@@ -28,6 +30,7 @@ void TextLines::push_back(std::initializer_list<std::string_view> parts) {
 void TextLines::pop_back() {
   text_.resize(starts_.back());
   starts_.pop_back();
+  --count_;
 }
 
 void TextLines::Replace(std::size_t index, std::string_view line) {
@@ -42,11 +45,15 @@ void TextLines::Replace(std::size_t index, std::string_view line) {
 void TextLines::clear() {
   text_.clear();
   starts_.clear();
+  count_ = 0;
 }
 
 void TextLines::reserve(std::size_t bytes, std::size_t lines) {
-  text_.reserve(bytes);
-  starts_.reserve(lines);
+  try {
+    text_.reserve(bytes);
+    if (indexed_) starts_.reserve(lines);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 std::string& TextLines::OpenLast() {

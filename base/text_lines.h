@@ -17,11 +17,18 @@ class TextLines {
   static constexpr std::string_view kLineEnd = "\r\n";
 
   TextLines() = default;
+  // Lines kept as text only, without the offsets of lines: size() counts
+  // them, but no line can be read back or removed (for text only written out).
+  static TextLines TextOnly() {
+    TextLines lines;
+    lines.indexed_ = false;
+    return lines;
+  }
   TextLines(const std::vector<std::string>& lines);  // NOLINT: converts implicitly
   TextLines(std::initializer_list<std::string_view> lines);
 
-  std::size_t size() const { return starts_.size(); }
-  bool empty() const { return starts_.empty(); }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
   std::string_view operator[](std::size_t index) const {
     const std::size_t start = starts_[index];
     const std::size_t end =
@@ -42,7 +49,8 @@ class TextLines {
   std::size_t Offset(std::size_t index) const {
     return index < starts_.size() ? starts_[index] : text_.size();
   }
-  // Room for `bytes` of text and `lines` lines; nothing is touched until used.
+  // Room for `bytes` of text and `lines` lines; nothing is touched until used,
+  // and room that cannot be had is simply not taken.
   void reserve(std::size_t bytes, std::size_t lines);
 
   // Appending to the last line: OpenLast strips its line end and returns the
@@ -52,6 +60,7 @@ class TextLines {
 
   // Every line followed by CR LF.
   const std::string& Text() const { return text_; }
+  std::string TakeText() && { return std::move(text_); }
   std::size_t Bytes() const { return text_.size(); }
   std::vector<std::string> ToVector() const;
 
@@ -86,12 +95,21 @@ class TextLines {
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
 
-  bool operator==(const TextLines& other) const = default;
+  bool operator==(const TextLines& other) const {
+    return text_ == other.text_ && starts_ == other.starts_ && count_ == other.count_;
+  }
   friend bool operator==(const TextLines& a, const std::vector<std::string>& b);
 
  private:
+  void Start() {
+    if (indexed_) starts_.push_back(text_.size());
+    ++count_;
+  }
+
   std::string text_;
   std::vector<std::size_t> starts_;
+  std::size_t count_ = 0;
+  bool indexed_ = true;
 };
 
 }  // namespace lumivex

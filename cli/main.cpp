@@ -151,13 +151,13 @@ int Run(const Flags& flags) {
     WriteSettings(flags.save_settings, options, lists);
     return 0;
   }
-  TextLines form_text;
-  LoadFormFile(flags.form, form_text);
   if (flags.text_only) {
-    PrintPiece(form_text.Text());
+    PrintPiece(LoadFormFileText(flags.form));
     std::cout << std::flush;
     return 0;
   }
+  TextLines form_text;
+  LoadFormFile(flags.form, form_text);
   CommandLineHost host(flags, options, lists);
   ConversionInput input;
   input.form_text = std::move(form_text);

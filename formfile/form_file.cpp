@@ -16,8 +16,10 @@ void ThrowInvalidStreamFormat() {
   throw EFormFileError("Invalid stream format");
 }
 
-TextLines FormTextLinesFromBytes(std::string_view bytes) {
-  FormTextWriter writer;
+namespace {
+
+TextLines ReadFormText(std::string_view bytes, TextLines lines) {
+  FormTextWriter writer(std::move(lines));
   if (bytes.starts_with('\xFF')) {
     const std::string_view stream = FormResourceStream(bytes);
     writer.Reserve(stream.size(), true);
@@ -32,6 +34,12 @@ TextLines FormTextLinesFromBytes(std::string_view bytes) {
     ThrowInvalidStreamFormat();
   }
   return writer.TakeLines();
+}
+
+}  // namespace
+
+TextLines FormTextLinesFromBytes(std::string_view bytes) {
+  return ReadFormText(bytes, TextLines());
 }
 
 Lines FormTextFromBytes(std::string_view bytes) {
@@ -79,6 +87,11 @@ void LoadFormFile(const std::string& file_name, Lines& lines) {
 
 void LoadFormFile(const std::string& file_name, TextLines& lines) {
   lines = FormTextLinesFromBytes(ReadFormFileBytes(file_name).View());
+}
+
+std::string LoadFormFileText(const std::string& file_name) {
+  TextLines lines = ReadFormText(ReadFormFileBytes(file_name).View(), TextLines::TextOnly());
+  return std::move(lines).TakeText();
 }
 
 }  // namespace lumivex

@@ -33,4 +33,8 @@ void LoadFormFile(const std::string& file_name, TextLines& lines);
 Lines FormTextFromBytes(std::string_view bytes);
 TextLines FormTextLinesFromBytes(std::string_view bytes);
 
+// The text form of the file at `file_name` as a file holds it, every line
+// followed by CR LF; failures as LoadFormFile.
+std::string LoadFormFileText(const std::string& file_name);
+
 }  // namespace lumivex

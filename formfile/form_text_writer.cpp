@@ -151,9 +151,10 @@ size_t Utf8Sequence(const unsigned char* p, size_t left, uint32_t& code) {
 }  // namespace
 
 void FormTextWriter::Reserve(std::size_t input_bytes, bool binary) {
-  // A binary stream grows to about two and a half times its size as text; a
-  // text form keeps about its size. Pages reserved and never written cost nothing.
-  const std::size_t bytes = binary ? input_bytes / 2 * 5 : input_bytes + input_bytes / 8;
+  // A binary stream grows to about two and a half times its size as text (more
+  // with many small numbers); a text form keeps about its size. Pages reserved
+  // and never written cost nothing, a block that grows copies everything.
+  const std::size_t bytes = binary ? input_bytes * 4 : input_bytes + input_bytes / 2;
   lines_.reserve(bytes + 4096, bytes / 16 + 64);
 }
 

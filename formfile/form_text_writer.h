@@ -17,6 +17,10 @@ enum class ObjectKeyword { Object, Inherited, Inline };
 
 class FormTextWriter {
  public:
+  FormTextWriter() = default;
+  // Writes text only, as TextLines::TextOnly.
+  explicit FormTextWriter(TextLines lines) : lines_(std::move(lines)) {}
+
   // "object Name: TClass", "object TClass" when unnamed, " [n]" for a child position.
   void BeginObject(ObjectKeyword keyword, std::string_view name, std::string_view class_name,
                    std::optional<int64_t> position);

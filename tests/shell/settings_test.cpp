@@ -282,6 +282,34 @@ class SettingsFile : public testing::Test {
   fs::path dir_;
 };
 
+// A file far longer than the blocks it is read in, with every kind of line
+// end (CR LF split between blocks included), lines longer than 255 and
+// markers, reads as its unscrambled lines applied at once.
+TEST_F(SettingsFile, ReadInBlocksAsItsLinesAppliedAtOnce) {
+  std::string text = "t\r\np\nn\rt\r\n\r\nf\r\n(*TComponents*)\r\n";
+  std::uint64_t seed = 12345;
+  const std::string_view ends[] = {"\r\n", "\n", "\r", "\r\r\n", "\n\r"};
+  for (int i = 0; text.size() < 300'000; ++i) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    if (i == 4000) text += "(*TControls*)\r\n";
+    if (i == 8000) text += "(*twincontrols*)\n";
+    text += std::string(static_cast<std::size_t>(seed >> 59) * (i % 97 == 0 ? 40 : 1), 'K');
+    text += ends[(seed >> 40) % 5];
+  }
+  {
+    std::ofstream out(Path(), std::ios::binary);
+    out << ScrambleStream(kSettingsKey, text);
+  }
+  ConversionOptions read = kOther, applied = kOther;
+  ClassLists read_lists, applied_lists;
+  ReadSettings(Path(), read, read_lists);
+  ApplySettingsLines(SplitSettingsLines(text), applied, applied_lists);
+  EXPECT_EQ(read, applied);
+  EXPECT_EQ(read_lists, applied_lists);
+  EXPECT_GT(read_lists[2].size(), 1000u);
+  EXPECT_EQ(ReadSettingsLines(Path()), SplitSettingsLines(text));
+}
+
 TEST_F(SettingsFile, WithoutAFileReadingGivesTheDefaultsAndWritingKeepsThem) {
   ConversionOptions options = kOther;
   ClassLists lists = SomeLists();
