@@ -34,6 +34,33 @@ inline unsigned char AsciiUpper(char c) {
   return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - ('a' - 'A')) : u;
 }
 
+// Identifiers: a letter or underscore, then letters, digits and underscores.
+inline bool IsIdentifierStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+inline bool IsIdentifierChar(char c) {
+  return IsIdentifierStart(c) || (c >= '0' && c <= '9');
+}
+
+inline bool IsIdentifier(std::string_view text) {
+  if (text.empty() || !IsIdentifierStart(text[0])) return false;
+  for (const char c : text) {
+    if (!IsIdentifierChar(c)) return false;
+  }
+  return true;
+}
+
+// "Font.Name", "DataModule1.Table1": identifiers joined by single dots.
+inline bool IsDottedIdentifier(std::string_view text) {
+  for (;;) {
+    const std::size_t dot = text.find('.');
+    if (!IsIdentifier(text.substr(0, dot))) return false;
+    if (dot == std::string_view::npos) return true;
+    text.remove_prefix(dot + 1);
+  }
+}
+
 // Equality ignoring the letter case of ASCII letters.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

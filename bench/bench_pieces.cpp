@@ -66,14 +66,14 @@ void BM_DynCharDeleteFirst(benchmark::State& state) {
 }
 BENCHMARK(BM_DynCharDeleteFirst)->Arg(20 << 20)->Unit(benchmark::kMicrosecond);
 
-// 100,000 tab-order records of 68 bytes in shuffled order.
+// 100,000 tab-order records in shuffled order.
 void BM_SortTabOrders(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   std::vector<TabOrderEntry> entries(static_cast<std::size_t>(n));
   uint64_t seed = 88172645463325252u;
   for (std::int32_t i = 0; i < n; ++i) {
     entries[static_cast<std::size_t>(i)].Order = static_cast<std::int32_t>(NextRandom(seed) % 64);
-    entries[static_cast<std::size_t>(i)].SetName("Button" + std::to_string(i));
+    entries[static_cast<std::size_t>(i)].NameIndex = i;
   }
   for (auto _ : state) {
     state.PauseTiming();

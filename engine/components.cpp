@@ -35,7 +35,7 @@ void ConversionRun::DeclareComponent() {
     NameStack.push_back(path);
     class_stack_.push_back(class_name);
     frame_stack_.push_back(frame);
-    CurrentTabOrder.SetName(path);
+    CurrentTabOrderName = path;
     EmitParent = false;
     EmitLeftTop = true;
     unit_.Append("  with " + path + " do begin");
@@ -47,7 +47,7 @@ void ConversionRun::DeclareComponent() {
   NameStack.push_back(name);
   class_stack_.push_back(class_name);
   frame_stack_.push_back(keyword.is_inline ? name : std::string());
-  CurrentTabOrder.SetName(name);
+  CurrentTabOrderName = name;
   unit_.InsertAtMark(MarkPublicFields, "    " + name + " : " + class_name + ";");
   ClassifyComponent(name, class_name);
   unit_.InsertAtMark(MarkCreateCalls,

@@ -48,6 +48,7 @@ class ConversionHost {
     Severity severity = Severity::Warning;
     int line = -1;  // index into the form text, -1 when none
     std::string message;
+    std::string detail;  // what and where, for a reader without the form at hand
   };
   virtual void Report(const Diagnostic& diagnostic) { (void)diagnostic; }
 

@@ -16,18 +16,13 @@
 
 namespace lumivex {
 
-// One element of the tab-order list: a signed 32-bit order followed by a
-// length-prefixed name of at most 63 characters (68 bytes in all).
+// One element of the tab-order list: a signed 32-bit order (the sort key)
+// and where the component's whole name stands in the run's TabOrderNames.
 struct TabOrderEntry {
-  static constexpr std::size_t kNameMax = 63;
   std::int32_t Order = 0;
-  unsigned char NameLength = 0;
-  char Name[kNameMax] = {};
-
-  void SetName(std::string_view name);
-  std::string NameText() const { return std::string(Name, NameLength); }
+  std::int32_t NameIndex = 0;
 };
-static_assert(sizeof(TabOrderEntry) == 68);
+static_assert(sizeof(TabOrderEntry) == 8);
 
 class ConversionRun {
  public:
@@ -99,6 +94,8 @@ class ConversionRun {
   bool FirstPage = false;
   TvxDynArray TabOrderList{static_cast<std::int32_t>(sizeof(TabOrderEntry))};
   TabOrderEntry CurrentTabOrder;
+  std::string CurrentTabOrderName;  // the component whose TabOrder comes next
+  std::vector<std::string> TabOrderNames;
   int depth_ = 0;  // open objects and pages, the form included
   bool short_binary_warned_ = false;
   bool ancestor_warned_ = false;

@@ -17,7 +17,7 @@ ConversionRun::ConversionRun(const ConversionInput& input, ConversionHost& host)
     : text_(input.form_text), input_(input), host_(host) {}
 
 void ConversionRun::Warn(int line, std::string message) {
-  host_.Report({Severity::Warning, line, std::move(message)});
+  host_.Report({Severity::Warning, line, std::move(message), {}});
 }
 
 void ConversionRun::WarnAncestor(int line) {
@@ -34,6 +34,7 @@ void ConversionRun::Fail(const std::string& message) const {
 
 UnitText ConversionRun::Run() {
   TabOrderList.Clear();
+  TabOrderNames.clear();
   // The unit's statements take about the form text's size.
   unit_.Reserve(text_.Bytes() + text_.Bytes() / 4);
   BuildUnit();

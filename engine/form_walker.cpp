@@ -34,6 +34,22 @@ bool IsDesignTimeOnly(std::string_view name) {
          name == "ExplicitHeight" || name == "DesignSize";
 }
 
+// An event property: its last part starts with On, Before or After and a
+// capital (OnClick, BeforeOpen, Properties.OnChange, not Onion or Online),
+// and it is set to a handler.
+bool IsEventLine(std::string_view name, std::string_view value) {
+  const std::string_view last = name.substr(name.rfind('.') + 1);
+  for (const std::string_view prefix : {"On", "Before", "After"}) {
+    if (last.size() > prefix.size() && last.starts_with(prefix) && last[prefix.size()] >= 'A' &&
+        last[prefix.size()] <= 'Z') {
+      // A handler, possibly dotted; a Boolean or a string makes a property.
+      return IsDottedIdentifier(value) && !EqualsNoCase(value, "True") &&
+             !EqualsNoCase(value, "False");
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int ConversionRun::ValueEnd(int first_line, int kind) {
@@ -112,12 +128,14 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
       short_binary_warned_ = true;
     }
   } else if (StartsWith(statement_, "TextHeight ")) {
-    if (host_.Options().text_height_commented) WriteStatement({indent_, "{ ", statement_, "; }"});
+    if (host_.Options().text_height_commented) {
+      WriteStatement({indent_, "{ ", BraceCommentText(statement_), "; }"});
+    }
   } else if (!in_item && (StartsWith(statement_, "Top ") || StartsWith(statement_, "Left ")) &&
              !EmitLeftTop) {
     // dropped
-  } else if (StartsWith(statement_, "On") && host_.Options().events_commented) {
-    WriteStatement({indent_, "{ ", statement_, "; }"});
+  } else if (host_.Options().events_commented && IsEventLine(name, value)) {
+    WriteStatement({indent_, "{ ", BraceCommentText(statement_), "; }"});
   } else if (!in_item && StartsWith(statement_, "TabOrder ")) {
     const std::string_view order = std::string_view(statement_).substr(statement_.find(":=") + 2);
     const std::optional<std::int32_t> parsed = ParseTabOrder(order);
@@ -126,6 +144,8 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
            std::to_string(index + 1) + ").");
     }
     CurrentTabOrder.Order = *parsed;
+    CurrentTabOrder.NameIndex = static_cast<std::int32_t>(TabOrderNames.size());
+    TabOrderNames.push_back(CurrentTabOrderName);
     TabOrderList.Add(&CurrentTabOrder);
   } else {
     WriteStatement({indent_, statement_, ";"});

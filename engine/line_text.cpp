@@ -2,6 +2,15 @@
 
 namespace lumivex {
 
+std::string BraceCommentText(std::string_view text) {
+  std::string safe(text);
+  for (char& c : safe) {
+    if (c == '}') c = ')';
+    if (c == '{') c = '(';
+  }
+  return safe;
+}
+
 std::string_view Trimmed(std::string_view s) {
   std::size_t b = 0, e = s.size();
   while (b < e && IsLineBlank(s[b])) ++b;

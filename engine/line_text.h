@@ -21,6 +21,10 @@ inline bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.starts_with(prefix);
 }
 
+// `text` made safe inside a brace comment: a "}" would end the comment early
+// and a "{" opens a nested one where nesting is on, so they become ")" and "(".
+std::string BraceCommentText(std::string_view text);
+
 // Without the blanks that begin and end it.
 std::string TrimBlanks(std::string_view s);
 std::string_view Trimmed(std::string_view s);

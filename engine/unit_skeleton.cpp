@@ -21,7 +21,7 @@ void ConversionRun::BuildUnit() {
   NameStack.push_back(FormName);
   class_stack_.push_back(TrimBlanks(first.substr(colon + 1)));
   frame_stack_.push_back(std::string());
-  CurrentTabOrder.SetName(FormName);
+  CurrentTabOrderName = FormName;
   LineIndex = 1;
   depth_ = 1;
 
@@ -69,7 +69,7 @@ void ConversionRun::BuildUnit() {
   unit_.RecordMark(MarkMethodBodies);
   unit_.Append("{" + std::string(36, '*') + "}");
   unit_.Append("{  Runtime Form Creation Procedure   } ");
-  unit_.Append("{  Parsed From: " + input_.source_file_name + "  }");
+  unit_.Append("{  Parsed From: " + BraceCommentText(input_.source_file_name) + "  }");
   unit_.Append("{" + std::string(36, '*') + "}");
   unit_.Append("");
   unit_.Append("Procedure " + ParsedClass + ".CreateForm1;");

@@ -41,6 +41,21 @@ Lines ReadTextFile(const std::string& name) {
   return SplitLines(text);
 }
 
+// Whether the line holds "uses" as a word of its own, in any letter case: not
+// part of a longer word such as "causes".
+bool HasUsesWord(std::string_view line) {
+  for (std::size_t from = 0;;) {
+    const std::size_t at = FindNoCase(line.substr(from), "uses");
+    if (at == std::string_view::npos) return false;
+    const std::size_t begin = from + at, end = begin + 4;
+    if ((begin == 0 || !IsIdentifierChar(line[begin - 1])) &&
+        (end == line.size() || !IsIdentifierChar(line[end]))) {
+      return true;
+    }
+    from = begin + 1;
+  }
+}
+
 }  // namespace
 
 void ConversionRun::CopyUsesClause() {
@@ -56,7 +71,7 @@ void ConversionRun::CopyUsesClause() {
     name = host_.ChooseCompanionFile();
   }
   std::size_t first = 0;
-  while (first < unit.size() && !ContainsText(unit[first], "uses")) ++first;
+  while (first < unit.size() && !HasUsesWord(unit[first])) ++first;
   std::size_t last = first;
   while (last < unit.size() && !ContainsText(unit[last], ";")) ++last;
   if (last >= unit.size()) return;  // no clause, or one that never ends

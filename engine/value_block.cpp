@@ -84,29 +84,30 @@ void ConversionRun::TranslateValueBlock(int first_line, int last_line, int kind)
 }
 
 void ConversionRun::TranslateStringList(int first_line, int last_line) {
-  // A list whose items are not strings (numbers, identifiers) has no add
-  // calls to become: it is kept as a comment.
-  const auto item_at = [&](int i) {
-    std::string_view item = Trimmed(Line(i));
-    if (i == last_line && !item.empty() && item.back() == ')') item.remove_suffix(1);
-    return Trimmed(item);
-  };
-  bool strings = true;
-  for (int i = first_line + 1; i <= last_line && strings; ++i) {
-    const std::string_view item = item_at(i);
-    if (item.empty() || (item.front() != '\'' && item.front() != '#')) strings = false;
-  }
-  if (!strings) {
+  const std::string_view opening = Line(first_line);
+  const std::string name = TrimBlanks(opening.substr(0, opening.find('=')));
+  // The list as one comment, its items joined by a blank.
+  const auto write_comment = [&] {
     std::string items;
     for (int i = first_line + 1; i <= last_line; ++i) {
+      std::string_view item = Trimmed(Line(i));
+      if (i == last_line && !item.empty() && item.back() == ')') item.remove_suffix(1);
       if (i > first_line + 1) items += ' ';
-      items += item_at(i);
+      items += Trimmed(item);
     }
-    const std::string_view opening = Line(first_line);
-    const std::string_view name = Trimmed(opening.substr(0, opening.find('=')));
     unit_.RemoveLast();
-    unit_.Append({indent_, "{ ", name, " := (", items, "); }"});
-    Warn(first_line, "The list " + std::string(name) + " of " + NameStack.back() +
+    unit_.Append({indent_, "{ ", BraceCommentText(name + " := (" + items + ");"), " }"});
+  };
+  // A list whose items are not strings (numbers, identifiers) has no add
+  // calls to become: it is kept as a comment.
+  bool strings = true;
+  for (int i = first_line + 1; i <= last_line && strings; ++i) {
+    const std::string_view item = Trimmed(Line(i));
+    strings = !item.empty() && (item.front() == '\'' || item.front() == '#');
+  }
+  if (!strings) {
+    write_comment();
+    Warn(first_line, "The list " + name + " of " + NameStack.back() +
                          " holds values that are not strings; it was left as a comment.");
     return;
   }
@@ -115,15 +116,25 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
   if (choice == ValueChoice::PromptMe) {
     include = host_.AskIncludeValue("Include the Strings Property of " + NameStack.back() + "?");
   }
-  unit_.RemoveLast();
-  if (!include) return;
-
-  const std::string_view opening = Line(first_line);
-  const int lead = Indentation(opening);
-  std::string prefix;
-  for (std::size_t i = 0; i < opening.size() && opening[i] != '.'; ++i) {
-    if (!IsLineBlank(opening[i])) prefix += opening[i];
+  if (!include) {
+    unit_.RemoveLast();
+    return;
   }
+  // The object that takes the items: the property path before the last full
+  // stop (Properties.Items.Strings adds to Properties.Items).
+  const std::size_t stop = name.rfind('.');
+  if (stop == std::string::npos) {
+    write_comment();
+    Warn(first_line, "The list " + name + " of " + NameStack.back() +
+                         " has no object to add its strings to; it was left as a comment.");
+    return;
+  }
+  std::string prefix;
+  for (const char c : name.substr(0, stop)) {
+    if (!IsLineBlank(c)) prefix += c;
+  }
+  const int lead = Indentation(opening);
+  unit_.RemoveLast();
   for (int i = first_line + 1; i <= last_line; ++i) {
     const std::string_view line = Line(i);
     std::string_view item = line.substr(std::min(line.size(), static_cast<std::size_t>(lead) + 2));
@@ -162,7 +173,11 @@ std::int64_t ConversionRun::CollectHexDigits(int first_line, int last_line, TvxD
       }
       const auto run = static_cast<std::int64_t>(end - pos);
       if (!warned && count + run > kMaxHexDigits + 1) {
-        host_.Report({Severity::Error, first_line + k, "Object too large"});
+        const std::string name = TrimBlanks(opening.substr(0, opening.find('=')));
+        host_.Report({Severity::Error, first_line + k, "Object too large",
+                      "the property " + name + " of " + NameStack.back() + " holds more than " +
+                          std::to_string(kMaxHexDigits) +
+                          " hexadecimal digits; the whole value was kept"});
         warned = true;
       }
       if (digits.Count() < kFramingDigits) {

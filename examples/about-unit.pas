@@ -85,7 +85,7 @@ Begin
     Width := 265;
     Height := 73;
     Lines.add('Turns form files into units.');
-    Lines.add('Don''t edit by hand: a=b');
+    Lines.add('Don'#39't edit by hand: a=b');
     end;
   with OKButton do begin
     Parent:= AboutBox;

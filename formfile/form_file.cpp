@@ -12,8 +12,16 @@
 
 namespace lumivex {
 
-void ThrowInvalidStreamFormat() {
-  throw EFormFileError("Invalid stream format");
+namespace {
+constexpr const char* kInvalidStreamFormat = "Invalid stream format";
+}  // namespace
+
+void ThrowInvalidStreamAt(std::uint64_t offset, const std::string& detail) {
+  throw EFormFileError(kInvalidStreamFormat, detail, offset, 0);
+}
+
+void ThrowInvalidTextAt(int line, const std::string& detail) {
+  throw EFormFileError(kInvalidStreamFormat, detail, std::nullopt, line);
 }
 
 namespace {
@@ -23,7 +31,7 @@ TextLines ReadFormText(std::string_view bytes, TextLines lines) {
   if (bytes.starts_with('\xFF')) {
     const std::string_view stream = FormResourceStream(bytes);
     writer.Reserve(stream.size(), true);
-    ReadFormStream(stream, writer);
+    ReadFormStream(stream, writer, static_cast<std::uint64_t>(stream.data() - bytes.data()));
   } else if (bytes.starts_with("TPF0")) {
     writer.Reserve(bytes.size(), true);
     ReadFormStream(bytes, writer);
@@ -31,7 +39,7 @@ TextLines ReadFormText(std::string_view bytes, TextLines lines) {
     writer.Reserve(bytes.size(), false);
     ReadTextForm(bytes, writer);
   } else {
-    ThrowInvalidStreamFormat();
+    ThrowInvalidStreamAt(0, "neither a binary form nor a text form");
   }
   return writer.TakeLines();
 }

@@ -3,6 +3,8 @@
 // its text form, one line per item.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +16,24 @@ namespace lumivex {
 
 using Lines = std::vector<std::string>;
 
-// "Cannot open file " + name, "Invalid stream format", ...
+// "Cannot open file " + name, "Invalid stream format", ... The message is
+// only that; a malformed form also says what is wrong (Detail) and where: the
+// byte offset in a binary file, or the line (from 1) in a text form.
 class EFormFileError : public Exception {
  public:
   using Exception::Exception;
+  EFormFileError(const std::string& message, std::string detail,
+                 std::optional<std::uint64_t> offset, int line)
+      : Exception(message), detail_(std::move(detail)), offset_(offset), line_(line) {}
+
+  const std::string& Detail() const { return detail_; }
+  std::optional<std::uint64_t> Offset() const { return offset_; }
+  int Line() const { return line_; }  // 0 when none
+
+ private:
+  std::string detail_;
+  std::optional<std::uint64_t> offset_;
+  int line_ = 0;
 };
 
 // Reads `file_name` (opened for reading only) and replaces `lines` with its

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/little_endian.h"
@@ -43,23 +44,31 @@ constexpr uint8_t kFlagInline = 4;
 
 class StreamReader {
  public:
-  StreamReader(std::string_view stream, FormTextWriter& out) : data_(stream), out_(out) {}
+  StreamReader(std::string_view stream, FormTextWriter& out, uint64_t file_offset)
+      : data_(stream), out_(out), file_offset_(file_offset) {}
 
   void ReadForm() {
-    if (Take(4) != "TPF0") ThrowInvalidStreamFormat();
+    if (Take(4) != "TPF0") Invalid(0, "the stream does not begin with TPF0");
     Component();
-    if (pos_ != data_.size()) ThrowInvalidStreamFormat();
+    if (pos_ != data_.size()) Invalid(pos_, "data after the end of the form");
   }
 
  private:
+  [[noreturn]] void Invalid(size_t at, const std::string& detail) const {
+    ThrowInvalidStreamAt(file_offset_ + at, detail);
+  }
+
   std::string_view Take(size_t count) {
-    if (count > data_.size() - pos_) ThrowInvalidStreamFormat();
+    if (count > data_.size() - pos_) {
+      Invalid(pos_, "the data ends inside a value (" + std::to_string(count) + " bytes needed, " +
+                        std::to_string(data_.size() - pos_) + " left)");
+    }
     const std::string_view bytes = data_.substr(pos_, count);
     pos_ += count;
     return bytes;
   }
   uint8_t Peek() const {
-    if (pos_ >= data_.size()) ThrowInvalidStreamFormat();
+    if (pos_ >= data_.size()) Invalid(pos_, "the data ends before the form does");
     return static_cast<uint8_t>(data_[pos_]);
   }
   uint8_t Byte() {
@@ -72,7 +81,9 @@ class StreamReader {
   std::string_view LongBytes() { return Take(Unsigned(4)); }
 
   void Enter() {
-    if (++depth_ > kMaxFormNesting) ThrowInvalidStreamFormat();
+    if (++depth_ > kMaxFormNesting) {
+      Invalid(pos_, "nested deeper than " + std::to_string(kMaxFormNesting) + " levels");
+    }
   }
   void Leave() { --depth_; }
 
@@ -91,7 +102,7 @@ class StreamReader {
       case kInt64:
         return static_cast<int64_t>(Unsigned(8));
       default:
-        ThrowInvalidStreamFormat();
+        Invalid(pos_ - 1, "value type " + std::to_string(type) + " is not an integer");
     }
   }
 
@@ -114,6 +125,7 @@ class StreamReader {
         case Frame::ObjectProperties:
         case Frame::ItemProperties: {
           // Name and value pairs up to an empty name.
+          const size_t at = pos_;
           const std::string_view name = ShortString();
           if (name.empty()) {
             if (open.back() == Frame::ObjectProperties) {
@@ -124,7 +136,7 @@ class StreamReader {
             }
             break;
           }
-          if (!IsDottedIdentifier(name)) ThrowInvalidStreamFormat();
+          if (!IsDottedIdentifier(name)) Invalid(at, "the property name is not an identifier");
           out_.BeginProperty(name);
           Value(Byte(), open);
           break;
@@ -152,7 +164,7 @@ class StreamReader {
         case Frame::Collection:
           if (Peek() != kNull) {
             const std::optional<int64_t> index = OptionalIndex();
-            if (Byte() != kList) ThrowInvalidStreamFormat();
+            if (Byte() != kList) Invalid(pos_ - 1, "the collection item is not a list");
             out_.BeginItem(index);
             open.push_back(Frame::ItemProperties);
           } else {
@@ -174,11 +186,11 @@ class StreamReader {
     if ((Peek() & 0xF0) == 0xF0) {
       const uint8_t flags = Byte() & 0x0F;
       if ((flags & ~(kFlagInherited | kFlagChildPosition | kFlagInline)) != 0) {
-        ThrowInvalidStreamFormat();
+        Invalid(pos_ - 1, "filer flags " + std::to_string(flags) + " unknown");
       }
       if ((flags & kFlagChildPosition) != 0) {
         position = OptionalIndex();
-        if (!position) ThrowInvalidStreamFormat();
+        if (!position) Invalid(pos_, "the child position is not an integer");
       }
       if ((flags & kFlagInline) != 0) {
         keyword = ObjectKeyword::Inline;
@@ -186,10 +198,13 @@ class StreamReader {
         keyword = ObjectKeyword::Inherited;
       }
     }
+    const size_t class_at = pos_;
     const std::string_view class_name = ShortString();
+    if (!IsIdentifier(class_name)) Invalid(class_at, "the class name is not an identifier");
+    const size_t name_at = pos_;
     const std::string_view name = ShortString();
-    if (!IsIdentifier(class_name) || (!name.empty() && !IsIdentifier(name))) {
-      ThrowInvalidStreamFormat();
+    if (!name.empty() && !IsIdentifier(name)) {
+      Invalid(name_at, "the component name is not an identifier");
     }
     out_.BeginObject(keyword, name, class_name, position);
     open.push_back(Frame::ObjectProperties);
@@ -220,7 +235,7 @@ class StreamReader {
         return;
       case kIdent: {
         const std::string_view name = ShortString();
-        if (!IsDottedIdentifier(name)) ThrowInvalidStreamFormat();
+        if (!IsDottedIdentifier(name)) Invalid(pos_ - name.size() - 1, "not an identifier");
         out_.Ident(name);
         return;
       }
@@ -236,7 +251,9 @@ class StreamReader {
         for (;;) {
           const std::string_view member = ShortString();
           if (member.empty()) break;
-          if (!IsIdentifier(member)) ThrowInvalidStreamFormat();
+          if (!IsIdentifier(member)) {
+            Invalid(pos_ - member.size() - 1, "the set member is not an identifier");
+          }
           members.push_back(member);
         }
         out_.Set(members);
@@ -264,7 +281,9 @@ class StreamReader {
         return;
       case kWString: {
         const uint64_t units = Unsigned(4);
-        if (units > (data_.size() - pos_) / 2) ThrowInvalidStreamFormat();
+        if (units > (data_.size() - pos_) / 2) {
+          Invalid(pos_ - 4, "the wide string is longer than the data");
+        }
         out_.Utf16String(Take(2 * units));
         return;
       }
@@ -275,13 +294,14 @@ class StreamReader {
         out_.Double(Unsigned(8));
         return;
       default:
-        ThrowInvalidStreamFormat();
+        Invalid(pos_ - 1, "value type " + std::to_string(type) + " unknown");
     }
   }
 
   std::string_view data_;
   size_t pos_ = 0;
   FormTextWriter& out_;
+  uint64_t file_offset_;
   int depth_ = 0;
 };
 
@@ -290,28 +310,34 @@ class StreamReader {
 std::string_view FormResourceStream(std::string_view file) {
   size_t pos = 0;
   auto take = [&](size_t count) {
-    if (count > file.size() - pos) ThrowInvalidStreamFormat();
+    if (count > file.size() - pos) ThrowInvalidStreamAt(pos, "the resource header is cut short");
     const std::string_view bytes = file.substr(pos, count);
     pos += count;
     return bytes;
   };
   // The type is an ordinal (0xFF and a word) and must be RT_RCDATA.
-  if (take(1) != "\xFF" || LoadLittleEndian(take(2)) != 10) ThrowInvalidStreamFormat();
+  if (take(1) != "\xFF" || LoadLittleEndian(take(2)) != 10) {
+    ThrowInvalidStreamAt(0, "the resource is not of type 10 (RCDATA)");
+  }
   if (take(1) == "\xFF") {
     take(2);  // the name as an ordinal
   } else {
     const size_t end = file.find('\0', pos - 1);
-    if (end == std::string_view::npos) ThrowInvalidStreamFormat();
+    if (end == std::string_view::npos)
+      ThrowInvalidStreamAt(pos - 1, "the resource name has no end");
     pos = end + 1;
   }
   take(2);  // memory flags
   const uint64_t size = LoadLittleEndian(take(4));
-  if (size != file.size() - pos) ThrowInvalidStreamFormat();
+  if (size != file.size() - pos) {
+    ThrowInvalidStreamAt(pos - 4, "the resource size " + std::to_string(size) + " is not the " +
+                                      std::to_string(file.size() - pos) + " bytes that follow");
+  }
   return file.substr(pos);
 }
 
-void ReadFormStream(std::string_view stream, FormTextWriter& out) {
-  StreamReader(stream, out).ReadForm();
+void ReadFormStream(std::string_view stream, FormTextWriter& out, uint64_t file_offset) {
+  StreamReader(stream, out, file_offset).ReadForm();
 }
 
 }  // namespace lumivex

@@ -1,6 +1,7 @@
 #pragma once
 // The binary form: a 16-bit resource header and the "TPF0" stream it holds.
 
+#include <cstdint>
 #include <string_view>
 
 #include "formfile/form_text_writer.h"
@@ -12,6 +13,7 @@ namespace lumivex {
 std::string_view FormResourceStream(std::string_view file);
 
 // Reads a "TPF0" stream that fills `stream` exactly and hands its form to `out`.
-void ReadFormStream(std::string_view stream, FormTextWriter& out);
+// Errors name offsets in the file, where the stream begins at `file_offset`.
+void ReadFormStream(std::string_view stream, FormTextWriter& out, std::uint64_t file_offset = 0);
 
 }  // namespace lumivex

@@ -1,40 +1,19 @@
 #pragma once
 // What both form readers check before they hand a name to the writer.
 
-#include <string_view>
+#include <cstdint>
+#include <string>
+
+#include "base/ascii.h"
 
 namespace lumivex {
 
 // Deeper nesting of objects, lists and collections is taken for a broken file.
 constexpr int kMaxFormNesting = 128;
 
-// Raises EFormFileError("Invalid stream format").
-[[noreturn]] void ThrowInvalidStreamFormat();
-
-inline bool IsIdentifierStart(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
-inline bool IsIdentifierChar(char c) {
-  return IsIdentifierStart(c) || (c >= '0' && c <= '9');
-}
-
-inline bool IsIdentifier(std::string_view text) {
-  if (text.empty() || !IsIdentifierStart(text[0])) return false;
-  for (const char c : text) {
-    if (!IsIdentifierChar(c)) return false;
-  }
-  return true;
-}
-
-// "Font.Name", "DataModule1.Table1": identifiers joined by single dots.
-inline bool IsDottedIdentifier(std::string_view text) {
-  for (;;) {
-    const size_t dot = text.find('.');
-    if (!IsIdentifier(text.substr(0, dot))) return false;
-    if (dot == std::string_view::npos) return true;
-    text.remove_prefix(dot + 1);
-  }
-}
+// Raise EFormFileError("Invalid stream format") with what is wrong and where:
+// at a byte offset of a binary file, or on a line of a text form.
+[[noreturn]] void ThrowInvalidStreamAt(std::uint64_t offset, const std::string& detail);
+[[noreturn]] void ThrowInvalidTextAt(int line, const std::string& detail);
 
 }  // namespace lumivex

@@ -1,5 +1,6 @@
 #include "formfile/form_text_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,10 +35,23 @@ class TextReader {
   void ReadForm() {
     Object();
     SkipBlanks();
-    if (pos_ != text_.size()) ThrowInvalidStreamFormat();
+    if (pos_ != text_.size()) Invalid("text after the end of the form");
   }
 
  private:
+  // Raises with the line (from 1) that holds the current position.
+  [[noreturn]] void Invalid(const std::string& detail) const {
+    const size_t end = std::min(pos_, text_.size());
+    int line = 1;
+    for (size_t i = 0; i < end; ++i) {
+      if (text_[i] == '\n' ||
+          (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'))) {
+        ++line;
+      }
+    }
+    ThrowInvalidTextAt(line, detail);
+  }
+
   void SkipBlanks() {
     while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
   }
@@ -47,7 +61,7 @@ class TextReader {
     return pos_ < text_.size() ? text_[pos_] : '\0';
   }
   void Expect(char c) {
-    if (Next() != c || c == '\0') ThrowInvalidStreamFormat();
+    if (Next() != c || c == '\0') Invalid(std::string("expected \"") + c + "\"");
     ++pos_;
   }
   bool AtIdentifierChar() const { return pos_ < text_.size() && IsIdentifierChar(text_[pos_]); }
@@ -68,12 +82,12 @@ class TextReader {
   }
   std::string_view Identifier() {
     const std::string_view word = Word();
-    if (!IsIdentifier(word)) ThrowInvalidStreamFormat();
+    if (!IsIdentifier(word)) Invalid("expected an identifier");
     return word;
   }
   std::string_view DottedIdentifier() {
     const std::string_view word = Word();
-    if (!IsDottedIdentifier(word)) ThrowInvalidStreamFormat();
+    if (!IsDottedIdentifier(word)) Invalid("expected a property name");
     return word;
   }
 
@@ -91,7 +105,9 @@ class TextReader {
   static bool IsObjectKeyword(std::string_view word) { return ObjectKeywordOf(word).has_value(); }
 
   void Enter() {
-    if (++depth_ > kMaxFormNesting) ThrowInvalidStreamFormat();
+    if (++depth_ > kMaxFormNesting) {
+      Invalid("nested deeper than " + std::to_string(kMaxFormNesting) + " levels");
+    }
   }
   void Leave() { --depth_; }
 
@@ -101,7 +117,7 @@ class TextReader {
     ++pos_;
     SkipBlanks();
     const std::optional<int64_t> index = IntegerToken();
-    if (!index) ThrowInvalidStreamFormat();
+    if (!index) Invalid("expected an integer index");
     Expect(']');
     return index;
   }
@@ -123,11 +139,13 @@ class TextReader {
             out_.EndObject();
             Leave();
             open.pop_back();
+          } else if (Next() == '\0') {
+            Invalid("expected \"end\"");
           } else if (AtKeyword(IsObjectKeyword)) {
             open.back() = Frame::ObjectChildren;
             BeginObject(open);
           } else if (open.back() == Frame::ObjectChildren) {
-            ThrowInvalidStreamFormat();  // properties come before children
+            Invalid("a property after the components (expected \"end\")");
           } else {
             Property(open);
           }
@@ -139,6 +157,7 @@ class TextReader {
             Leave();
             open.pop_back();
           } else {
+            if (Next() == '\0') Invalid("expected \")\"");
             Value(open);
           }
           break;
@@ -149,7 +168,9 @@ class TextReader {
             Leave();
             open.pop_back();
           } else {
-            if (!IsItem(Word())) ThrowInvalidStreamFormat();
+            if (Next() == '\0') Invalid("expected \">\"");
+            if (!IsItem(PeekWord())) Invalid("expected \"item\"");
+            Word();
             out_.BeginItem(OptionalIndex());
             open.push_back(Frame::Item);
           }
@@ -160,6 +181,7 @@ class TextReader {
             out_.EndItem();
             open.pop_back();
           } else {
+            if (Next() == '\0') Invalid("expected \"end\"");
             Property(open);
           }
           break;
@@ -170,8 +192,9 @@ class TextReader {
   // An object's keyword, name, class and position; its properties follow.
   void BeginObject(std::vector<Frame>& open) {
     Enter();
-    const std::optional<ObjectKeyword> keyword = ObjectKeywordOf(Word());
-    if (!keyword) ThrowInvalidStreamFormat();
+    const std::optional<ObjectKeyword> keyword = ObjectKeywordOf(PeekWord());
+    if (!keyword) Invalid("expected \"object\", \"inherited\" or \"inline\"");
+    Word();
     std::string_view name;
     std::string_view class_name = Identifier();
     if (Next() == ':') {
@@ -217,7 +240,7 @@ class TextReader {
     } else if (IsIdentifierStart(c)) {
       out_.Ident(DottedIdentifier());
     } else {
-      ThrowInvalidStreamFormat();
+      Invalid("expected a value");
     }
   }
 
@@ -238,12 +261,19 @@ class TextReader {
     std::string bytes;
     int high = -1;
     for (;;) {
-      if (pos_ >= text_.size()) ThrowInvalidStreamFormat();
-      const char c = text_[pos_++];
-      if (c == '}') break;
-      if (IsSpace(c)) continue;
+      if (pos_ >= text_.size()) Invalid("expected \"}\"");
+      const char c = text_[pos_];
+      if (c == '}') {
+        ++pos_;
+        break;
+      }
+      if (IsSpace(c)) {
+        ++pos_;
+        continue;
+      }
       const int digit = HexDigitValue(c);
-      if (digit < 0) ThrowInvalidStreamFormat();
+      if (digit < 0) Invalid("expected a hexadecimal digit");
+      ++pos_;
       if (high < 0) {
         high = digit;
       } else {
@@ -251,7 +281,10 @@ class TextReader {
         high = -1;
       }
     }
-    if (high >= 0) ThrowInvalidStreamFormat();
+    if (high >= 0) {
+      --pos_;
+      Invalid("an odd number of hexadecimal digits");
+    }
     out_.Binary(bytes);
   }
 
@@ -263,7 +296,7 @@ class TextReader {
       if (Next() != '+') break;
       ++pos_;
       const char c = Next();
-      if (c != '\'' && c != '#') ThrowInvalidStreamFormat();
+      if (c != '\'' && c != '#') Invalid("expected a string after \"+\"");
     }
     out_.CodeString(codes);
   }
@@ -273,7 +306,7 @@ class TextReader {
       if (text_[pos_] == '\'') {
         for (++pos_;; ++pos_) {
           if (pos_ >= text_.size() || text_[pos_] == '\r' || text_[pos_] == '\n') {
-            ThrowInvalidStreamFormat();
+            Invalid("the string has no closing quote");
           }
           if (text_[pos_] == '\'') {
             if (pos_ + 1 >= text_.size() || text_[pos_ + 1] != '\'') break;
@@ -285,7 +318,7 @@ class TextReader {
       } else if (text_[pos_] == '#') {
         ++pos_;
         const std::optional<uint64_t> code = UnsignedToken(kMaxCode);
-        if (!code) ThrowInvalidStreamFormat();
+        if (!code) Invalid("expected a character code after \"#\"");
         codes += static_cast<char32_t>(*code);
       } else {
         break;
@@ -305,7 +338,7 @@ class TextReader {
                                                : -1;
       if (digit < 0) break;
       const uint64_t base = hex ? 16 : 10;
-      if (value > (limit - static_cast<uint64_t>(digit)) / base) ThrowInvalidStreamFormat();
+      if (value > (limit - static_cast<uint64_t>(digit)) / base) Invalid("the number is too large");
       value = value * base + static_cast<uint64_t>(digit);
     }
     if (pos_ == start) return std::nullopt;
@@ -335,19 +368,19 @@ class TextReader {
       }
       if (is_float) {
         pos_ = p;
-        if (AtIdentifierChar()) ThrowInvalidStreamFormat();
+        if (AtIdentifierChar()) Invalid("a letter after the number");
         out_.Literal(text_.substr(start, p - start));
         return;
       }
     } else if (text_.substr(pos_).starts_with("-INF") || text_.substr(pos_).starts_with("-inf")) {
       // The text of a negative infinity.
       pos_ += 4;
-      if (AtIdentifierChar()) ThrowInvalidStreamFormat();
+      if (AtIdentifierChar()) Invalid("a letter after the number");
       out_.Literal(text_.substr(start, 4));
       return;
     }
     const std::optional<int64_t> value = IntegerToken();
-    if (!value) ThrowInvalidStreamFormat();
+    if (!value) Invalid("expected a number");
     out_.Integer(*value);
   }
 

@@ -1,10 +1,12 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -13,6 +15,20 @@ namespace lumivex {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The file `path` leads to when its symbolic links are followed; the path of
+// the last link's target when that does not exist yet. nullopt for a loop.
+std::optional<fs::path> FollowLinks(fs::path path) {
+  constexpr int kMaxLinks = 40;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+    const fs::path target = fs::read_symlink(path, error);
+    if (error) return std::nullopt;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return std::nullopt;
+}
 
 // Creates a file beside `target` that did not exist before; returns its
 // descriptor, or -1 when none can be created.
@@ -53,14 +69,28 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
 
 void WriteFileAtomically(const std::string& path,
                          const std::function<void(const ByteSink&)>& produce) {
-  const fs::path target(path);
+  const auto fail = [&] { return EFileError("Cannot create file " + path); };
+  const std::optional<fs::path> followed = FollowLinks(path);
+  if (!followed) throw fail();
+  const fs::path& target = *followed;
+
+  // An existing target must be a file the user may write; its mode carries over.
+  std::optional<mode_t> mode;
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode) || ::access(target.c_str(), W_OK) != 0) throw fail();
+    mode = info.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    throw fail();
+  }
+
   fs::path temp;
   const int fd = CreateTempBeside(target, temp);
-  if (fd < 0) throw EFileError("Cannot create file " + path);
+  if (fd < 0) throw fail();
+  bool ok = !mode || ::fchmod(fd, *mode) == 0;
   // Pieces are gathered into blocks of 1 MB; after a failed write the rest is dropped.
   constexpr std::size_t kBlock = std::size_t{1} << 20;
   std::string block;
-  bool ok = true;
   const ByteSink sink = [&](std::string_view piece) {
     if (!ok) return;
     if (block.size() + piece.size() > kBlock) {
@@ -91,7 +121,7 @@ void WriteFileAtomically(const std::string& path,
   }
   if (!ok) {
     fs::remove(temp, error);
-    throw EFileError("Cannot create file " + path);
+    throw fail();
   }
   // The rename is done; a folder that cannot be synced does not undo it.
   SyncFolder(target.has_parent_path() ? target.parent_path() : fs::path("."));

@@ -17,7 +17,10 @@ class EFileError : public Exception {
 };
 
 // Writes `bytes` to a new temporary file in the target's folder, flushes it
-// to disk and renames it over `path`. On any failure the file at `path` stays
+// to disk and renames it over the target. The target is the file `path` leads
+// to: a symbolic link stays and the file it points to is replaced. An existing
+// target keeps its permission bits; one the user may not write (checked with
+// the user's own rights) is refused. On any failure the file at `path` stays
 // as it was, no temporary file remains, and EFileError("Cannot create file " +
 // path) is raised.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);

@@ -259,6 +259,23 @@ void ApplySettingsLines(const std::vector<std::string>& lines, ConversionOptions
   applier.Finish();
 }
 
+bool IsSettingsText(const std::vector<std::string>& lines) {
+  if (lines.size() < 6 + ClassLists::kCount) return false;
+  for (std::size_t i = 0; i < 6; ++i) {
+    const bool group = i == 1 || i == 2;
+    const std::string_view letters = group ? "anpf" : "tf";
+    if (lines[i].size() != 1 || letters.find(lines[i][0]) == std::string_view::npos) return false;
+  }
+  const std::string_view markers[] = {kComponentsMarker, kControlsMarker, kWinControlsMarker};
+  std::size_t cursor = 6;
+  for (const std::string_view marker : markers) {
+    while (cursor < lines.size() && !EqualsNoCase(lines[cursor], marker)) ++cursor;
+    if (cursor == lines.size()) return false;
+    ++cursor;
+  }
+  return true;
+}
+
 void ReadSettings(const std::string& path, ConversionOptions& options, ClassLists& lists) {
   options.ApplyDefaults();
   lists.Clear();

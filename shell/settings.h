@@ -66,6 +66,12 @@ void ReadSettings(const std::string& path, ConversionOptions& options, ClassList
 void WriteSettings(const std::string& path, const ConversionOptions& options,
                    const ClassLists& lists);
 
+// Whether `lines` (unscrambled) are those of a settings file: the six option
+// lines hold the letters written for them and the three list markers follow,
+// in order. The wizard's own reading does not ask; a file named by the user is
+// checked with this before it is used.
+bool IsSettingsText(const std::vector<std::string>& lines);
+
 // The unscrambled lines of the file at `path`, as ReadSettings sees them.
 // Raises ESettingsError("Cannot open file " + path) when it cannot be read,
 // also when there is no file.

@@ -28,6 +28,7 @@
 #include "controls/system_colors.h"
 #include "controls/vex_meter.h"
 #include "controls/vx_list_box.h"
+#include "engine/unit_name.h"
 #include "formfile/form_file.h"
 #include "shell/settings.h"
 #include "wizard/dialogs.h"
@@ -602,10 +603,10 @@ void TfmMain::btnSaveClick() {
   if (!path || path->isEmpty()) return;
   save_folder_ = QFileInfo(*path).absolutePath();
   const std::string file = QFile::encodeName(*path).toStdString();
-  const std::string name = UnitNameOf(file);
+  const std::string name = UnitNameFromFileName(file);
   // Refused as an error that ends the handler, so that Cancel and Finish do not end the program
   // with the unit unsaved.
-  if (!IsUnitName(name)) {
+  if (!IsPascalIdentifier(name)) {
     throw Exception("\"" + name + "\" is not a valid unit name; nothing was saved.");
   }
   const std::string first = "unit " + name + ";";

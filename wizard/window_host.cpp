@@ -13,7 +13,7 @@
 #include "engine/companion_file.h"
 #include "engine/conversion_options.h"
 #include "engine/convert.h"
-#include "formfile/form_syntax.h"
+#include "engine/unit_name.h"
 #include "shell/default_lists.h"
 #include "shell/settings.h"
 #include "wizard/add_component_dialog.h"
@@ -81,7 +81,7 @@ class WindowHost : public ConversionHost {
         return std::nullopt;
       }
       const std::string name = ToWindows1252(value);
-      if (name.empty() || IsIdentifier(name)) return name;
+      if (name.empty() || IsPascalIdentifier(name)) return name;
       dialogs_.Message(MessageKind::Error, "\"" + value + "\" is not a valid class name.", kOk);
     }
   }

@@ -103,7 +103,7 @@ TEST_F(Cli, FailuresPrintOneMessageAndNothingElse) {
   for (const Case& c : {
            Case{"missing.dfm", 1, "lumivex-convert: Cannot open file missing.dfm\n"},
            Case{"'" + bad.string() + "' --no-companion -o '" + target.string() + "'", 1,
-                "lumivex-convert: 'one' is not a valid integer value (line 3).\n"},
+                bad.string() + ":3: 'one' is not a valid integer value (line 3).\n"},
            Case{"plain.dfm -o /nonexistent-dir/x.pas", 1,
                 "lumivex-convert: Cannot create file /nonexistent-dir/x.pas\n"},
            Case{"plain.dfm --events loud", 2, ""},
@@ -158,6 +158,50 @@ TEST_F(Cli, TextPrintsTheFormText) {
   const Result r = Run("--text plain.dfm");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out.substr(0, 31), "object MainForm: TMainForm\r\n  L");
+}
+
+// A unit name that is no identifier is refused before anything is written (a
+// failure); so is such a class name (a usage error).
+TEST_F(Cli, UnitAndClassNamesMustBeIdentifiers) {
+  struct Case {
+    const char* shows;
+    std::string args;
+    int code;
+    std::string message;
+  };
+  const std::string dir = tmp_.string();
+  const Case cases[] = {
+      {"a blank and a leading digit", "plain.dfm -o '" + dir + "/1-my form.pas'", 1,
+       "lumivex-convert: \"1-my form\" is not a valid unit name\n"},
+      {"a full stop left in the name", "plain.dfm -o '" + dir + "/My.Unit.pas'", 1,
+       "lumivex-convert: \"My.Unit\" is not a valid unit name\n"},
+      {"a reserved word", "plain.dfm -o '" + dir + "/Type.pas'", 1,
+       "lumivex-convert: \"Type\" is not a valid unit name\n"},
+      {"a class name with a leading digit", "plain.dfm --class 1x", 2, ""},
+      {"a class name with a blank", "plain.dfm --class 'T x' -o '" + dir + "/Unit1.pas'", 2, ""},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.code, c.code) << c.shows;
+    EXPECT_EQ(r.out, "") << c.shows;
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.err, c.message) << c.shows;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp_), fs::directory_iterator()), 2) << c.shows;
+  }
+  const Result pp = Run("plain.dfm --class TMine -o '" + dir + "/MyUnit.pp'");
+  ASSERT_EQ(pp.code, 0) << pp.err;
+  EXPECT_EQ(ReadFile(tmp_ / "MyUnit.pp").substr(0, 14), "unit MyUnit;\r\n");
+}
+
+// examples/about-unit.pas is what the README's first command prints.
+TEST_F(Cli, TheSampleUnitIsCurrent) {
+  const fs::path out = tmp_ / "stdout";
+  const std::string command =
+      std::string("cd '") + LUMIVEX_SOURCE_DIR + "' && '" + LUMIVEX_BIN_DIR +
+      "/lumivex-convert' examples/about.dfm </dev/null >'" + out.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadFile(out), ReadFile(fs::path(LUMIVEX_SOURCE_DIR) / "examples/about-unit.pas"));
 }
 
 }  // namespace

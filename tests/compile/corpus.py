@@ -291,37 +291,22 @@ def main():
         f.write(f"unit companion;\n\ninterface\n\nuses\n  {LCL_UNITS}, CorpusStubs;\n\n"
                 "implementation\n\nend.\n")
 
-    text_faults = (
-        ("string list of a deeper property (added to the wrong object)",
-         re.compile(r"^\s+\w+(\.\w+)+\.Strings = \(")),
-        ("event of a nested property, or Before/After event, written as code",
-         re.compile(r"^\s+(\w+\.)+On[A-Z]\w* = [A-Za-z_]|^\s+(\w+\.)*(Before|After)[A-Z]\w* = [A-Za-z_]")),
-        ("component name of 64 or more characters (cut in its tab order)",
-         re.compile(r"^\s*(object|inherited|inline) \w{64,}:")),
-    )
-
     def one(form):
-        text = subprocess.run([convert, "--text", form], capture_output=True, text=True,
-                              errors="replace").stdout.splitlines()
-        faults = {name for name, pattern in text_faults if any(pattern.search(t) for t in text)}
         base = os.path.splitext(os.path.basename(form))[0]
         name = "c_" + re.sub(r"\W", "_", base)
         source = os.path.join(workdir, name + ".pas")
         conv = subprocess.run([convert, "--companion", companion, "-o", source, form],
                               capture_output=True, text=True, errors="replace")
         if conv.returncode != 0:
-            return base, None, conv.stderr.strip().splitlines()[-1], faults
-        return base, compile_unit(name, source, workdir, flags, stubs_ppu), "", faults
+            return base, None, conv.stderr.strip().splitlines()[-1]
+        return base, compile_unit(name, source, workdir, flags, stubs_ppu), ""
 
     results = collections.Counter()
     reasons = collections.Counter()
     stubbed = collections.Counter()
     converter = collections.Counter()
-    by_text = collections.Counter()
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
-        for base, outcome, error, faults in pool.map(one, forms):
-            for fault in faults:
-                by_text[fault] += 1
+        for base, outcome, error in pool.map(one, forms):
             if outcome is None:
                 print(f"{base}: not converted: {error}")
                 results["not converted"] += 1
@@ -347,9 +332,6 @@ def main():
     print("\n| faults of the converter among all errors of a unit | units |\n|---|---|")
     for reason, n in converter.most_common():
         print(f"| {reason[len('converter: '):]} | {n} |")
-    print("\n| faults of the converter that the form text shows | units |\n|---|---|")
-    for reason, n in by_text.most_common():
-        print(f"| {reason} | {n} |")
     print("\n| what the stubs stood in for | units |\n|---|---|")
     for reason, n in stubbed.most_common():
         print(f"| {reason} | {n} |")

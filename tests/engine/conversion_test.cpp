@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "containers/dyn_array.h"
+#include "engine/unit_name.h"
 #include "scripted_host.h"
 #include "unit_check.h"
 
@@ -123,7 +124,6 @@ TEST(PropertyRules, Table) {
       {"TextHeight = 13", true, false, {}},
       {"OnClick = Button1Click", true, true, {"    { OnClick := Button1Click; }"}},
       {"OnClick = Button1Click", false, true, {"    OnClick := Button1Click;"}},
-      {"Onion = 3", true, true, {"    { Onion := 3; }"}},
       {"TopMargin = 3", true, true, {"    TopMargin := 3;"}},
       {"LeftAligned = True", true, true, {"    LeftAligned := True;"}},
       {"TextHeightX = 1", true, true, {"    TextHeightX := 1;"}},
@@ -158,6 +158,49 @@ TEST(PropertyRules, LongLinesAreNotCut) {
   const std::string caption = "Caption = '" + std::string(400, 'x') + "'";
   const Lines body = Body(Convert({"object Form1: TForm1", "  " + caption, "end"}, host));
   EXPECT_EQ(body[0], "    Caption := '" + std::string(400, 'x') + "';");
+}
+
+// Events are told by the property's last part and by the value: a handler,
+// not a Boolean, string or number.
+TEST(PropertyRules, EventsByNameAndValue) {
+  struct Case {
+    const char* shows;
+    std::string line;
+    bool event;
+  };
+  const Case cases[] = {
+      {"an On event", "OnClick = Button1Click", true},
+      {"a Before event", "BeforeOpen = Query1BeforeOpen", true},
+      {"an After event", "AfterScroll = Table1AfterScroll", true},
+      {"the last part of a nested property", "Properties.OnChange = Edit1Change", true},
+      {"a handler of another module", "OnClick = DataModule1.Button1Click", true},
+      {"a handler with underscores and digits", "OnKeyDown = _Key2_Down", true},
+      {"On before a small letter", "Onion = 3", false},
+      {"On before a small letter, set to True", "OnlyDigits = True", false},
+      {"On before a small letter, set to False", "Online = False", false},
+      {"a string after On and a capital", "OnCaption = 'x'", false},
+      {"True in any case after On and a capital", "OnTop = TRUE", false},
+      {"false in any case after Before and a capital", "BeforeAll = false", false},
+      {"a number after After and a capital", "AfterDelay = 20", false},
+      {"a set after On and a capital", "OnKeys = [ssShift]", false},
+      {"a value that begins with a digit", "OnX = 2Click", false},
+      {"On alone", "On = Button1Click", false},
+      {"After before a small letter", "Afterwards = Button1Click", false},
+      {"On in a part that is not the last", "OnPanel.Caption = Label1", false},
+  };
+  for (const Case& c : cases) {
+    for (const bool commented : {true, false}) {
+      ScriptedHost host;
+      host.options.events_commented = commented;
+      std::string statement = c.line;
+      statement.insert(statement.find('='), ":");
+      statement += ";";
+      const std::string expected =
+          "    " + (c.event && commented ? "{ " + statement + " }" : statement);
+      EXPECT_EQ(Body(Convert({"object Form1: TForm1", "  " + c.line, "end"}, host))[0], expected)
+          << c.shows << (commented ? ", events commented" : ", events as code");
+    }
+  }
 }
 
 const Lines kNested = {"object Form1: TForm1",
@@ -241,7 +284,7 @@ TEST(Components, FieldPrefixAndLongNames) {
   for (const std::string& line :
        Lines{"    " + name + " : TButton;", "  " + name + " := TButton.create(FForm1);",
              "  with " + name + " do begin", "    Parent:= FForm1;", "    Name:= '" + name + "';",
-             "  " + name.substr(0, 63) + ".taborder:= 2;"}) {
+             "  " + name + ".taborder:= 2;"}) {
     EXPECT_NE(std::find(unit.begin(), unit.end(), line), unit.end()) << line;
   }
 }
@@ -327,6 +370,60 @@ TEST(TabOrders, SortedAscendingAndStableAcrossParents) {
                                    "  Y.taborder:= 0;", "  P1.taborder:= 1;"}));
 }
 
+// A tab-order statement names its component whole, however long its name or
+// frame path; the order stays stable.
+TEST(TabOrders, NameTheWholeComponent) {
+  const std::string n63(63, 'A'), n64(64, 'B'), n300(300, 'C'), frame(40, 'F'), child(40, 'K');
+  struct Case {
+    const char* shows;
+    bool field;
+    Lines form;
+    Lines statements;
+  };
+  const Case cases[] = {
+      {"a name of 63 characters",
+       false,
+       {"object " + n63 + ": TEdit", "  TabOrder = 0", "end"},
+       {"  " + n63 + ".taborder:= 0;"}},
+      {"a name of 64 characters",
+       false,
+       {"object " + n64 + ": TEdit", "  TabOrder = 0", "end"},
+       {"  " + n64 + ".taborder:= 0;"}},
+      {"a name of 300 characters",
+       false,
+       {"object " + n300 + ": TEdit", "  TabOrder = 0", "end"},
+       {"  " + n300 + ".taborder:= 0;"}},
+      {"a long name with the field prefix",
+       true,
+       {"object " + n64 + ": TEdit", "  TabOrder = 0", "end"},
+       {"  F" + n64 + ".taborder:= 0;"}},
+      {"a path of 81 characters through an inline frame",
+       false,
+       {"inline " + frame + ": TFrame1", "  inherited " + child + ": TEdit", "    TabOrder = 0",
+        "  end", "end"},
+       {"  " + frame + "." + child + ".taborder:= 0;"}},
+      {"long names sorted ascending and stable",
+       false,
+       {"object " + n300 + ": TEdit", "  TabOrder = 1", "end", "object " + n64 + ": TEdit",
+        "  TabOrder = 0", "end", "object " + n63 + ": TEdit", "  TabOrder = 0", "end"},
+       {"  " + n64 + ".taborder:= 0;", "  " + n63 + ".taborder:= 0;",
+        "  " + n300 + ".taborder:= 1;"}},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost host;
+    host.options.field_prefix = c.field;
+    host.lists[2].push_back("TFrame1");
+    Lines text = {"object Form1: TForm1"};
+    for (const std::string& line : c.form) text.push_back("  " + line);
+    text.push_back("end");
+    Lines statements;
+    for (const std::string& line : Convert(text, host)) {
+      if (line.find(".taborder:= ") != std::string::npos) statements.push_back(line);
+    }
+    EXPECT_THAT(statements, ElementsAreArray(c.statements)) << c.shows;
+  }
+}
+
 TEST(MalformedText, EndsWithAClearMessage) {
   struct Case {
     Lines text;
@@ -380,6 +477,69 @@ TEST(PascalMends, EveryStatementOfTheFixtureIsPascal) {
               host);
   EXPECT_EQ(CheckCreateForm1(unit), "");
   EXPECT_EQ(host.warnings.size(), 1u);
+}
+
+// No brace inside the text of a comment the unit writes can end it early or
+// open a nested one.
+TEST(BraceComments, BracesInsideBecomeParentheses) {
+  struct Case {
+    const char* shows;
+    Lines form;
+    std::string source, expected;
+  };
+  const std::string source = "C:\\FORMS\\UNIT1.DFM";
+  const Case cases[] = {
+      {"a list with an item that is not a string",
+       {"  Mixed = (", "    12", "    'a}b')"},
+       source,
+       "    { Mixed := (12 'a)b'); }"},
+      {"a list with no object to add to",
+       {"  Names = (", "    'x}y'", "    '{z')"},
+       source,
+       "    { Names := ('x)y' '(z'); }"},
+      {"a form file path in the banner",
+       {"  Tag = 1"},
+       "C:\\{x}\\UNIT1.DFM",
+       "{  Parsed From: C:\\(x)\\UNIT1.DFM  }"},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost host;
+    Lines text = {"object Form1: TForm1"};
+    text.insert(text.end(), c.form.begin(), c.form.end());
+    text.push_back("end");
+    const Lines unit = Convert(text, host, std::nullopt, c.source);
+    EXPECT_NE(std::find(unit.begin(), unit.end(), c.expected), unit.end()) << c.shows;
+    EXPECT_EQ(CheckCreateForm1(unit), "") << c.shows;
+  }
+}
+
+// The name of the unit comes from the file it is saved to, cut at the last
+// full stop, and must be an identifier that is no reserved word.
+TEST(UnitNames, FromTheFileNameAndChecked) {
+  struct Case {
+    const char* shows;
+    std::string file, name;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"a three-letter extension", "MyUnit.pas", "MyUnit", true},
+      {"a two-letter extension", "MyUnit.pp", "MyUnit", true},
+      {"a short name and extension", "a.pa", "a", true},
+      {"no extension", "Unit1", "Unit1", true},
+      {"folders are dropped", "/tmp/forms.d/Main.pas", "Main", true},
+      {"a full stop in a folder only", "forms.d/Unit1", "Unit1", true},
+      {"underscores and digits", "_unit_2.pas", "_unit_2", true},
+      {"a blank and a leading digit", "1-my form.pas", "1-my form", false},
+      {"only the last extension goes", "My.Unit.pas", "My.Unit", false},
+      {"nothing before the extension", ".pas", "", false},
+      {"a reserved word", "begin.pas", "begin", false},
+      {"a reserved word in another letter case", "Interface.pas", "Interface", false},
+      {"a letter outside ASCII", "\xc4nderung.pas", "\xc4nderung", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UnitNameFromFileName(c.file), c.name) << c.shows;
+    EXPECT_EQ(IsPascalIdentifier(c.name), c.valid) << c.shows;
+  }
 }
 
 TEST(Menus, ItemsAreAddedToTheirMenuAndHaveNoParent) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -53,6 +54,11 @@ TEST(Corpus, EveryFormConvertsToWholeStatements) {
       ConvertFormUnit(input, again).Write([&written](std::string_view piece) { written += piece; });
       for (const std::string& line : unit) joined += line + "\r\n";
       EXPECT_TRUE(written == joined) << name;
+      if (name == "zsc_fmain.dfm") {  // a string list three parts deep
+        EXPECT_TRUE(std::any_of(unit.begin(), unit.end(), [](const std::string& line) {
+          return line.starts_with("    Properties.Items.add(");
+        }));
+      }
     }
     ++converted;
   }

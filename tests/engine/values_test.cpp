@@ -183,6 +183,64 @@ TEST(StringLists, ItemsBecomeAddCalls) {
   }
 }
 
+// The items go to the object the property path names before its last full stop.
+TEST(StringLists, AddedToThePathBeforeTheLastFullStop) {
+  struct Case {
+    const char* shows;
+    std::string property, call;
+  };
+  const Case cases[] = {
+      {"two parts: the lines of a memo", "Lines.Strings", "    Lines.add('a');"},
+      {"two parts: the items of a list", "Items.Strings", "    Items.add('a');"},
+      {"three parts", "Properties.Items.Strings", "    Properties.Items.add('a');"},
+      {"four parts", "Columns.Titles.Captions.Strings", "    Columns.Titles.Captions.add('a');"},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost host;
+    const Lines body = Body(Convert(WithList({"'a')"}, c.property), host));
+    EXPECT_EQ(body[4], c.call) << c.shows;
+    EXPECT_EQ(body[5], "    Width := 5;") << c.shows;
+  }
+}
+
+// A list whose name has no full stop has no object to call add on: included,
+// it is left as a comment with a warning; left out, nothing is written.
+TEST(StringLists, WithNoObjectToAddToTheyBecomeAComment) {
+  const std::string comment = "    { Names := ('a' 'b'); }";
+  const std::string warning =
+      "The list Names of Memo1 has no object to add its strings to; it was left as a comment.";
+  struct Case {
+    const char* shows;
+    ValueChoice choice;
+    bool answer;
+    Lines items;
+    Lines written;
+    std::string warned;
+  };
+  const Case cases[] = {
+      {"Always Add", ValueChoice::AlwaysAdd, false, {"'a'", "'b')"}, {comment}, warning},
+      {"Prompt Me answered OK", ValueChoice::PromptMe, true, {"'a'", "'b')"}, {comment}, warning},
+      {"Prompt Me cancelled", ValueChoice::PromptMe, false, {"'a'", "'b')"}, {}, ""},
+      {"Never Add", ValueChoice::NeverAdd, false, {"'a'", "'b')"}, {}, ""},
+      {"an item that is not a string, whatever the option",
+       ValueChoice::NeverAdd,
+       false,
+       {"'a'", "2)"},
+       {"    { Names := ('a' 2); }"},
+       "The list Names of Memo1 holds values that are not strings; it was left as a comment."},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost host;
+    host.options.strings = c.choice;
+    host.include_answers = {c.answer};
+    const Lines body = Body(Convert(WithList(c.items, "Names"), host));
+    Lines expected = c.written;
+    expected.push_back("    Width := 5;");
+    EXPECT_THAT(Lines(body.begin() + 4, body.end() - 2), ElementsAreArray(expected)) << c.shows;
+    EXPECT_EQ(host.warnings, c.warned.empty() ? Lines{} : Lines{c.warned}) << c.shows;
+  }
+}
+
 // No item selected (a settings file may say so) leaves the value out as Never Add does,
 // rather than leaving the opening statement behind.
 TEST(StringLists, NeverNoChoiceOrCancelledPromptDropsTheValue) {
@@ -424,7 +482,6 @@ TEST_F(UsesClause, CopiedLineForLine) {
       {"uses Forms;\n", {"", "uses Forms;", ""}},
       {"{ this unit uses nothing\n  odd }\nuses A;\n",
        {"", "{ this unit uses nothing", "  odd }", "uses A;", ""}},
-      {"Uses Forms;\n", {"", ""}},
       {"", {"", ""}},
       {"unit A;\ninterface\n", {"", ""}},
       {"uses A,\n  B\n", {"", ""}},
@@ -436,6 +493,35 @@ TEST_F(UsesClause, CopiedLineForLine) {
                 ElementsAreArray(c.clause))
         << c.unit;
     EXPECT_EQ(host.asked.size(), 1u);
+  }
+}
+
+// The clause starts at "uses" as a word of its own, in any letter case.
+TEST_F(UsesClause, StartsAtTheWordInAnyLetterCase) {
+  struct Case {
+    const char* shows;
+    std::string unit;
+    Lines clause;
+  };
+  const Case cases[] = {
+      {"Uses with a capital", "Uses Forms;\n", {"", "Uses Forms;", ""}},
+      {"USES in capitals", "unit A;\nUSES\n  Forms;\n", {"", "USES", "  Forms;", ""}},
+      {"inside a longer word it is no start",
+       "{ A change here causes a rebuild }\nuses Forms;\n",
+       {"", "uses Forms;", ""}},
+      {"an underscore joins it to a word", "uses_x;\nuses B;\n", {"", "uses B;", ""}},
+      {"a digit joins it to a word", "uses2;\nuses C;\n", {"", "uses C;", ""}},
+      {"after other text on its line",
+       "interface uses\n  D;\n",
+       {"", "interface uses", "  D;", ""}},
+      {"no word uses at all", "unit causes;\n", {"", ""}},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost host;
+    const std::string path = Write("Unit1.pas", c.unit);
+    EXPECT_THAT(Clause(Convert({"object Form1: TForm1", "end"}, host, path)),
+                ElementsAreArray(c.clause))
+        << c.shows;
   }
 }
 

@@ -574,6 +574,46 @@ TEST(FormStream, NestingIsBounded) {
   EXPECT_EQ(ErrorOf(FormWithValue(std::string(100000, '\x01'))), "Invalid stream format");
 }
 
+// What is wrong and where: "offset N: detail" in a binary form, "line N:
+// detail" in a text form. The message stays "Invalid stream format".
+std::string PlaceOf(std::string_view bytes) {
+  try {
+    FormTextFromBytes(bytes);
+    return "loaded";
+  } catch (const EFormFileError& e) {
+    EXPECT_STREQ(e.what(), "Invalid stream format");
+    if (e.Offset()) return "offset " + std::to_string(*e.Offset()) + ": " + e.Detail();
+    return "line " + std::to_string(e.Line()) + ": " + e.Detail();
+  }
+}
+
+TEST(FormFileErrors, SayWhatIsWrongAndWhere) {
+  const std::string form = "TPF0" + Short("TForm1") + Short("Form1");
+  const std::string end = std::string(2, '\0');
+  const std::string resource = Bytes({0xFF, 0x0A, 0x00, 'F', 0x00, 0x30, 0x10});
+  std::string deep = "object F: TForm\n";
+  for (int i = 0; i < 200; ++i) deep += "  object P" + std::to_string(i) + ": TPanel\n";
+  const struct {
+    std::string bytes, place;
+  } cases[] = {
+      {form + Short("Left") + "\x25" + end, "offset 22: value type 37 unknown"},
+      // Offsets count from the start of the file, resource header included.
+      {resource + LittleEndian(form.size() + 8, 4) + form + Short("Left") + "\x25" + end,
+       "offset 33: value type 37 unknown"},
+      {form + Short("P") + "\x06\x05" + "abc",
+       "offset 21: the data ends inside a value (5 bytes "
+       "needed, 3 left)"},
+      {"TPF0" + Short("1st") + Short("F") + end, "offset 4: the class name is not an identifier"},
+      {"object F: TForm\n  Caption = 'x'\n", "line 3: expected \"end\""},
+      {"object F: TForm\n  Caption = 'x\nend\n", "line 2: the string has no closing quote"},
+      {"object F: TForm\r\n  Tag = 1x\r\nend\r\n", "line 2: expected a number"},
+      {"object F: TForm\r  Tag = ?\rend\r", "line 2: expected a value"},
+      {"object F: TForm\n  Data = {0A1}\nend\n", "line 2: an odd number of hexadecimal digits"},
+      {deep, "line 129: nested deeper than 128 levels"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlaceOf(c.bytes), c.place) << c.bytes;
+}
+
 // ---------------------------------------------------------------- text forms
 
 TEST(FormText, FormInTheGrammarLoadsAsItStands) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/file_identity.h"
 #include "platform/program_folder.h"
 
 namespace lumivex {
@@ -58,6 +59,38 @@ TEST_F(AtomicFile, FailureLeavesTheTargetAndNoTemporaryFile) {
   }
   EXPECT_EQ(Read(folder / "inside"), "kept");
   EXPECT_EQ(Entries(), 1);
+}
+
+TEST_F(AtomicFile, WritesThroughLinksAndKeepsTheMode) {
+  const fs::path real = dir_ / "real.pas", link = dir_ / "link.pas";
+  WriteFileAtomically(real.string(), "old");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("real.pas", link);
+  WriteFileAtomically(link.string(), "new");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_EQ(Read(real), "new");
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::owner_write);
+  // A loop of links leads to no file.
+  fs::create_symlink("loop2", dir_ / "loop1");
+  fs::create_symlink("loop1", dir_ / "loop2");
+  EXPECT_THROW(WriteFileAtomically((dir_ / "loop1").string(), "x"), EFileError);
+  EXPECT_EQ(Entries(), 4);
+}
+
+TEST_F(AtomicFile, IdentityFollowsLinksAndOtherPaths) {
+  const fs::path file = dir_ / "form.dfm";
+  WriteFileAtomically(file.string(), "x");
+  fs::create_hard_link(file, dir_ / "hard.dfm");
+  fs::create_symlink("form.dfm", dir_ / "soft.dfm");
+  const auto identity = IdentityOf(file.string());
+  ASSERT_TRUE(identity);
+  for (const char* other : {"hard.dfm", "soft.dfm", "./form.dfm"}) {
+    EXPECT_EQ(IdentityOf((dir_ / other).string()), identity) << other;
+  }
+  WriteFileAtomically((dir_ / "copy.dfm").string(), "x");
+  EXPECT_NE(IdentityOf((dir_ / "copy.dfm").string()), identity);
+  EXPECT_FALSE(IdentityOf((dir_ / "none").string()));
 }
 
 TEST(AppDir, IsTheFolderOfTheRunningProgramWithItsSeparator) {

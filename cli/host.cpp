@@ -1,0 +1,173 @@
+#include "cli/host.h"
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+
+#include "cli/output.h"
+#include "engine/convert.h"
+#include "formfile/form_file.h"
+#include "platform/atomic_file.h"
+#include "shell/settings.h"
+
+namespace lumivex {
+namespace {
+
+ValueChoice ChoiceOf(const std::string& flag) {
+  if (flag == "never") return ValueChoice::NeverAdd;
+  if (flag == "prompt") return ValueChoice::PromptMe;
+  return ValueChoice::AlwaysAdd;
+}
+
+// Answers the engine from the options, lists and flags in force.
+class CommandLineHost : public ConversionHost {
+ public:
+  CommandLineHost(const Flags& flags, Settings settings, FormMessages& messages)
+      : flags_(flags), settings_(std::move(settings)), messages_(messages) {}
+
+  ConversionOptions Options() const override { return settings_.options; }
+
+  bool ClassListContains(ClassList list, std::string_view class_name) const override {
+    return settings_.lists.Contains(list, class_name);
+  }
+  void AppendToClassList(ClassList list, const std::string& class_name) override {
+    settings_.lists.Append(list, class_name);
+    appended_.emplace_back(list, class_name);
+  }
+
+  std::optional<std::string> AskClassName(const std::string&) override { return flags_.class_name; }
+  std::optional<int> AskAddComponent(const std::string&) override {
+    static const std::map<std::string, int> kItems = {
+        {"component", 0}, {"control", 1}, {"wincontrol", 2}};
+    auto it = kItems.find(flags_.add_unlisted);
+    if (it == kItems.end()) return std::nullopt;
+    return it->second;
+  }
+  bool AskIncludeValue(const std::string& question) override {
+    std::cerr << question << " [y/n] " << std::flush;
+    std::string answer;
+    while (std::getline(std::cin, answer)) {
+      if (answer == "y" || answer == "Y") return true;
+      if (answer == "n" || answer == "N") return false;
+      std::cerr << "Please answer y or n: " << std::flush;
+    }
+    return false;
+  }
+  bool AskCompanionMissing(const std::string& message) override {
+    messages_.Warning(-1, message);
+    return false;
+  }
+  std::string ChooseCompanionFile() override { return std::string(); }
+  // Neither kind ends the run: both are remarks on stderr.
+  void Report(const Diagnostic& diagnostic) override {
+    messages_.Warning(diagnostic.line, diagnostic.detail.empty()
+                                           ? diagnostic.message
+                                           : diagnostic.message + ": " + diagnostic.detail);
+  }
+  void LineReached(int index) override { line_reached_ = index; }
+
+  int line_reached() const { return line_reached_; }
+  std::vector<std::pair<ClassList, std::string>>& appended() { return appended_; }
+
+ private:
+  const Flags& flags_;
+  Settings settings_;
+  FormMessages& messages_;
+  std::vector<std::pair<ClassList, std::string>> appended_;
+  int line_reached_ = -1;
+};
+
+}  // namespace
+
+Settings SettingsInForce(const Flags& flags) {
+  Settings settings;
+  settings.options = ConversionOptions::Defaults();
+  for (int i = 0; i < ClassLists::kCount; ++i) LoadDefaultList(i, settings.lists);
+  if (!flags.settings.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(flags.settings, ec)) {
+      throw Exception("Cannot open file " + flags.settings);
+    }
+    const std::vector<std::string> lines = ReadSettingsLines(flags.settings);
+    if (!IsSettingsText(lines)) throw Exception(flags.settings + " is not a settings file");
+    ApplySettingsLines(lines, settings.options, settings.lists);
+  }
+  ConversionOptions& options = settings.options;
+  if (flags.given_unlisted) options.parent_left_top = flags.unlisted == "parent";
+  if (flags.given_strings) options.strings = ChoiceOf(flags.strings);
+  if (flags.given_binary) options.binaries = ChoiceOf(flags.binary);
+  if (flags.field_prefix) options.field_prefix = true;
+  if (flags.given_events) options.events_commented = flags.events == "comment";
+  if (flags.given_text_height) options.text_height_commented = flags.text_height == "comment";
+  return settings;
+}
+
+void FormMessages::Print(const std::string& line) {
+  if (live_ != nullptr) {
+    *live_ << line << '\n' << std::flush;
+  } else {
+    text_ += line;
+    text_ += '\n';
+  }
+}
+
+void FormMessages::Warning(int line, const std::string& message) {
+  ++warnings_;
+  const std::string place = line >= 0 ? form_ + ":" + std::to_string(line + 1) : form_;
+  Print(place + ": warning: " + message);
+}
+
+void FormMessages::Failure(const std::exception& error, int line_reached) {
+  if (const auto* form_error = dynamic_cast<const EFormFileError*>(&error)) {
+    std::string message = form_error->Message();
+    if (!form_error->Detail().empty()) message += ": " + form_error->Detail();
+    if (form_error->Offset()) {
+      Print(form_ + ": offset " + std::to_string(*form_error->Offset()) + ": " + message);
+    } else if (form_error->Line() > 0) {
+      Print(form_ + ":" + std::to_string(form_error->Line()) + ": " + message);
+    } else {
+      Print(std::string(kProgram) + ": " + message);  // the file, not its content
+    }
+  } else if (line_reached >= 0) {
+    Print(form_ + ":" + std::to_string(line_reached + 1) + ": " + error.what());
+  } else {
+    Print(std::string(kProgram) + ": " + error.what());
+  }
+}
+
+FormOutcome ConvertFormFile(const FormJob& job, const Flags& flags, const Settings& settings,
+                            FormMessages& messages) {
+  FormOutcome outcome;
+  int line_reached = -1;
+  try {
+    if (!flags.text_only) RefuseInvalidUnitName(job);
+    if (flags.text_only) {
+      WriteOutput(job.output, LoadFormFileText(job.form));
+      outcome.converted = true;
+      return outcome;
+    }
+    TextLines form_text;
+    LoadFormFile(job.form, form_text);
+    CommandLineHost host(flags, settings, messages);
+    ConversionInput input;
+    input.form_text = std::move(form_text);
+    input.source_file_name = job.form;
+    input.companion_file = job.companion;
+    UnitText unit;  // its binary values are read from `input` as it is written
+    try {
+      unit = ConvertFormUnit(input, host);
+    } catch (...) {
+      line_reached = host.line_reached();
+      throw;
+    }
+    unit.ReplaceFirst(UnitLine(job));
+    WriteOutput(job.output, [&unit](const ByteSink& sink) { unit.Write(sink); });
+    outcome.appended = std::move(host.appended());
+    outcome.converted = true;
+  } catch (const std::exception& error) {
+    messages.Failure(error, line_reached);
+  }
+  return outcome;
+}
+
+}  // namespace lumivex

@@ -1,0 +1,70 @@
+#pragma once
+// One conversion from the command line: the host that answers the engine,
+// the messages it prints, and the run from form file to written unit.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/flags.h"
+#include "engine/conversion_host.h"
+#include "engine/conversion_options.h"
+#include "shell/default_lists.h"
+
+namespace lumivex {
+
+// The options and class lists in force.
+struct Settings {
+  ConversionOptions options;
+  ClassLists lists;
+};
+
+// Reads the settings named by the flags (or the defaults) and applies the
+// option flags given on top.
+Settings SettingsInForce(const Flags& flags);
+
+// The remarks and failures of one form, each line beginning with the form's
+// name and, where known, its place: printed at once, or kept for later.
+class FormMessages {
+ public:
+  FormMessages(std::string form, std::ostream* live) : form_(std::move(form)), live_(live) {}
+
+  // `line` is an index into the form text (-1: none).
+  void Warning(int line, const std::string& message);
+  // The failure that ended the run; `line_reached` is the index of the form
+  // text's line being handled (-1: none).
+  void Failure(const std::exception& error, int line_reached);
+
+  int Warnings() const { return warnings_; }
+  const std::string& Text() const { return text_; }
+
+ private:
+  void Print(const std::string& line);
+
+  std::string form_;
+  std::ostream* live_;
+  std::string text_;
+  int warnings_ = 0;
+};
+
+// One form to convert and where its unit goes.
+struct FormJob {
+  std::string form;
+  std::optional<std::string> companion;
+  std::string output;  // empty or "-": standard output
+  std::optional<std::string> unit_name;
+};
+
+struct FormOutcome {
+  bool converted = false;
+  std::vector<std::pair<ClassList, std::string>> appended;  // classes added to the lists
+};
+
+// Loads, converts and writes one form with a run state of its own: a copy of
+// `settings`, so other runs see nothing of its additions to the lists.
+FormOutcome ConvertFormFile(const FormJob& job, const Flags& flags, const Settings& settings,
+                            FormMessages& messages);
+
+}  // namespace lumivex

@@ -1,0 +1,66 @@
+#include "cli/output.h"
+
+#include <iostream>
+
+#include "cli/host.h"
+#include "engine/unit_name.h"
+#include "platform/atomic_file.h"
+#include "platform/file_identity.h"
+
+namespace lumivex {
+
+std::string JoinLines(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::optional<std::string> UnitNameOf(const FormJob& job) {
+  if (job.unit_name) return job.unit_name;
+  if (job.output.empty() || job.output == "-") return std::nullopt;
+  return UnitNameFromFileName(job.output);
+}
+
+void RefuseInvalidUnitName(const FormJob& job) {
+  const std::optional<std::string> name = UnitNameOf(job);
+  if (name && !IsPascalIdentifier(*name)) {
+    throw Exception("\"" + *name + "\" is not a valid unit name");
+  }
+}
+
+std::string UnitLine(const FormJob& job) {
+  const std::optional<std::string> name = UnitNameOf(job);
+  return name ? "unit " + *name + ";" : "unit";
+}
+
+void WriteOutput(const std::string& path, std::string_view bytes) {
+  WriteOutput(path, [bytes](const ByteSink& sink) { sink(bytes); });
+}
+
+void WriteOutput(const std::string& path, const std::function<void(const ByteSink&)>& produce) {
+  if (path.empty() || path == "-") {
+    produce([](std::string_view piece) {
+      std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    });
+    std::cout << std::flush;
+    if (!std::cout) throw Exception("Cannot write to standard output");
+  } else {
+    WriteFileAtomically(path, produce);
+  }
+}
+
+void RefuseOutputOverInput(const std::string& output, const std::vector<RunInput>& inputs) {
+  if (output.empty() || output == "-") return;
+  const auto target = IdentityOf(output);
+  if (!target) return;
+  for (const RunInput& input : inputs) {
+    if (IdentityOf(input.path) == target) {
+      throw Exception("the output " + output + " is " + input.role);
+    }
+  }
+}
+
+}  // namespace lumivex

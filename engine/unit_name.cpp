@@ -1,0 +1,35 @@
+#include "engine/unit_name.h"
+
+#include <filesystem>
+
+#include "base/ascii.h"
+
+namespace lumivex {
+
+namespace {
+
+// The words no unit or class can be named, each between blanks.
+constexpr std::string_view kReservedWords =
+    " and array as asm begin case class const constructor destructor dispinterface div do"
+    " downto else end except exports file finalization finally for function goto if"
+    " implementation in inherited initialization inline interface is label library mod nil"
+    " not object of or packed procedure program property raise record repeat resourcestring"
+    " set shl shr string then threadvar to try type unit until uses var while with xor ";
+
+}  // namespace
+
+bool IsPascalIdentifier(std::string_view name) {
+  if (!IsIdentifier(name)) return false;
+  std::string word = " ";
+  for (const char c : name) word += static_cast<char>(AsciiLower(c));
+  word += ' ';
+  return kReservedWords.find(word) == std::string_view::npos;
+}
+
+std::string UnitNameFromFileName(const std::string& path) {
+  std::string name = std::filesystem::path(path).filename().string();
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+  return name;
+}
+
+}  // namespace lumivex

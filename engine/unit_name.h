@@ -1,0 +1,19 @@
+#pragma once
+// Names the generated unit may carry: the unit's name taken from the file it
+// is saved to, and the identifier rule that unit and class names must meet.
+// Both hosts use these, so the wizard's Save and the converter agree.
+
+#include <string>
+#include <string_view>
+
+namespace lumivex {
+
+// A letter or underscore followed by letters, digits and underscores (ASCII),
+// that is not a reserved word in any letter case.
+bool IsPascalIdentifier(std::string_view name);
+
+// The unit name a file gives: its name without folders, cut at its last full
+// stop ("MyUnit.pas" and "MyUnit.pp" give "MyUnit", "Unit1" gives "Unit1").
+std::string UnitNameFromFileName(const std::string& path);
+
+}  // namespace lumivex

@@ -1,0 +1,71 @@
+#pragma once
+// Running the built lumivex-convert on real files in a folder of its own.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace lumivex::testing {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string Fixture(const std::string& name) {
+  return ReadFile(fs::path(LUMIVEX_FIXTURES_DIR) / name);
+}
+
+inline std::string Converter() {
+  return std::string(LUMIVEX_BIN_DIR) + "/lumivex-convert";
+}
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+// A fresh folder per test, removed afterwards.
+class CliFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / ("lumivex-cli-" + std::string(info->test_suite_name()) +
+                                        "-" + info->name() + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code error;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, error);
+    fs::remove_all(dir_, error);
+  }
+
+  // Runs the converter in the folder with `args` (shell words) and no
+  // terminal on standard input.
+  Result Run(const std::string& args) const {
+    const fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
+    const std::string command = "cd '" + dir_.string() + "' && '" + Converter() + "' " + args +
+                                " </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    Result result{WEXITSTATUS(status), ReadFile(out), ReadFile(err)};
+    fs::remove(out);
+    fs::remove(err);
+    return result;
+  }
+
+  fs::path dir_;
+};
+
+}  // namespace lumivex::testing

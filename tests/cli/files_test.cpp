@@ -1,0 +1,334 @@
+// lumivex-convert and the files it is given: inputs never written, outputs
+// replaced as people expect, the conventions of the shell, diagnostics with
+// their places, settings files checked. Each case runs in a folder of its own
+// holding plain.dfm and its companion unit plain.pas.
+
+#include <unistd.h>
+
+#include <functional>
+#include <vector>
+
+#include "cli_support.h"
+
+namespace lumivex::testing {
+namespace {
+
+std::string Unit(const std::string& first_line) {
+  std::string unit = Fixture("plain.unit");
+  return unit.replace(0, 4, first_line);
+}
+
+constexpr fs::perms kAnyMode = fs::perms::unknown;
+
+// A file as it must be after the run: its bytes, its permission bits, and
+// for a symbolic link where it points (the bytes are then the target's).
+struct FileAfter {
+  std::string path;
+  std::string bytes;
+  fs::perms mode = kAnyMode;
+  std::string link = {};
+};
+
+struct Case {
+  std::string name;
+  std::function<void()> setup;
+  std::string args;
+  int code;
+  std::string out;
+  std::string err;
+  std::vector<FileAfter> after = {};
+};
+
+class CliFiles : public CliFolder {
+ protected:
+  void Put(const std::string& name, const std::string& bytes,
+           fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read) const {
+    WriteFile(dir_ / name, bytes);
+    fs::permissions(dir_ / name, mode);
+  }
+  void Link(const std::string& name, const std::string& target) const {
+    fs::create_symlink(target, dir_ / name);
+  }
+  // The bytes of a settings file with the default options and lists.
+  std::string SettingsBytes() const {
+    EXPECT_EQ(Run("--save-settings .settings").code, 0);
+    const std::string bytes = ReadFile(dir_ / ".settings");
+    fs::remove(dir_ / ".settings");
+    return bytes;
+  }
+
+  void RunCase(const Case& c) {
+    SCOPED_TRACE(c.name + ": lumivex-convert " + c.args);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    Put("plain.dfm", Fixture("plain.dfm"));
+    Put("plain.pas", Fixture("plain.pas"));
+    if (c.setup) c.setup();
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    std::vector<FileAfter> after = c.after;
+    // The inputs are untouched whatever the case.
+    after.push_back({"plain.dfm", Fixture("plain.dfm")});
+    after.push_back({"plain.pas", Fixture("plain.pas")});
+    for (const FileAfter& file : after) {
+      const fs::path path = dir_ / file.path;
+      EXPECT_EQ(ReadFile(path), file.bytes) << file.path;
+      if (file.mode != kAnyMode) {
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::mask, file.mode) << file.path;
+      }
+      if (!file.link.empty()) {
+        ASSERT_TRUE(fs::is_symlink(fs::symlink_status(path))) << file.path;
+        EXPECT_EQ(fs::read_symlink(path).string(), file.link) << file.path;
+      }
+    }
+    // No temporary file stays behind.
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+  }
+};
+
+constexpr auto kReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+TEST_F(CliFiles, InputsAreNeverWritten) {
+  const std::string settings = SettingsBytes();
+  const std::vector<Case> cases = {
+      {"the form itself", nullptr, "plain.dfm -o plain.dfm", 1, "",
+       "lumivex-convert: the output plain.dfm is the form file\n"},
+      {"the form by another path", nullptr, "plain.dfm -o ./plain.dfm", 1, "",
+       "lumivex-convert: the output ./plain.dfm is the form file\n"},
+      {"the form through a hard link",
+       [&] { fs::create_hard_link(dir_ / "plain.dfm", dir_ / "hard.pas"); },
+       "plain.dfm -o hard.pas", 1, "", "lumivex-convert: the output hard.pas is the form file\n"},
+      {"the form through a symbolic link",
+       [&] { Link("soft.pas", "plain.dfm"); },
+       "plain.dfm -o soft.pas",
+       1,
+       "",
+       "lumivex-convert: the output soft.pas is the form file\n",
+       {{"soft.pas", Fixture("plain.dfm"), kAnyMode, "plain.dfm"}}},
+      {"the companion unit", nullptr, "plain.dfm -o plain.pas", 1, "",
+       "lumivex-convert: the output plain.pas is the companion unit\n"},
+      {"a companion named with --companion",
+       [&] { Put("other.pas", "unit other;"); },
+       "plain.dfm --companion other.pas -o ./other.pas",
+       1,
+       "",
+       "lumivex-convert: the output ./other.pas is the companion unit\n",
+       {{"other.pas", "unit other;"}}},
+      {"the text form over the form", nullptr, "--text plain.dfm -o plain.dfm", 1, "",
+       "lumivex-convert: the output plain.dfm is the form file\n"},
+      {"settings saved over the form", nullptr, "plain.dfm --save-settings plain.dfm", 1, "",
+       "lumivex-convert: the output plain.dfm is the form file\n"},
+      {"settings saved over the companion", nullptr, "--save-settings plain.pas plain.dfm -o u.pas",
+       1, "", "lumivex-convert: the output plain.pas is the companion unit\n"},
+      {"the unit over the settings file read",
+       [&] { Put("s.dat", settings); },
+       "plain.dfm --settings s.dat -o s.dat",
+       1,
+       "",
+       "lumivex-convert: the output s.dat is the settings file\n",
+       {{"s.dat", settings}}},
+      {"settings read, then replaced",
+       [&] { Put("s.dat", settings, kReadWrite); },
+       "plain.dfm --settings s.dat --save-settings s.dat -o Main.pas",
+       0,
+       "",
+       "",
+       {{"s.dat", settings, kReadWrite}, {"Main.pas", Unit("unit Main;")}}},
+  };
+  for (const Case& c : cases) RunCase(c);
+}
+
+TEST_F(CliFiles, OutputsAreReplacedAsPeopleExpect) {
+  const std::string settings = SettingsBytes();
+  const std::vector<Case> cases = {
+      {"a new file",
+       nullptr,
+       "plain.dfm -o Main.pas",
+       0,
+       "",
+       "",
+       {{"Main.pas", Unit("unit Main;"), kReadOnly | fs::perms::owner_write}}},
+      {"the permission bits stay",
+       [&] { Put("Main.pas", "old", kReadWrite); },
+       "plain.dfm -o Main.pas",
+       0,
+       "",
+       "",
+       {{"Main.pas", Unit("unit Main;"), kReadWrite}}},
+      {"through a symbolic link",
+       [&] {
+         fs::create_directory(dir_ / "real");
+         Put("real/Target.pas", "old", kReadWrite);
+         Link("Main.pas", "real/Target.pas");
+       },
+       "plain.dfm -o Main.pas",
+       0,
+       "",
+       "",
+       {{"Main.pas", Unit("unit Main;"), kReadWrite, "real/Target.pas"},
+        {"real/Target.pas", Unit("unit Main;"), kReadWrite}}},
+      {"a link to a file not there yet",
+       [&] { Link("Main.pas", "New.pas"); },
+       "plain.dfm -o Main.pas",
+       0,
+       "",
+       "",
+       {{"Main.pas", Unit("unit Main;"), kAnyMode, "New.pas"}, {"New.pas", Unit("unit Main;")}}},
+      {"settings keep their bits too",
+       [&] { Put("s.dat", "x", kReadWrite); },
+       "--save-settings s.dat",
+       0,
+       "",
+       "",
+       {{"s.dat", settings, kReadWrite}}},
+      {"a folder that is not there", nullptr, "plain.dfm -o missing/Main.pas", 1, "",
+       "lumivex-convert: Cannot create file missing/Main.pas\n"},
+  };
+  for (const Case& c : cases) RunCase(c);
+}
+
+// Root may write any file: these run as an unprivileged user (scripts/test).
+class CliPermissions : public CliFiles {};
+
+TEST_F(CliPermissions, ReadOnlyTargetsAreRefused) {
+  Put("probe", "", kReadOnly);
+  if (::access((dir_ / "probe").c_str(), W_OK) == 0) {
+    GTEST_SKIP() << "permission bits do not apply to this user";
+  }
+  const std::vector<Case> cases = {
+      {"a read-only file",
+       [&] { Put("Main.pas", "old", kReadOnly); },
+       "plain.dfm -o Main.pas",
+       1,
+       "",
+       "lumivex-convert: Cannot create file Main.pas\n",
+       {{"Main.pas", "old", kReadOnly}}},
+      {"a link to a read-only file",
+       [&] {
+         Put("Target.pas", "old", kReadOnly);
+         Link("Main.pas", "Target.pas");
+       },
+       "plain.dfm -o Main.pas",
+       1,
+       "",
+       "lumivex-convert: Cannot create file Main.pas\n",
+       {{"Main.pas", "old", kReadOnly, "Target.pas"}, {"Target.pas", "old", kReadOnly}}},
+      {"a read-only settings file",
+       [&] { Put("s.dat", "old", kReadOnly); },
+       "--save-settings s.dat",
+       1,
+       "",
+       "lumivex-convert: Cannot create file s.dat\n",
+       {{"s.dat", "old", kReadOnly}}},
+  };
+  for (const Case& c : cases) RunCase(c);
+}
+
+TEST_F(CliFiles, ShellConventions) {
+  WriteFile(dir_ / "plain.dfm", Fixture("plain.dfm"));
+  const std::string text = Run("--text plain.dfm").out;
+  ASSERT_EQ(text.substr(0, 28), "object MainForm: TMainForm\r\n");
+  const std::vector<Case> cases = {
+      {"-o - is standard output", nullptr, "plain.dfm -o -", 0, Unit("unit"), ""},
+      {"--unit names the unit on standard output", nullptr, "--unit Main plain.dfm", 0,
+       Unit("unit Main;"), ""},
+      {"--unit wins over the file's name",
+       nullptr,
+       "--unit Main plain.dfm -o Other.pas",
+       0,
+       "",
+       "",
+       {{"Other.pas", Unit("unit Main;")}}},
+      {"--text -o FILE", nullptr, "--text plain.dfm -o form.txt", 0, "", "", {{"form.txt", text}}},
+      {"--version", nullptr, "--version", 0,
+       std::string("lumivex-convert ") + LUMIVEX_PROJECT_VERSION + "\n", ""},
+  };
+  for (const Case& c : cases) RunCase(c);
+}
+
+// The lines of a form with `count` components whose lists are not strings:
+// one warning each, on the line of the list.
+std::string FormWithListsOfNumbers(int count) {
+  std::string text = "object F: TForm\n";
+  for (int i = 1; i <= count; ++i) {
+    text += "  object M" + std::to_string(i) + ": TMemo\n    Lines.Strings = (\n      1)\n  end\n";
+  }
+  return text + "end\n";
+}
+
+TEST_F(CliFiles, DiagnosticsNameTheirPlace) {
+  std::string many;
+  for (int i = 1; i <= 11; ++i) {
+    many += "many.dfm:" + std::to_string(3 + 4 * (i - 1)) +
+            ": warning: The list Lines.Strings of M" + std::to_string(i) +
+            " holds values that are not strings; it was left as a comment.\n";
+  }
+  std::string ten = many.substr(0, many.find("many.dfm:43:"));
+  for (std::size_t at = ten.find("many"); at != std::string::npos; at = ten.find("many", at)) {
+    ten.replace(at, 4, "ten");
+  }
+  std::string nested = "object F: TForm\n";
+  for (int i = 0; i < 128; ++i) nested += "object A" + std::to_string(i) + ": TPanel\n";
+  const std::string binary = std::string("TPF0\x06TForm1\x05") + "Form1\x04Left\x25";
+  // 65,600 digits: over the limit on data line 1026 (the 65,529th digit).
+  std::string large = "object F: TForm\n  object Image1: TImage\n    Picture.Data = {\n";
+  for (int i = 0; i < 1025; ++i) large += "      " + std::string(64, 'A') + "\n";
+  large += "      " + std::string(64, 'A') + "}\n  end\nend\n";
+  const std::vector<Case> cases = {
+      {"warnings with their lines, counted past ten",
+       [&] { Put("many.dfm", FormWithListsOfNumbers(11)); }, "many.dfm --no-companion -o Many.pas",
+       0, "", many + "many.dfm: 11 warnings\n"},
+      {"ten warnings are not counted", [&] { Put("ten.dfm", FormWithListsOfNumbers(10)); },
+       "ten.dfm --no-companion -o Ten.pas", 0, "", ten},
+      {"a text form cut short", [&] { Put("cut.dfm", "object F: TForm\n  Caption = 'x'\n"); },
+       "cut.dfm", 1, "", "cut.dfm:3: Invalid stream format: expected \"end\"\n"},
+      {"a value that is none", [&] { Put("bad.dfm", "object F: TForm\n  Caption = ?\nend\n"); },
+       "bad.dfm", 1, "", "bad.dfm:2: Invalid stream format: expected a value\n"},
+      {"nesting past the limit", [&] { Put("deep.dfm", nested); }, "deep.dfm", 1, "",
+       "deep.dfm:129: Invalid stream format: nested deeper than 128 levels\n"},
+      {"a binary form with an unknown value type", [&] { Put("bin.dfm", binary); }, "bin.dfm", 1,
+       "", "bin.dfm: offset 22: Invalid stream format: value type 37 unknown\n"},
+      {"a value too large names property and component", [&] { Put("large.dfm", large); },
+       "large.dfm --no-companion -o Large.pas", 0, "",
+       "large.dfm:1027: warning: Object too large: the property Picture.Data of Image1 holds more "
+       "than 65528 hexadecimal digits; the whole value was kept\n"},
+      {"a conversion error at its line",
+       [&] {
+         Put("order.dfm", "object F: TForm\n  object B: TButton\n    TabOrder = one\n  end\nend\n");
+       },
+       "order.dfm --no-companion", 1, "",
+       "order.dfm:3: 'one' is not a valid integer value (line 3).\n"},
+  };
+  for (const Case& c : cases) RunCase(c);
+}
+
+TEST_F(CliFiles, SettingsFilesAreCheckedWhenNamed) {
+  const std::string settings = SettingsBytes();
+  const std::vector<Case> cases = {
+      {"--settings with a form file", nullptr, "plain.dfm --settings plain.dfm -o Main.pas", 1, "",
+       "lumivex-convert: plain.dfm is not a settings file\n"},
+      {"--show-settings with text",
+       [&] { Put("notes.txt", "t\na\na\nf\nt\nt\n"); },
+       "--show-settings notes.txt",
+       1,
+       "",
+       "lumivex-convert: notes.txt is not a settings file\n",
+       {{"notes.txt", "t\na\na\nf\nt\nt\n"}}},
+      {"--settings missing", nullptr, "plain.dfm --settings none.dat", 1, "",
+       "lumivex-convert: Cannot open file none.dat\n"},
+  };
+  for (const Case& c : cases) RunCase(c);
+  // A settings file shows its lines, unscrambled.
+  WriteFile(dir_ / "s.dat", settings);
+  const Result shown = Run("--show-settings s.dat");
+  EXPECT_EQ(shown.code, 0);
+  EXPECT_EQ(shown.out.substr(0, 28), "t\na\na\nf\nt\nt\n(*TComponents*)\n");
+}
+
+}  // namespace
+}  // namespace lumivex::testing
