@@ -88,9 +88,9 @@ Settings SettingsInForce(const Flags& flags) {
     if (!std::filesystem::exists(flags.settings, ec)) {
       throw Exception("Cannot open file " + flags.settings);
     }
-    const std::vector<std::string> lines = ReadSettingsLines(flags.settings);
-    if (!IsSettingsText(lines)) throw Exception(flags.settings + " is not a settings file");
-    ApplySettingsLines(lines, settings.options, settings.lists);
+    if (!ReadCheckedSettings(flags.settings, settings.options, settings.lists)) {
+      throw Exception(flags.settings + " is not a settings file");
+    }
   }
   ConversionOptions& options = settings.options;
   if (flags.given_unlisted) options.parent_left_top = flags.unlisted == "parent";

@@ -196,6 +196,18 @@ class SettingsApplier {
     }
   }
 
+  // What IsSettingsText says of the lines so far: six option lines of one
+  // letter each, then the three markers in order.
+  bool IsSettingsText() const {
+    if (count_ < kOptionLines || list_ != 2) return false;
+    for (std::size_t i = 0; i < kOptionLines; ++i) {
+      const std::string_view letters = i == 1 || i == 2 ? "anpf" : "tf";
+      const std::string& line = option_lines_[i];
+      if (line.size() != 1 || letters.find(line[0]) == std::string_view::npos) return false;
+    }
+    return true;
+  }
+
   void Finish() {
     if (count_ < kOptionLines) lists_.Clear();
     auto option_line = [this](std::size_t index) -> const std::string& {
@@ -291,6 +303,22 @@ void ReadSettings(const std::string& path, ConversionOptions& options, ClassList
     throw ESettingsError("Cannot open file " + path);
   }
   applier.Finish();
+}
+
+bool ReadCheckedSettings(const std::string& path, ConversionOptions& options, ClassLists& lists) {
+  SettingsApplier applier(options, lists);
+  if (!ForEachFileLine(path, [&applier](std::string_view line) { applier.Line(line); })) {
+    options.ApplyDefaults();
+    lists.Clear();
+    throw ESettingsError("Cannot open file " + path);
+  }
+  if (!applier.IsSettingsText()) {
+    options.ApplyDefaults();
+    lists.Clear();
+    return false;
+  }
+  applier.Finish();
+  return true;
 }
 
 std::vector<std::string> ReadSettingsLines(const std::string& path) {
