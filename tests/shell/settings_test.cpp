@@ -310,6 +310,35 @@ TEST_F(SettingsFile, ReadInBlocksAsItsLinesAppliedAtOnce) {
   EXPECT_EQ(ReadSettingsLines(Path()), SplitSettingsLines(text));
 }
 
+// Checking while applying accepts exactly what IsSettingsText accepts and
+// applies what ApplySettingsLines applies.
+TEST_F(SettingsFile, CheckedReadAgreesWithTheCheckOfAllLines) {
+  const std::string lists = "(*TComponents*)\nA\n(*TControls*)\nB\n(*TWinControls*)\nC\n";
+  for (const std::string& text : {
+           "t\na\nn\nf\nt\nt\n" + lists,
+           "t\na\nn\nf\nt\nt\n\n\n\n" + lists + "\n\nD\n",
+           "t\nx\nn\nf\nt\nt\n" + lists,                                       // no group letter
+           "t\na\nn\nf\nt\n" + lists,                                          // five option lines
+           "t\na\nn\nf\nt\ntt\n" + lists,                                      // two letters
+           std::string("t\na\nn\nf\nt\nt\n(*TComponents*)\n(*TControls*)\n"),  // a list missing
+           std::string("t\na\n"),
+       }) {
+    {
+      std::ofstream out(Path(), std::ios::binary);
+      out << ScrambleStream(kSettingsKey, text);
+    }
+    const std::vector<std::string> lines = SplitSettingsLines(text);
+    ConversionOptions checked = kOther, applied = kOther;
+    ClassLists checked_lists = SomeLists(), applied_lists;
+    const bool valid = ReadCheckedSettings(Path(), checked, checked_lists);
+    EXPECT_EQ(valid, IsSettingsText(lines)) << text;
+    if (!valid) continue;
+    ApplySettingsLines(lines, applied, applied_lists);
+    EXPECT_EQ(checked, applied) << text;
+    EXPECT_EQ(checked_lists, applied_lists) << text;
+  }
+}
+
 TEST_F(SettingsFile, WithoutAFileReadingGivesTheDefaultsAndWritingKeepsThem) {
   ConversionOptions options = kOther;
   ClassLists lists = SomeLists();
