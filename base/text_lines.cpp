@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "base/large_blocks.h"
+
 namespace lumivex {
 
 TextLines::TextLines(const std::vector<std::string>& lines) {
@@ -53,7 +55,10 @@ void TextLines::reserve(std::size_t bytes, std::size_t lines) {
     text_.reserve(bytes);
     if (indexed_) starts_.reserve(lines);
   } catch (const std::bad_alloc&) {
+    return;
   }
+  AdviseLargeBlock(text_.data(), text_.capacity());
+  if (indexed_) AdviseLargeBlock(starts_.data(), starts_.capacity() * sizeof(std::size_t));
 }
 
 std::string& TextLines::OpenLast() {

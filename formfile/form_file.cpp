@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "base/large_blocks.h"
 #include "formfile/form_stream.h"
 #include "formfile/form_syntax.h"
 #include "formfile/form_text_reader.h"
@@ -74,6 +75,7 @@ FileBytes ReadFormFileBytes(const std::string& file_name) {
   if (error) capacity = 0;
   capacity += 1;  // a file that grew since its size was taken shows at once
   FileBytes bytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
+  AdviseLargeBlock(bytes.data.get(), capacity);
   for (;;) {
     file.read(bytes.data.get() + bytes.size, static_cast<std::streamsize>(capacity - bytes.size));
     bytes.size += static_cast<size_t>(file.gcount());
