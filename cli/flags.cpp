@@ -91,8 +91,15 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
       ->group(kOptionsGroup);
 
   app.add_option("--unlisted", flags.unlisted,
-                 "Components of classes in no list get Parent, Left and Top, or none of them")
-      ->check(CLI::IsMember({"parent", "none"}))
+                 "Components of classes in no list: decided from the form (a stored size or a "
+                 "child control makes a control), or all get Parent, Left and Top, or none of "
+                 "them (default with --settings: the settings file's choice)")
+      ->check(CLI::IsMember({"auto", "parent", "none"}))
+      ->group(kListsGroup);
+  app.add_option("--lists", flags.lists,
+                 "The class lists: the built-in ones (or those of --settings), or those followed "
+                 "by the classes of today's libraries")
+      ->check(CLI::IsMember({"builtin", "modern"}))
       ->group(kListsGroup);
   app.add_option("--add-unlisted", flags.add_unlisted,
                  "A class in no list is left out of the lists, or added to one of them")

@@ -22,7 +22,8 @@ struct Flags {
   bool field_prefix = false;
   std::string events = "comment";
   std::string text_height = "comment";
-  std::string unlisted = "parent";
+  std::string unlisted = "auto";
+  std::string lists = "builtin";
   std::string add_unlisted = "skip";
   std::string strings = "always";
   std::string binary = "always";

@@ -9,6 +9,7 @@
 #include "formfile/form_file.h"
 #include "platform/atomic_file.h"
 #include "shell/settings.h"
+#include "shell/shipped_lists.h"
 
 namespace lumivex {
 namespace {
@@ -92,8 +93,25 @@ Settings SettingsInForce(const Flags& flags) {
       throw Exception(flags.settings + " is not a settings file");
     }
   }
+  if (flags.lists == "modern") {
+    const std::string path = ShippedListsPath("modern");
+    if (path.empty()) {
+      throw Exception(
+          "Cannot find the class lists modern-lists.dat beside lumivex-convert or in its "
+          "share/lumivex folder");
+    }
+    ConversionOptions unused;
+    ReadSettings(path, unused, settings.lists);
+  }
   ConversionOptions& options = settings.options;
-  if (flags.given_unlisted) options.parent_left_top = flags.unlisted == "parent";
+  // Without a settings file, classes in no list are decided from the form;
+  // a settings file decides through its first option line.
+  if (flags.given_unlisted) {
+    options.parent_left_top = flags.unlisted == "parent";
+    options.unlisted_from_form = flags.unlisted == "auto";
+  } else {
+    options.unlisted_from_form = flags.settings.empty();
+  }
   if (flags.given_strings) options.strings = ChoiceOf(flags.strings);
   if (flags.given_binary) options.binaries = ChoiceOf(flags.binary);
   if (flags.field_prefix) options.field_prefix = true;

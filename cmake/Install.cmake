@@ -11,6 +11,11 @@ foreach(program lumivex lumivex-convert)
   endif()
 endforeach()
 
+# The class lists of today's libraries, for --lists modern (and as a settings file of the wizard).
+if(DEFINED LUMIVEX_MODERN_LISTS)
+  install(FILES ${LUMIVEX_MODERN_LISTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/lumivex)
+endif()
+
 # Desktop integration.
 install(FILES ${LUMIVEX_PACKAGING_DIR}/lumivex.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -16,7 +16,89 @@ std::string WithoutChildPosition(std::string class_name) {
   return TrimBlanks(class_name);
 }
 
+// The class named on an object line, without a child position.
+std::string ObjectClassName(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  return WithoutChildPosition(colon + 2 <= line.size() ? std::string(line.substr(colon + 2))
+                                                       : std::string());
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.ends_with(suffix);
+}
+
+// Action lists and managers hold actions, which have no parent.
+bool IsActionContainer(std::string_view class_name) {
+  return EndsWith(class_name, "ActionList") || EndsWith(class_name, "ActionManager");
+}
+
+// Properties that only controls store.
+bool IsControlProperty(std::string_view name) {
+  return name == "Width" || name == "Height" || name == "Align" || name == "TabOrder";
+}
+
 }  // namespace
+
+bool ConversionRun::ObjectShowsControl(int object_line) {
+  if (!control_objects_found_) {
+    FindControlObjects();
+    control_objects_found_ = true;
+  }
+  return control_objects_[static_cast<std::size_t>(object_line)] != 0;
+}
+
+void ConversionRun::FindControlObjects() {
+  // One pass over the form text: every multi-line value is stepped over as a
+  // whole, so the items of collections and the lines of lists do not count.
+  control_objects_.assign(static_cast<std::size_t>(LineCount()), 0);
+  std::vector<int> open;  // object lines of the open objects; -1 for a page
+  auto mark_open = [&] {
+    if (!open.empty() && open.back() >= 0)
+      control_objects_[static_cast<std::size_t>(open.back())] = 1;
+  };
+  for (int i = 0; i < LineCount(); ++i) {
+    const std::string_view line = Line(i);
+    switch (ClassifyLine(line)) {
+      case LineKind::Object: {
+        // A child that is an item (of a menu or a tool bar), a field or a
+        // non-visual component does not make its holder a control.
+        const std::string child = ObjectClassName(line);
+        if (!EndsWith(child, "Item") && !EndsWith(child, "Field") &&
+            !host_.ClassListContains(ClassList::Components, child)) {
+          mark_open();
+        }
+        open.push_back(i);
+        break;
+      }
+      case LineKind::Page:
+        mark_open();
+        open.push_back(-1);
+        break;
+      case LineKind::End:
+        if (!open.empty()) open.pop_back();
+        break;
+      case LineKind::Property: {
+        // Left and Top count below the form's own components: there they are
+        // a control's place, while the form's non-visual components store
+        // their place in the designer under the same names.
+        const std::string_view name = Trimmed(line.substr(0, line.find('=')));
+        if (IsControlProperty(name) || (open.size() >= 3 && (name == "Left" || name == "Top"))) {
+          mark_open();
+        }
+        if (const int kind = OpenedValueKind(line)) {
+          try {
+            i = ValueEnd(i, kind);
+          } catch (const EConversionError&) {
+            return;  // the walk reports the unclosed value when it reaches it
+          }
+        }
+        break;
+      }
+      case LineKind::Other:
+        break;
+    }
+  }
+}
 
 void ConversionRun::DeclareComponent() {
   const std::string_view line = Line(LineIndex);
@@ -25,8 +107,7 @@ void ConversionRun::DeclareComponent() {
   const std::size_t name_at = keyword.pos + keyword.length + 1;
   const std::size_t colon = line.find(':');
   std::string name = TrimBlanks(line.substr(name_at, colon > name_at ? colon - name_at : 0));
-  const std::string class_name = WithoutChildPosition(
-      colon + 2 <= line.size() ? std::string(line.substr(colon + 2)) : std::string());
+  const std::string class_name = ObjectClassName(line);
 
   const std::string& frame = frame_stack_.back();
   if (keyword.inherited && !frame.empty()) {
@@ -35,6 +116,7 @@ void ConversionRun::DeclareComponent() {
     NameStack.push_back(path);
     class_stack_.push_back(class_name);
     frame_stack_.push_back(frame);
+    no_parent_stack_.push_back(IsActionContainer(class_name));
     CurrentTabOrderName = path;
     EmitParent = false;
     EmitLeftTop = true;
@@ -50,6 +132,7 @@ void ConversionRun::DeclareComponent() {
   CurrentTabOrderName = name;
   unit_.InsertAtMark(MarkPublicFields, "    " + name + " : " + class_name + ";");
   ClassifyComponent(name, class_name);
+  no_parent_stack_.push_back(non_visual_ || IsActionContainer(class_name));
   unit_.InsertAtMark(MarkCreateCalls,
                      "  " + name + " := " + class_name + ".create(" + NameStack.front() + ");");
   unit_.Append("  with " + name + " do begin");
@@ -60,6 +143,17 @@ void ConversionRun::DeclareComponent() {
     unit_.Append("    " + owner + ".Items.Add(" + name + ");");
   } else if (class_name == "TMenuItem" && owner_class == "TMenuItem") {
     unit_.Append("    " + owner + ".Add(" + name + ");");
+  } else if (no_parent_stack_[no_parent_stack_.size() - 2]) {
+    // Nested in a component that cannot be a parent: attached to it by the
+    // property that its kind has. "Self." because inside the with block a
+    // bare name would be the component's own property.
+    if (IsActionContainer(owner_class)) {
+      unit_.Append("    ActionList := Self." + owner + ";");
+    } else if (EndsWith(class_name, "Field")) {
+      unit_.Append("    DataSet := Self." + owner + ";");
+    } else if (EmitParent) {
+      Warn(LineIndex, name + " is nested in the non-visual " + owner + "; it has no parent");
+    }
   } else if (EmitParent) {
     unit_.Append("    Parent:= " + owner + ";");
   }
@@ -69,6 +163,7 @@ void ConversionRun::DeclareComponent() {
 void ConversionRun::ClassifyComponent(const std::string& name, const std::string& class_name) {
   EmitParent = false;
   EmitLeftTop = false;
+  non_visual_ = false;
   if (class_name == "TTabbedNotebook" || class_name == "TNotebook") {
     NotebookStack.push_back(name);
     FirstPage = true;
@@ -78,6 +173,7 @@ void ConversionRun::ClassifyComponent(const std::string& name, const std::string
   // non-visual components get neither.
   auto listed_in = [this](ClassList list) {
     EmitParent = EmitLeftTop = list != ClassList::Components;
+    non_visual_ = list == ClassList::Components;
   };
   static constexpr ClassList kLists[] = {ClassList::Components, ClassList::Controls,
                                          ClassList::WinControls};
@@ -91,6 +187,10 @@ void ConversionRun::ClassifyComponent(const std::string& name, const std::string
     const ClassList list = kLists[*item >= 0 && *item <= 2 ? *item : 2];
     host_.AppendToClassList(list, class_name);
     listed_in(list);
+  } else if (host_.Options().unlisted_from_form) {
+    // An action list holds actions, not controls, whatever its size says.
+    EmitParent = EmitLeftTop = !IsActionContainer(class_name) && ObjectShowsControl(LineIndex);
+    non_visual_ = !EmitParent;
   } else {
     EmitParent = EmitLeftTop = host_.Options().parent_left_top;
   }

@@ -25,6 +25,11 @@ struct ConversionOptions {
   bool field_prefix = false;                      // form and component names get "F"
   bool events_commented = true;                   // event properties become comments
   bool text_height_commented = true;              // TextHeight becomes a comment, else dropped
+  // Components of a class in no list (and not added to one) are decided from
+  // their object instead: controls when it stores a size or holds a child
+  // control, else non-visual. parent_left_top is then not used. The settings
+  // file does not hold it.
+  bool unlisted_from_form = false;
 
   static ConversionOptions Defaults() { return {}; }
   // The Defaults button.

@@ -37,6 +37,12 @@ class ConversionRun {
   void WalkFormText();
   void DeclareComponent();
   void ClassifyComponent(const std::string& name, const std::string& class_name);
+  // Whether the object opened at `object_line` shows that it is a control: it
+  // stores a size, an alignment or a tab order, or (nested in another
+  // component) a place, or holds a child control. The first call reads the
+  // whole form text once.
+  bool ObjectShowsControl(int object_line);
+  void FindControlObjects();
   void CreateNotebookPage();
   void TranslateValueBlock(int first_line, int last_line, int kind);
   void TranslateStringList(int first_line, int last_line);
@@ -85,6 +91,14 @@ class ConversionRun {
   std::int32_t HexArrayCount = 1;
   std::vector<std::string> NameStack;
   std::vector<std::string> class_stack_;  // the class of each entry of NameStack
+  // For each entry of NameStack: true when it cannot be a parent (a non-visual
+  // component, an action list or manager).
+  std::vector<bool> no_parent_stack_;
+  bool non_visual_ = false;  // ClassifyComponent's last decision
+  // Per line of the form text, after FindControlObjects: 1 for an object line
+  // whose object shows it is a control.
+  std::vector<unsigned char> control_objects_;
+  bool control_objects_found_ = false;
   // For each entry of NameStack: the inline frame whose inherited components
   // its children are (their path prefix), or empty.
   std::vector<std::string> frame_stack_;

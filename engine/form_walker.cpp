@@ -258,6 +258,7 @@ void ConversionRun::WalkFormText() {
           NameStack.pop_back();
           class_stack_.pop_back();
           frame_stack_.pop_back();
+          no_parent_stack_.pop_back();
         }
         if (--depth_ == 0) form_ended = true;
         break;

@@ -55,6 +55,7 @@ void ConversionRun::CreateNotebookPage() {
   const PageFlavour& f = tabbed ? kTabbedPages : kNotebookPages;
   class_stack_.push_back(page_class);
   frame_stack_.push_back(std::string());
+  no_parent_stack_.push_back(false);
   NameStack.push_back(std::string(f.call) + "(" + CurrentNotebook + " , " + PageCaption + ")");
 
   bool& pending = tabbed ? TabNameToPagePending : NameToPagePending;

@@ -21,6 +21,7 @@ void ConversionRun::BuildUnit() {
   NameStack.push_back(FormName);
   class_stack_.push_back(TrimBlanks(first.substr(colon + 1)));
   frame_stack_.push_back(std::string());
+  no_parent_stack_.push_back(false);
   CurrentTabOrderName = FormName;
   LineIndex = 1;
   depth_ = 1;

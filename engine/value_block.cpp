@@ -222,6 +222,18 @@ void ConversionRun::CheckBinarySize(int first_line, int last_line) {
 
 void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   const ValueChoice choice = host_.Options().binaries;
+  const std::string_view opening = Line(first_line);
+  const std::string path = TrimBlanks(opening.substr(0, opening.find('=')));
+  if ((choice == ValueChoice::AlwaysAdd || choice == ValueChoice::PromptMe) &&
+      !path.ends_with(".Data")) {
+    // Only the Data of a picture, glyph or icon is a graphic to load from a
+    // stream; any other value (an image list's own Bitmap) has no such method.
+    unit_.RemoveLast();
+    unit_.Append(indent_ + "(* " + path + " := {...}; *)");
+    Warn(first_line, "The binary value " + path + " of " + NameStack.back() +
+                         " is no picture to load; it was left as a comment.");
+    return;
+  }
   bool include = choice == ValueChoice::AlwaysAdd;
   if (choice == ValueChoice::PromptMe) {
     include = host_.AskIncludeValue("Include the Binary Property of " + NameStack.back() + "?");
@@ -292,8 +304,6 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   }
 
   // The property path, without its full stops, numbered.
-  const std::string_view opening = Line(first_line);
-  const std::string path = TrimBlanks(opening.substr(0, opening.find('=')));
   std::string array_name;
   for (char c : path) {
     if (c != '.') array_name += c;

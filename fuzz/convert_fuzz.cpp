@@ -21,6 +21,8 @@ class FuzzHost : public lumivex::ConversionHost {
     options.field_prefix = bits_ & 32;
     options.events_commented = bits_ & 64;
     options.text_height_commented = bits_ & 128;
+    // A quarter of the runs decide classes in no list from the form.
+    options.unlisted_from_form = (bits_ & 1) && (bits_ & 2);
     return options;
   }
   bool ClassListContains(lumivex::ClassList list, std::string_view name) const override {

@@ -35,7 +35,8 @@ if [ -x "$prefix/bin/lumivex-convert" ]; then
   [ "$first" = "unit" ] || fail "the installed lumivex-convert does not convert examples/about.dfm"
 fi
 
-need share/applications/lumivex.desktop \
+need share/lumivex/modern-lists.dat \
+  share/applications/lumivex.desktop \
   share/metainfo/io.github.lumivex.Lumivex.metainfo.xml \
   share/mime/packages/lumivex.xml \
   share/icons/hicolor/scalable/apps/lumivex.svg \

@@ -61,6 +61,21 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+template <typename Fail>
+void WriteStream(const fs::path& target, const std::function<void(const ByteSink&)>& produce,
+                 const Fail& fail) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) throw fail();
+  bool ok = true;
+  try {
+    produce([&](std::string_view piece) { ok = ok && WriteAll(fd, piece); });
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  if (::close(fd) != 0 || !ok) throw fail();
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
@@ -75,10 +90,17 @@ void WriteFileAtomically(const std::string& path,
   const fs::path& target = *followed;
 
   // An existing target must be a file the user may write; its mode carries over.
+  // A character device or a pipe (/dev/null, a process substitution) cannot be
+  // replaced: the bytes go straight to it.
   std::optional<mode_t> mode;
   struct stat info {};
   if (::stat(target.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode) || ::access(target.c_str(), W_OK) != 0) throw fail();
+    if (::access(target.c_str(), W_OK) != 0) throw fail();
+    if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) {
+      WriteStream(target, produce, fail);
+      return;
+    }
+    if (!S_ISREG(info.st_mode)) throw fail();
     mode = info.st_mode & 07777;
   } else if (errno != ENOENT) {
     throw fail();

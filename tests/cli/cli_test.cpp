@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +134,70 @@ TEST_F(Cli, SettingsFilesCarryOptionsAndLists) {
       Run("plain.dfm --no-companion --settings '" + file + "' --unlisted parent");
   EXPECT_NE(flag_wins.out.find("    Parent:= GroupBox1;\r\n    Name:= 'Custom1';"),
             std::string::npos);
+}
+
+TEST_F(Cli, UnlistedClassesAreDecidedFromTheFormByDefault) {
+  const fs::path form = tmp_ / "today.dfm";
+  std::ofstream(form) << "object F: TF\n"
+                         "  object Data1: TClientDataSet\n    Left = 1\n"
+                         "    object Data1Id: TIntegerField\n    end\n  end\n"
+                         "  object Bar1: TToolBar\n    Height = 20\n"
+                         "    object Tool1: TToolButton\n      Left = 2\n    end\n  end\n"
+                         "end\n";
+  const std::string args = "'" + form.string() + "' --no-companion";
+  struct Case {
+    std::string flags;
+    std::vector<std::string> present, absent;
+  };
+  const Case cases[] = {
+      {"",
+       {"  with Data1 do begin\r\n    Name:= 'Data1';\r\n    end;",
+        "    DataSet := Self.Data1;\r\n", "    Parent:= Bar1;\r\n    Name:= 'Tool1';"},
+       {"Left := 1;"}},
+      {"--unlisted auto", {"    DataSet := Self.Data1;\r\n"}, {"Left := 1;"}},
+      {"--unlisted parent",
+       {"    Parent:= F;\r\n    Name:= 'Data1';\r\n    Left := 1;",
+        "    Parent:= Data1;\r\n    Name:= 'Data1Id';"},
+       {}},
+      {"--unlisted none",
+       {"  with Tool1 do begin\r\n    Name:= 'Tool1';\r\n    end;"},
+       {"Parent:= Bar1"}},
+      {"--lists modern",
+       {"  with Data1 do begin\r\n    Name:= 'Data1';\r\n    end;",
+        "    Parent:= Bar1;\r\n    Name:= 'Tool1';"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run(args + " " + c.flags);
+    EXPECT_EQ(r.code, 0) << c.flags << r.err;
+    for (const auto& text : c.present) EXPECT_NE(r.out.find(text), std::string::npos) << c.flags;
+    for (const auto& text : c.absent) EXPECT_EQ(r.out.find(text), std::string::npos) << c.flags;
+  }
+  // A settings file decides through its own option unless --unlisted is given.
+  const std::string file = (tmp_ / "formswap.dat").string();
+  ASSERT_EQ(Run("--save-settings '" + file + "'").code, 0);
+  const Result from_file = Run(args + " --settings '" + file + "'");
+  EXPECT_NE(from_file.out.find("    Parent:= F;\r\n    Name:= 'Data1';"), std::string::npos);
+  const Result auto_wins = Run(args + " --settings '" + file + "' --unlisted auto");
+  EXPECT_EQ(auto_wins.out.find("    Parent:= F;\r\n    Name:= 'Data1';"), std::string::npos);
+}
+
+TEST_F(Cli, ModernListsComeFromBesideTheProgram) {
+  // With a settings file, the lists are still the modern ones.
+  const std::string file = (tmp_ / "formswap.dat").string();
+  ASSERT_EQ(Run("--save-settings '" + file + "' --lists modern").code, 0);
+  EXPECT_NE(Run("--show-settings '" + file + "'").out.find("\nTClientDataSet\n"),
+            std::string::npos);
+  // A converter with no lists beside it says so.
+  const fs::path lonely = tmp_ / "lumivex-convert";
+  fs::copy_file(fs::path(LUMIVEX_BIN_DIR) / "lumivex-convert", lonely);
+  const std::string command = "'" + lonely.string() + "' --lists modern '" + LUMIVEX_FIXTURES_DIR +
+                              "/plain.dfm' >/dev/null 2>'" + (tmp_ / "err").string() + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(ReadFile(tmp_ / "err"),
+            "lumivex-convert: Cannot find the class lists modern-lists.dat beside "
+            "lumivex-convert or in its share/lumivex folder\n");
 }
 
 TEST_F(Cli, BinaryFormGivesTheSameUnitAsItsText) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "formfile/form_file.h"
 #include "scripted_host.h"
@@ -15,6 +16,26 @@ namespace lumivex::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The first component of a field or action class that gets a Parent, or "".
+// Both are attached to their holder by another property.
+std::string ParentOfNonControl(const Lines& unit) {
+  std::map<std::string, std::string> classes;  // by name, from the declarations
+  std::string current;
+  for (const std::string& line : unit) {
+    if (line.starts_with("    ") && line.ends_with(";") && line.find(" : ") != std::string::npos &&
+        line.find('(') == std::string::npos) {
+      const std::size_t colon = line.find(" : ");
+      classes[line.substr(4, colon - 4)] = line.substr(colon + 3, line.size() - colon - 4);
+    } else if (line.starts_with("  with ") && line.ends_with(" do begin")) {
+      current = line.substr(7, line.size() - 16);
+    } else if (line.starts_with("    Parent:= ")) {
+      const std::string& cls = classes[current];
+      if (cls.ends_with("Field") || cls == "TAction") return current + " : " + cls;
+    }
+  }
+  return "";
+}
 
 TEST(Corpus, EveryFormConvertsToWholeStatements) {
   const char* env = std::getenv("LUMIVEX_CORPUS_DIR");  // overrides the folder beside the checkout
@@ -30,11 +51,15 @@ TEST(Corpus, EveryFormConvertsToWholeStatements) {
       continue;
     }
     ASSERT_NO_THROW(LoadFormFile(entry.path().string(), text)) << name;
-    for (bool field : {false, true}) {
+    for (int run = 0; run < 3; ++run) {
+      const bool field = run == 1, from_form = run == 2;
       ScriptedHost host;
       host.options.field_prefix = field;
       host.options.events_commented = !field;
-      host.lists = {};  // every class unlisted, so every component gets a Parent
+      // Every class unlisted: every component gets a Parent, or is decided
+      // from its object.
+      host.lists = {};
+      host.options.unlisted_from_form = from_form;
       Lines unit;
       try {
         unit = Convert(text, host, std::nullopt, name);
@@ -49,11 +74,14 @@ TEST(Corpus, EveryFormConvertsToWholeStatements) {
       input.source_file_name = name;
       ScriptedHost again;
       again.options = host.options;
-      again.lists = {};
+      again.lists = {};  // the same lists as the first run began with
       std::string written, joined;
       ConvertFormUnit(input, again).Write([&written](std::string_view piece) { written += piece; });
       for (const std::string& line : unit) joined += line + "\r\n";
       EXPECT_TRUE(written == joined) << name;
+      if (from_form) {
+        EXPECT_EQ(ParentOfNonControl(unit), "") << name;
+      }
       if (name == "zsc_fmain.dfm") {  // a string list three parts deep
         EXPECT_TRUE(std::any_of(unit.begin(), unit.end(), [](const std::string& line) {
           return line.starts_with("    Properties.Items.add(");

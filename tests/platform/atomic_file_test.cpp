@@ -1,10 +1,12 @@
 #include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/file_identity.h"
 #include "platform/program_folder.h"
@@ -76,6 +78,20 @@ TEST_F(AtomicFile, WritesThroughLinksAndKeepsTheMode) {
   fs::create_symlink("loop1", dir_ / "loop2");
   EXPECT_THROW(WriteFileAtomically((dir_ / "loop1").string(), "x"), EFileError);
   EXPECT_EQ(Entries(), 4);
+}
+
+TEST_F(AtomicFile, DevicesAndPipesAreWrittenNotReplaced) {
+  WriteFileAtomically("/dev/null", "unit");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  const fs::path pipe = dir_ / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string read;
+  std::thread reader([&] { read = Read(pipe); });
+  WriteFileAtomically(pipe.string(), "unit\r\n");
+  reader.join();
+  EXPECT_EQ(read, "unit\r\n");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(Entries(), 1);
 }
 
 TEST_F(AtomicFile, IdentityFollowsLinksAndOtherPaths) {
