@@ -38,7 +38,7 @@ ConversionInput Picture(int bytes) {
 void BM_ConvertComponents(benchmark::State& state) {
   const ConversionInput input = Components(static_cast<int>(state.range(0)));
   QuietHost host;
-  for (auto _ : state) benchmark::DoNotOptimize(ConvertForm(input, host));
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertAndWrite(input, host));
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ConvertComponents)
@@ -50,7 +50,7 @@ BENCHMARK(BM_ConvertComponents)
 void BM_ConvertPicture(benchmark::State& state) {
   const ConversionInput input = Picture(static_cast<int>(state.range(0)));
   QuietHost host;
-  for (auto _ : state) benchmark::DoNotOptimize(ConvertForm(input, host));
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertAndWrite(input, host));
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ConvertPicture)

@@ -127,7 +127,7 @@ void BM_ConvertBinaryValue(benchmark::State& state) {
   body.back() += "}";
   const ConversionInput input = OneComponent(std::move(body));
   QuietHost host;
-  for (auto _ : state) benchmark::DoNotOptimize(ConvertForm(input, host));
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertAndWrite(input, host));
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ConvertBinaryValue)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
@@ -146,7 +146,7 @@ void BM_ConvertTabOrders(benchmark::State& state) {
   text.push_back("end");
   in.form_text = text;
   QuietHost host;
-  for (auto _ : state) benchmark::DoNotOptimize(ConvertForm(in, host));
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertAndWrite(in, host));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ConvertTabOrders)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -172,7 +172,7 @@ void BM_ConvertCollections(benchmark::State& state) {
   }
   const ConversionInput input = OneComponent(std::move(body));
   QuietHost host;
-  for (auto _ : state) benchmark::DoNotOptimize(ConvertForm(input, host));
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertAndWrite(input, host));
   state.SetItemsProcessed(state.iterations() * items);
 }
 BENCHMARK(BM_ConvertCollections)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
