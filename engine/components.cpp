@@ -158,6 +158,7 @@ void ConversionRun::DeclareComponent() {
     unit_.Append("    Parent:= " + owner + ";");
   }
   unit_.Append("    Name:= '" + name + "';");
+  WriteTextReset(class_name);
 }
 
 void ConversionRun::ClassifyComponent(const std::string& name, const std::string& class_name) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "containers/dyn_array.h"
@@ -61,6 +62,15 @@ class ConversionRun {
   // Translates the items of a collection and of every collection inside it,
   // with a stack of the open ones.
   void TranslateCollection(int first_line, int last_line, std::string_view name);
+  // Statements held back until what they need exists (statement_order.cpp).
+  void FindDeclarations();
+  void ScanBlock(int first_line);
+  void WriteTextReset(const std::string& class_name);
+  // True when the statement of the property line at `index` is held back.
+  bool DeferStatement(int index, std::string_view name, std::string_view value,
+                      std::string_view statement);
+  void PropertyWritten(int index);
+  void EmitAfterBlocks();
 
   // Where a multi-line value opened at `first_line` closes; raises when it
   // never does. Each line is scanned once, whatever the nesting: the ends of
@@ -124,6 +134,16 @@ class ConversionRun {
     int first_line = -1, last_line = -1;
     std::string_view name;
   } nested_;
+  // Components by lower-case name: the line that declares each.
+  std::unordered_map<std::string, int> declared_at_;
+  // The property lines of the block last scanned, [block_first_, block_end_),
+  // and the opening line of its last string list (-1: none).
+  int block_first_ = 0;
+  int block_end_ = 0;
+  int block_last_list_ = -1;
+  bool block_stores_text_ = false;
+  std::vector<std::string> waiting_for_list_;  // written after block_last_list_
+  std::vector<std::string> after_blocks_;      // written after every block
 };
 
 }  // namespace lumivex

@@ -147,6 +147,8 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     CurrentTabOrder.NameIndex = static_cast<std::int32_t>(TabOrderNames.size());
     TabOrderNames.push_back(CurrentTabOrderName);
     TabOrderList.Add(&CurrentTabOrder);
+  } else if (!in_item && value_kind == 0 && DeferStatement(index, name, value, statement_)) {
+    // written once what it needs exists
   } else {
     WriteStatement({indent_, statement_, ";"});
     written = true;
@@ -154,6 +156,7 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   if (written && value_kind != kCollection && value_kind != 0) {
     TranslateValueBlock(index, last, value_kind);
   }
+  if (!in_item) PropertyWritten(index);
   return last;
 }
 

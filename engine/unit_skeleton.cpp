@@ -82,7 +82,9 @@ void ConversionRun::BuildUnit() {
   unit_.RecordMark(MarkCreateCalls);
   unit_.Append("  with " + FormName + " do begin");
 
+  FindDeclarations();
   WalkFormText();
+  EmitAfterBlocks();
 
   unit_.Append("");
   EmitTabOrders();

@@ -73,6 +73,28 @@ std::int64_t FramingBytes(const TvxDynChar& digits, std::int64_t count) {
   return 12;
 }
 
+// The property of a picture that loads a graphic of the class the framing
+// names ("Icon" for TIcon), or empty: a picture cannot tell an icon from other
+// data by its content.
+std::string GraphicOfFraming(const TvxDynChar& digits, std::int64_t count, std::int64_t framing) {
+  static constexpr const char* kGraphics[] = {"TBitmap", "TIcon", "TMetafile"};
+  auto byte = [&digits](std::int64_t i) {
+    return (HexDigitValue(digits.Items(static_cast<std::int32_t>(2 * i))) << 4) |
+           HexDigitValue(digits.Items(static_cast<std::int32_t>(2 * i + 1)));
+  };
+  // A class name is a length byte and that many letters, all inside the framing
+  // (whose digits `digits` holds).
+  const std::int64_t length = count / 2;
+  const std::int64_t n = length >= 1 ? byte(0) : 0;
+  if (n < 1 || 1 + n > framing || 1 + n > length) return std::string();
+  std::string class_name;
+  for (std::int64_t i = 1; i <= n; ++i) class_name += static_cast<char>(byte(i));
+  for (const char* graphic : kGraphics) {
+    if (class_name == graphic) return class_name.substr(1);
+  }
+  return std::string();
+}
+
 }  // namespace
 
 void ConversionRun::TranslateValueBlock(int first_line, int last_line, int kind) {
@@ -247,6 +269,7 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   TvxDynChar digits;  // the first digits, for the framing
   const std::int64_t count = CollectHexDigits(first_line, last_line, digits);
   const std::int64_t framing = FramingBytes(digits, count);
+  const std::string graphic = GraphicOfFraming(digits, count, framing);
   // Leaving out more framing than there are digits fails as deleting them one
   // by one from the digits would.
   if (2 * framing > count) throw EDynArrayDelError();
@@ -323,7 +346,7 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
 
   std::string statement = indent_ + path;
   if (const std::size_t data = statement.find(".Data"); data != std::string::npos) {
-    statement.erase(data, 5);
+    statement.replace(data, 5, graphic.empty() ? std::string() : "." + graphic);
   }
   unit_.RemoveLast();
   unit_.Append({statement, ".LoadFromStream(HextoStream(", array_name, "));"});

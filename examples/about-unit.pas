@@ -62,6 +62,7 @@ Begin
   with Panel1 do begin
     Parent:= AboutBox;
     Name:= 'Panel1';
+    Caption := '';
     Left := 8;
     Top := 8;
     Width := 281;
@@ -80,6 +81,7 @@ Begin
   with Comments do begin
     Parent:= Panel1;
     Name:= 'Comments';
+    Text := '';
     Left := 8;
     Top := 80;
     Width := 265;

@@ -174,6 +174,15 @@ def reduce_error(message, line, lines, index, stubs, fields):
             return "converter: binary data that is not a picture loaded as one", False
         if re.match(r"^with \S+\.\w+ do begin", statement):
             return "a component of an inline frame (the frame's class is not there)", False
+        # A statement after the blocks names its component: "Pages1.ActivePage := Sheet2;".
+        outside = re.match(r"^(\w+)\.(\w+) :=", statement)
+        if outside and outside.group(2) == member and fields.get(outside.group(1)):
+            cls = fields[outside.group(1)]
+            if cls in stubs.classes:
+                stubs.classes[cls].setdefault(member, field_type(statement, fields))
+                return "property of a class the LCL lacks", True
+            stubs.shadowed.setdefault(cls, {}).setdefault(member, field_type(statement, fields))
+            return "property the LCL lacks on one of its classes", True
         return "nested property the LCL lacks", False
     if message.startswith(("Argument cannot be assigned to", "Variable identifier expected",
                            "No member is provided to access property")):

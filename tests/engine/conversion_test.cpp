@@ -247,6 +247,7 @@ TEST(Components, DeclarationsCreationAndBlocks) {
                               "  with Panel1 do begin",
                               "    Parent:= Form1;",
                               "    Name:= 'Panel1';",
+                              "    Caption := '';",  // Name copied it: the form has none
                               "    Left := 8;",
                               "    Top := 9;",
                               "    end;",
@@ -258,6 +259,7 @@ TEST(Components, DeclarationsCreationAndBlocks) {
                               "  with Button1 do begin",
                               "    Parent:= Panel1;",
                               "    Name:= 'Button1';",
+                              "    Caption := '';",
                               "    end;",
                               "  with Timer1 do begin",
                               "    Name:= 'Timer1';",
@@ -265,6 +267,7 @@ TEST(Components, DeclarationsCreationAndBlocks) {
                               "  with Edit1 do begin",
                               "    Parent:= Form1;",
                               "    Name:= 'Edit1';",
+                              "    Text := '';",
                               "    end;",
                               "",
                               "  Button1.taborder:= 0;",
@@ -294,10 +297,11 @@ TEST(Components, TwoObjectLinesInARowWriteOneEnd) {
   const Lines body = Body(Convert({"object Form1: TForm1", "  object Panel1: TPanel",
                                    "    object Edit1: TEdit", "    end", "  end", "end"},
                                   host));
-  EXPECT_THAT(
-      body, ElementsAreArray(Lines{"    end;", "  with Panel1 do begin", "    Parent:= Form1;",
-                                   "    Name:= 'Panel1';", "    end;", "  with Edit1 do begin",
-                                   "    Parent:= Panel1;", "    Name:= 'Edit1';", "    end;", ""}));
+  EXPECT_THAT(body,
+              ElementsAreArray(Lines{"    end;", "  with Panel1 do begin", "    Parent:= Form1;",
+                                     "    Name:= 'Panel1';", "    Caption := '';", "    end;",
+                                     "  with Edit1 do begin", "    Parent:= Panel1;",
+                                     "    Name:= 'Edit1';", "    Text := '';", "    end;", ""}));
 }
 
 TEST(Classification, ListsDialogAndOptions) {

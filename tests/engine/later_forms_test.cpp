@@ -92,6 +92,7 @@ TEST(Frames, InheritedChildrenAreReachedThroughTheFrame) {
                                 "  with " + f + "Extra do begin",
                                 "    Parent:= " + f + "Frame1.Panel1;",
                                 "    Name:= '" + f + "Extra';",
+                                "    Text := '';",
                                 "    end;",
                                 "",
                                 "  " + f + "Frame1.Panel1.taborder:= 0;",
@@ -125,7 +126,7 @@ TEST(DesignTimeProperties, DroppedOrCommented) {
               "  ExplicitWidth = 5", "  ExplicitHeight = 6", "  DesignSize = (", "    328",
               "    57)", "  Numbers = (", "    1", "    -2", "    clRed)", "  Width = 7", "end"}),
       host));
-  EXPECT_THAT(Lines(body.begin() + 4, body.end()),
+  EXPECT_THAT(Lines(body.begin() + 5, body.end()),
               ElementsAreArray(
                   Lines{"    { Numbers := (1 -2 clRed); }", "    Width := 7;", "    end;", ""}));
   EXPECT_EQ(host.warnings.size(), 1u);

@@ -67,6 +67,7 @@ TEST(NotebookPages, PagesByCaptionAndTheSearchFunction) {
                               "  with Edit1 do begin",
                               "    Parent:= NametoPage(Notebook1 , 'Page2');",
                               "    Name:= 'Edit1';",
+                              "    Text := '';",
                               "    end;",
                               "",
                           }));
@@ -175,7 +176,8 @@ TEST(StringLists, ItemsBecomeAddCalls) {
   };
   for (const Case& c : cases) {
     ScriptedHost host;
-    Lines expected = {"  with Memo1 do begin", "    Parent:= Form1;", "    Name:= 'Memo1';"};
+    Lines expected = {"  with Memo1 do begin", "    Parent:= Form1;", "    Name:= 'Memo1';",
+                      "    Text := '';"};
     expected.insert(expected.end(), c.expected.begin(), c.expected.end());
     expected.insert(expected.end(), {"    Width := 5;", "    end;", ""});
     const Lines body = Body(Convert(WithList(c.items, c.property), host));
@@ -198,8 +200,8 @@ TEST(StringLists, AddedToThePathBeforeTheLastFullStop) {
   for (const Case& c : cases) {
     ScriptedHost host;
     const Lines body = Body(Convert(WithList({"'a')"}, c.property), host));
-    EXPECT_EQ(body[4], c.call) << c.shows;
-    EXPECT_EQ(body[5], "    Width := 5;") << c.shows;
+    EXPECT_EQ(body[5], c.call) << c.shows;
+    EXPECT_EQ(body[6], "    Width := 5;") << c.shows;
   }
 }
 
@@ -236,7 +238,7 @@ TEST(StringLists, WithNoObjectToAddToTheyBecomeAComment) {
     const Lines body = Body(Convert(WithList(c.items, "Names"), host));
     Lines expected = c.written;
     expected.push_back("    Width := 5;");
-    EXPECT_THAT(Lines(body.begin() + 4, body.end() - 2), ElementsAreArray(expected)) << c.shows;
+    EXPECT_THAT(Lines(body.begin() + 5, body.end() - 2), ElementsAreArray(expected)) << c.shows;
     EXPECT_EQ(host.warnings, c.warned.empty() ? Lines{} : Lines{c.warned}) << c.shows;
   }
 }
@@ -363,25 +365,40 @@ TEST(BinaryData, DataLinesAndElementCount) {
   }
 }
 
+// The framing is dropped; a graphic class it names that a picture has a
+// property for (TBitmap, TIcon, TMetafile) is loaded through that property.
 TEST(BinaryData, FramingOfPicturesGlyphsAndOthers) {
-  std::vector<int> picture = {7, 'T', 'B', 'i', 't', 'm', 'a', 'p', 3, 0, 0, 0, 0xAA, 0xBB, 0xCC};
+  const auto named = [](const std::string& class_name, std::vector<int> size) {
+    std::vector<int> bytes = {static_cast<int>(class_name.size())};
+    bytes.insert(bytes.end(), class_name.begin(), class_name.end());
+    bytes.insert(bytes.end(), size.begin(), size.end());
+    bytes.insert(bytes.end(), {0xAA, 0xBB, 0xCC});
+    return bytes;
+  };
   std::vector<int> named_no_size = {2, 'T', 'X', 0xAA, 0xBB};
   std::vector<int> glyph = {3, 0, 0, 0, 0xAA, 0xBB, 0xCC};
   struct Case {
     std::vector<int> bytes;
-    std::string first_data_line;
+    std::string first_data_line, load;
   };
+  const std::string data = "    _AA,_BB,_CC);";
   const Case cases[] = {
-      {picture, "    _AA,_BB,_CC);"},
-      {named_no_size, "    _AA,_BB);"},
-      {glyph, "    _AA,_BB,_CC);"},
-      {Framed12({0xAA}), "    _AA);"},
+      {named("TBitmap", {3, 0, 0, 0}), data, "Picture.Bitmap"},
+      {named("TIcon", {3, 0, 0, 0}), data, "Picture.Icon"},
+      {named("TMetafile", {3, 0, 0, 0}), data, "Picture.Metafile"},
+      {named("TIcon", {}), data, "Picture.Icon"},
+      {named("TIcons", {3, 0, 0, 0}), data, "Picture"},  // no graphic of a picture
+      {named("TJPEGImage", {3, 0, 0, 0}), data, "Picture"},
+      {named_no_size, "    _AA,_BB);", "Picture"},
+      {glyph, data, "Picture"},
+      {Framed12({0xAA}), "    _AA);", "Picture"},
   };
   for (const Case& c : cases) {
     ScriptedHost host;
     const Lines unit = Convert(WithData(c.bytes, "Picture.Data"), host);
-    EXPECT_EQ(unit[At(unit, "  PictureData1: TPictureData1 = (") + 1], c.first_data_line);
-    EXPECT_TRUE(Has(unit, "    Picture.LoadFromStream(HextoStream(PictureData1));"));
+    EXPECT_EQ(unit[At(unit, "  PictureData1: TPictureData1 = (") + 1], c.first_data_line) << c.load;
+    EXPECT_TRUE(Has(unit, "    " + c.load + ".LoadFromStream(HextoStream(PictureData1));"))
+        << c.load;
   }
 }
 

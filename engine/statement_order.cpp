@@ -1,0 +1,124 @@
+// Statements that cannot stand where the form text has them: an index into a
+// list waits for the list, some references to a component declared further
+// down wait for every block, and a text that the form leaves empty is emptied
+// again after Name has copied the name into it.
+
+#include "engine/conversion_run.h"
+
+namespace lumivex {
+
+namespace {
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = static_cast<char>(AsciiLower(c));
+  return lowered;
+}
+
+// Properties that index a list of their own component: set before the list's
+// items exist, they are out of bounds.
+bool IndexesAList(std::string_view name) {
+  return EqualsNoCase(name, "ItemIndex");
+}
+
+// Classes that show their text, start with an empty one and take their name
+// as text when Name is set outside loading, with the property that holds it.
+const char* ShownTextProperty(std::string_view class_name) {
+  struct Entry {
+    const char* class_name;
+    const char* property;
+  };
+  static constexpr Entry kClasses[] = {
+      {"TLabel", "Caption"},       {"TButton", "Caption"},     {"TBitBtn", "Caption"},
+      {"TSpeedButton", "Caption"}, {"TCheckBox", "Caption"},   {"TRadioButton", "Caption"},
+      {"TGroupBox", "Caption"},    {"TRadioGroup", "Caption"}, {"TPanel", "Caption"},
+      {"TTabSheet", "Caption"},    {"TStaticText", "Caption"}, {"TEdit", "Text"},
+      {"TMaskEdit", "Text"},       {"TMemo", "Text"},          {"TComboBox", "Text"},
+  };
+  for (const Entry& e : kClasses) {
+    if (EqualsNoCase(class_name, e.class_name)) return e.property;
+  }
+  return nullptr;
+}
+
+// References that do not hold while the component they name has no parent
+// yet: a page control ignores a sheet that is not on it, an up-down an
+// associate that is not beside it, and the 16-bit library's form refuses an
+// active control that is not on it. A form reader sets references to
+// components further down only once it has read every component.
+bool WaitsForItsComponent(std::string_view name) {
+  return EqualsNoCase(name, "ActivePage") || EqualsNoCase(name, "ActiveControl") ||
+         EqualsNoCase(name, "Associate");
+}
+
+}  // namespace
+
+void ConversionRun::FindDeclarations() {
+  // Object lines never stand inside a value: list items are quoted, binary
+  // lines are digits and collections hold only properties.
+  for (int i = 0; i < LineCount(); ++i) {
+    const std::string_view line = Line(i);
+    if (ClassifyLine(line) != LineKind::Object) continue;
+    const ObjectKeywordSpan keyword = FindObjectKeyword(line);
+    const std::size_t name_at = keyword.pos + keyword.length + 1;
+    const std::size_t colon = line.find(':');
+    if (colon <= name_at) continue;
+    declared_at_.try_emplace(Lowered(TrimBlanks(line.substr(name_at, colon - name_at))), i);
+  }
+}
+
+void ConversionRun::ScanBlock(int first_line) {
+  block_first_ = first_line;
+  block_last_list_ = -1;
+  block_stores_text_ = false;
+  int i = first_line;
+  for (; i < LineCount() && ClassifyLine(Line(i)) == LineKind::Property; ++i) {
+    const std::string_view line = Line(i);
+    const std::string_view name = Trimmed(line.substr(0, line.find('=')));
+    if (EqualsNoCase(name, "Caption") || EqualsNoCase(name, "Text")) block_stores_text_ = true;
+    if (const int kind = OpenedValueKind(line)) {
+      if (kind == kStringList) block_last_list_ = i;
+      try {
+        i = ValueEnd(i, kind);
+      } catch (const EConversionError&) {
+        break;  // the walk reports the unclosed value when it reaches it
+      }
+    }
+  }
+  block_end_ = i;
+}
+
+void ConversionRun::WriteTextReset(const std::string& class_name) {
+  const char* property = ShownTextProperty(class_name);
+  if (property == nullptr) return;
+  ScanBlock(LineIndex + 1);
+  if (!block_stores_text_) unit_.Append({indent_, property, " := '';"});
+}
+
+bool ConversionRun::DeferStatement(int index, std::string_view name, std::string_view value,
+                                   std::string_view statement) {
+  if (IndexesAList(name)) {
+    if (index < block_first_ || index >= block_end_) ScanBlock(index + 1);
+    if (block_last_list_ <= index) return false;
+    waiting_for_list_.push_back(indent_ + std::string(statement) + ";");
+    return true;
+  }
+  if (!WaitsForItsComponent(name) || !IsIdentifier(value)) return false;
+  const auto declared = declared_at_.find(Lowered(value));
+  if (declared == declared_at_.end() || declared->second <= index) return false;
+  after_blocks_.push_back("  " + NameStack.back() + "." + std::string(statement) + ";");
+  return true;
+}
+
+void ConversionRun::PropertyWritten(int index) {
+  if (index != block_last_list_ || waiting_for_list_.empty()) return;
+  for (const std::string& statement : waiting_for_list_) unit_.Append(statement);
+  waiting_for_list_.clear();
+}
+
+void ConversionRun::EmitAfterBlocks() {
+  for (const std::string& statement : after_blocks_) unit_.Append(statement);
+  after_blocks_.clear();
+}
+
+}  // namespace lumivex
