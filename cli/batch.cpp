@@ -16,6 +16,7 @@
 #include "cli/output.h"
 #include "cli/progress.h"
 #include "engine/companion_file.h"
+#include "platform/paths.h"
 #include "platform/terminal.h"
 #include "shell/settings.h"
 
@@ -30,7 +31,7 @@ int UsageError(const std::string& message) {
 }
 
 bool IsFormFileName(const fs::path& path) {
-  const std::string extension = path.extension().string();
+  const std::string extension = NameOf(path.extension());
   return EqualsNoCase(extension, ".dfm") || EqualsNoCase(extension, ".lfm");
 }
 
@@ -55,12 +56,12 @@ void FindForms(const std::string& argument, bool recursive, std::vector<FoundFor
     }
   };
   if (recursive) {
-    for (fs::recursive_directory_iterator it(argument, error), end; !error && it != end;
+    for (fs::recursive_directory_iterator it(PathOf(argument), error), end; !error && it != end;
          it.increment(error)) {
       take(*it);
     }
   } else {
-    for (fs::directory_iterator it(argument, error), end; !error && it != end;
+    for (fs::directory_iterator it(PathOf(argument), error), end; !error && it != end;
          it.increment(error)) {
       take(*it);
     }
@@ -68,7 +69,7 @@ void FindForms(const std::string& argument, bool recursive, std::vector<FoundFor
   if (error) throw Exception("Cannot open folder " + argument);
   std::sort(paths.begin(), paths.end());
   for (const fs::path& path : paths) {
-    found.push_back({path.string(), path.parent_path().lexically_relative(argument)});
+    found.push_back({NameOf(path), path.parent_path().lexically_relative(PathOf(argument))});
   }
 }
 
@@ -114,10 +115,10 @@ int RunBatch(const Flags& flags) {
     FormJob job;
     job.form = form.path;
     if (!flags.no_companion) job.companion = CompanionFileName(form.path);
-    fs::path output = fs::path(flags.output);
+    fs::path output = PathOf(flags.output);
     if (flags.tree) output /= form.folder;
-    output /= fs::path(form.path).stem().string() + ".pas";
-    job.output = output.lexically_normal().string();
+    output /= PathOf(NameOf(PathOf(form.path).stem()) + ".pas");
+    job.output = NameOf(output.lexically_normal());
     const auto [clash, fresh] = by_output.emplace(LowerCase(job.output), jobs.size());
     if (!fresh) {
       throw Exception(jobs[clash->second].form + " and " + job.form + " would both be written to " +
@@ -170,11 +171,11 @@ int RunBatch(const Flags& flags) {
       }
       FormMessages messages(jobs[i].form, nullptr);
       FormOutcome outcome;
-      const fs::path folder = fs::path(jobs[i].output).parent_path();
+      const fs::path folder = PathOf(jobs[i].output).parent_path();
       std::error_code error;
       fs::create_directories(folder, error);
       if (!fs::is_directory(folder, error)) {
-        messages.Failure(Exception("Cannot create folder " + folder.string()), -1);
+        messages.Failure(Exception("Cannot create folder " + NameOf(folder)), -1);
       } else {
         outcome = ConvertFormFile(jobs[i], flags, settings, messages);
       }

@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/version.h"
+#include "base/version.h"
 #include "engine/unit_name.h"
 #include "platform/terminal.h"
 
@@ -34,7 +34,7 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
       "time.",
       kProgram};
   app.option_defaults()->always_capture_default();
-  app.set_version_flag("--version", std::string(kProgram) + " " + LUMIVEX_VERSION,
+  app.set_version_flag("--version", std::string(kProgram) + " " + kVersion,
                        "Print the program's name and version and stop");
   app.footer(kFooter);
   auto* form = app.add_option("FORM", flags.forms,

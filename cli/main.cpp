@@ -11,6 +11,7 @@
 #include "cli/output.h"
 #include "engine/companion_file.h"
 #include "platform/large_pages.h"
+#include "platform/process.h"
 #include "shell/settings.h"
 
 namespace lumivex {
@@ -75,6 +76,7 @@ int Run(const Flags& flags) {
 
 int main(int argc, char** argv) {
   lumivex::SetLargeBlockAdvice(lumivex::AdviseHugePages);
+  lumivex::SetUpCommandLineProcess();
   lumivex::Flags flags;
   if (const auto status = lumivex::ParseFlags(argc, argv, flags)) return *status;
   try {

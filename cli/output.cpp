@@ -6,6 +6,7 @@
 #include "engine/unit_name.h"
 #include "platform/atomic_file.h"
 #include "platform/file_identity.h"
+#include "platform/paths.h"
 
 namespace lumivex {
 
@@ -21,7 +22,7 @@ std::string JoinLines(const Lines& lines) {
 std::optional<std::string> UnitNameOf(const FormJob& job) {
   if (job.unit_name) return job.unit_name;
   if (job.output.empty() || job.output == "-") return std::nullopt;
-  return UnitNameFromFileName(job.output);
+  return UnitNameFromFileName(FileNameOf(job.output));
 }
 
 void RefuseInvalidUnitName(const FormJob& job) {

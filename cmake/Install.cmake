@@ -16,22 +16,25 @@ if(DEFINED LUMIVEX_MODERN_LISTS)
   install(FILES ${LUMIVEX_MODERN_LISTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/lumivex)
 endif()
 
-# Desktop integration.
-install(FILES ${LUMIVEX_PACKAGING_DIR}/lumivex.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${LUMIVEX_PACKAGING_DIR}/io.github.lumivex.Lumivex.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Desktop integration: the MIME type of form files always, the rest with the wizard that the
+# desktop entry starts.
 install(FILES ${LUMIVEX_PACKAGING_DIR}/lumivex-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME lumivex.xml)
-foreach(size 16 32 48 64 128 256)
-  install(FILES ${LUMIVEX_PACKAGING_DIR}/icons/hicolor/${size}x${size}/apps/lumivex.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-endforeach()
-install(FILES ${LUMIVEX_PACKAGING_DIR}/icons/lumivex.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+if(TARGET lumivex)
+  install(FILES ${LUMIVEX_PACKAGING_DIR}/lumivex.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${LUMIVEX_PACKAGING_DIR}/io.github.lumivex.Lumivex.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  foreach(size 16 32 48 64 128 256)
+    install(FILES ${LUMIVEX_PACKAGING_DIR}/icons/hicolor/${size}x${size}/apps/lumivex.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  install(FILES ${LUMIVEX_PACKAGING_DIR}/icons/lumivex.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
 
-# Help topics, with the version filled in.
+# Help topics, with the version filled in, to read in a browser (the wizard has them built in).
 set(LUMIVEX_VERSION ${PROJECT_VERSION})
 file(GLOB lumivex_help_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/wizard/help/*.html)
 set(LUMIVEX_HELP_BUILD_DIR ${PROJECT_BINARY_DIR}/help)
@@ -41,7 +44,8 @@ foreach(source ${lumivex_help_sources})
   configure_file(${source} ${LUMIVEX_HELP_BUILD_DIR}/${name} @ONLY)
   list(APPEND lumivex_help_files ${LUMIVEX_HELP_BUILD_DIR}/${name})
 endforeach()
-install(FILES ${lumivex_help_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/lumivex/help)
+file(GLOB lumivex_help_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/wizard/help/*.png)
+install(FILES ${lumivex_help_files} ${lumivex_help_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/help)
 
 # Man pages from their scdoc sources, compressed as Debian expects.
 set(lumivex_filter ${CMAKE_CURRENT_LIST_DIR}/Filter.cmake)
@@ -49,7 +53,13 @@ find_program(LUMIVEX_SCDOC scdoc)
 find_program(LUMIVEX_GZIP gzip)
 if(LUMIVEX_SCDOC AND LUMIVEX_GZIP)
   set(lumivex_man_pages)
-  foreach(page lumivex lumivex-convert)
+  set(lumivex_man_programs)
+  foreach(program lumivex lumivex-convert)
+    if(TARGET ${program})
+      list(APPEND lumivex_man_programs ${program})
+    endif()
+  endforeach()
+  foreach(page IN LISTS lumivex_man_programs)
     set(source ${LUMIVEX_PACKAGING_DIR}/man/${page}.1.scd)
     set(page_out ${PROJECT_BINARY_DIR}/man/${page}.1)
     add_custom_command(

@@ -1,7 +1,5 @@
 #include "engine/unit_name.h"
 
-#include <filesystem>
-
 #include "base/ascii.h"
 
 namespace lumivex {
@@ -27,7 +25,10 @@ bool IsPascalIdentifier(std::string_view name) {
 }
 
 std::string UnitNameFromFileName(const std::string& path) {
-  std::string name = std::filesystem::path(path).filename().string();
+  // Bytes, not a filesystem path: where paths are wide (Windows) the name
+  // would come back in another encoding than the one it was given in.
+  const std::size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
   return name;
 }

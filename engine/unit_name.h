@@ -12,8 +12,9 @@ namespace lumivex {
 // that is not a reserved word in any letter case.
 bool IsPascalIdentifier(std::string_view name);
 
-// The unit name a file gives: its name without folders, cut at its last full
-// stop ("MyUnit.pas" and "MyUnit.pp" give "MyUnit", "Unit1" gives "Unit1").
+// The unit name a file gives: its name after the last '/', cut at its last full
+// stop (hosts on systems with other separators pass the bare file name) ("MyUnit.pas" and
+// "MyUnit.pp" give "MyUnit", "Unit1" gives "Unit1").
 std::string UnitNameFromFileName(const std::string& path);
 
 }  // namespace lumivex

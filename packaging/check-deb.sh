@@ -50,20 +50,24 @@ fi
 
 # Contents.
 dpkg-deb --contents "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/contents"
-expect=(/usr/share/applications/lumivex.desktop
-  /usr/share/metainfo/io.github.lumivex.Lumivex.metainfo.xml
-  /usr/share/mime/packages/lumivex.xml
-  /usr/share/icons/hicolor/scalable/apps/lumivex.svg
-  /usr/share/icons/hicolor/48x48/apps/lumivex.png
-  /usr/share/lumivex/help/contents.html
-  /usr/share/lumivex/help/component_lists.html
-  /usr/share/lumivex/help/context_12.html
-  /usr/share/doc/lumivex/copyright)
-for program in lumivex-convert lumivex; do
-  [ -x "$build/bin/$program" ] && expect+=("/usr/bin/$program")
-done
-if command -v scdoc >/dev/null; then
-  expect+=(/usr/share/man/man1/lumivex.1.gz /usr/share/man/man1/lumivex-convert.1.gz)
+expect=(/usr/share/mime/packages/lumivex.xml
+  /usr/share/doc/lumivex/help/contents.html
+  /usr/share/doc/lumivex/help/component_lists.html
+  /usr/share/doc/lumivex/help/about.html
+  /usr/share/doc/lumivex/help/context_12.html
+  /usr/share/doc/lumivex/copyright
+  /usr/share/doc/lumivex/changelog.gz)
+if [ -x "$build/bin/lumivex" ]; then
+  expect+=(/usr/bin/lumivex
+    /usr/share/applications/lumivex.desktop
+    /usr/share/metainfo/io.github.lumivex.Lumivex.metainfo.xml
+    /usr/share/icons/hicolor/scalable/apps/lumivex.svg
+    /usr/share/icons/hicolor/48x48/apps/lumivex.png)
+  command -v scdoc >/dev/null && expect+=(/usr/share/man/man1/lumivex.1.gz)
+fi
+if [ -x "$build/bin/lumivex-convert" ]; then
+  expect+=(/usr/bin/lumivex-convert)
+  command -v scdoc >/dev/null && expect+=(/usr/share/man/man1/lumivex-convert.1.gz)
 fi
 for path in "${expect[@]}"; do
   grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
@@ -95,16 +99,24 @@ if [ -x "$root/usr/bin/lumivex-convert" ]; then
   first=$("$root/usr/bin/lumivex-convert" "$src/examples/about.dfm" 2>/dev/null | head -n 1 | tr -d '\r') ||
     true
   [ "$first" = unit ] || fail "the packaged lumivex-convert does not convert examples/about.dfm"
-  if out=$("$root/usr/bin/lumivex-convert" --version 2>/dev/null); then
-    grep -qF "$version" <<<"$out" || fail "lumivex-convert --version prints '$out'"
-  else
-    echo "lumivex-convert has no --version yet: not checked"
-  fi
+  out=$("$root/usr/bin/lumivex-convert" --version 2>&1) || fail "the packaged lumivex-convert --version fails: $out"
+  [ "$out" = "lumivex-convert $version" ] || fail "lumivex-convert --version prints '$out'"
 fi
+# Built hardened, as lintian expects: relocations resolved at start.
+for program in lumivex-convert lumivex; do
+  if [ -x "$root/usr/bin/$program" ] && command -v readelf >/dev/null; then
+    readelf -d "$root/usr/bin/$program" | grep -q 'BIND_NOW' || fail "$program is not linked with -z now"
+  fi
+done
 if [ -x "$root/usr/bin/lumivex" ]; then
   out=$(QT_QPA_PLATFORM=offscreen timeout 20 "$root/usr/bin/lumivex" --version 2>&1) ||
     fail "the packaged lumivex --version fails: $out"
   grep -qF "$version" <<<"$out" || fail "lumivex --version prints '$out'"
+  # It starts and keeps running (its window on the offscreen platform) until it is stopped.
+  status=0
+  HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work" \
+    QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/lumivex" >"$work/wizard.log" 2>&1 || status=$?
+  [ "$status" -eq 124 ] || fail "the packaged lumivex ended with status $status: $(head -c 400 "$work/wizard.log")"
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -35,23 +35,29 @@ if [ -x "$prefix/bin/lumivex-convert" ]; then
   [ "$first" = "unit" ] || fail "the installed lumivex-convert does not convert examples/about.dfm"
 fi
 
-need share/lumivex/modern-lists.dat \
-  share/applications/lumivex.desktop \
-  share/metainfo/io.github.lumivex.Lumivex.metainfo.xml \
-  share/mime/packages/lumivex.xml \
-  share/icons/hicolor/scalable/apps/lumivex.svg \
-  share/doc/lumivex/copyright
-for size in 16 32 48 64 128 256; do
-  icon="share/icons/hicolor/${size}x${size}/apps/lumivex.png"
-  need "$icon"
-  if [ -s "$prefix/$icon" ] && command -v identify >/dev/null; then
-    got=$(identify -format '%wx%h' "$prefix/$icon")
-    [ "$got" = "${size}x${size}" ] || fail "$icon is $got"
-  fi
-done
+need share/lumivex/modern-lists.dat share/mime/packages/lumivex.xml share/doc/lumivex/copyright
+wizard=false
+[ -x "$build/bin/lumivex" ] && wizard=true
+if $wizard; then
+  need share/applications/lumivex.desktop \
+    share/metainfo/io.github.lumivex.Lumivex.metainfo.xml \
+    share/icons/hicolor/scalable/apps/lumivex.svg
+  for size in 16 32 48 64 128 256; do
+    icon="share/icons/hicolor/${size}x${size}/apps/lumivex.png"
+    need "$icon"
+    if [ -s "$prefix/$icon" ] && command -v identify >/dev/null; then
+      got=$(identify -format '%wx%h' "$prefix/$icon")
+      [ "$got" = "${size}x${size}" ] || fail "$icon is $got"
+    fi
+  done
+else
+  for f in share/applications/lumivex.desktop share/metainfo/io.github.lumivex.Lumivex.metainfo.xml; do
+    [ ! -e "$prefix/$f" ] || fail "$f installed without the wizard it starts"
+  done
+fi
 
 # Help: every topic the wizard opens, with the version filled in.
-help=share/lumivex/help
+help=share/doc/lumivex/help
 topics=(contents component_lists about)
 for n in $(seq 1 12); do topics+=("context_$n"); done
 for t in "${topics[@]}"; do need "$help/$t.html"; done
@@ -67,7 +73,8 @@ for f in "$prefix/$help"/*.html; do
 done
 
 if command -v scdoc >/dev/null && command -v gzip >/dev/null; then
-  need share/man/man1/lumivex.1.gz share/man/man1/lumivex-convert.1.gz
+  need share/man/man1/lumivex-convert.1.gz
+  $wizard && need share/man/man1/lumivex.1.gz
 else
   echo "scdoc or gzip missing: man pages not checked"
 fi
@@ -82,12 +89,16 @@ if command -v update-mime-database >/dev/null && [ -s "$prefix/share/mime/packag
 fi
 
 skipped=()
-if command -v desktop-file-validate >/dev/null; then
+if ! $wizard; then
+  :
+elif command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/lumivex.desktop" || fail "desktop-file-validate"
 else
   skipped+=("desktop-file-validate (Debian package desktop-file-utils)")
 fi
-if command -v appstreamcli >/dev/null; then
+if ! $wizard; then
+  :
+elif command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net --no-color "$prefix/share/metainfo/io.github.lumivex.Lumivex.metainfo.xml" \
     >/dev/null || fail "appstreamcli validate"
 else

@@ -67,7 +67,14 @@ std::string ScrambleStream(const ScrambleKey& key, std::string_view source) {
 }
 
 std::string SettingsFilePath() {
-  return AppDir() + std::string(kSettingsFileName);
+  return SettingsFilePathFor(AppDir());
+}
+
+std::string SettingsFilePathFor(const std::string& program_folder) {
+  const std::string name(kSettingsFileName);
+  if (FolderIsWritable(program_folder)) return program_folder + name;
+  const std::string user_folder = UserSettingsFolder("lumivex");
+  return (user_folder.empty() ? program_folder : user_folder) + name;
 }
 
 namespace {

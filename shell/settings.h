@@ -1,6 +1,7 @@
 #pragma once
 // The settings file formswap.dat: the six options and the three class lists
-// as scrambled text lines, kept in the program's folder.
+// as scrambled text lines, kept in the program's folder or the user's
+// settings folder.
 
 #include <string>
 #include <string_view>
@@ -34,8 +35,17 @@ extern const ScrambleKey kSettingsKey;
 std::string ScrambleStream(const ScrambleKey& key, std::string_view source);
 
 inline constexpr std::string_view kSettingsFileName = "formswap.dat";
-// AppDir() followed by "formswap.dat".
+
+// The settings file of the running program: SettingsFilePathFor(AppDir()).
 std::string SettingsFilePath();
+
+// formswap.dat in `program_folder` when that folder is writable (a program
+// kept in a folder of its own); otherwise, as for an installed program, in the
+// user's settings folder lumivex/ ($XDG_CONFIG_HOME or ~/.config on POSIX,
+// %APPDATA% on Windows), which is created when missing. When there is neither,
+// the program folder's path, so that writing reports the file it could not
+// create.
+std::string SettingsFilePathFor(const std::string& program_folder);
 
 // The plain lines of a settings file's text: a line ends at CR LF, LF or CR;
 // the text ends at its first NUL or Ctrl-Z; a line keeps at most 255 characters.

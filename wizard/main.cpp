@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QIcon>
 #include <QLineEdit>
 
+#include "base/version.h"
 #include "platform/program_folder.h"
 #include "wizard/dialogs.h"
 #include "wizard/help.h"
@@ -15,7 +17,16 @@ int main(int argc, char** argv) {
   using namespace lumivex::wizard;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Lumivex");
-  QApplication::setApplicationVersion(LUMIVEX_VERSION);
+  QApplication::setApplicationVersion(lumivex::kVersion);
+  // The desktop entry's name and icon, so that docks and task bars match the window to it.
+  QGuiApplication::setDesktopFileName("lumivex");
+  QIcon icon = QIcon::fromTheme("lumivex");
+  if (icon.isNull()) {
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+      icon.addFile(QString(":/icons/lumivex-%1.png").arg(size), QSize(size, size));
+    }
+  }
+  QApplication::setWindowIcon(icon);
   app.setProperty("helpFile", QString(kHelpFile));
   InstallFontSubstitutes();
 

@@ -336,11 +336,11 @@ void TfmMain::FormCreate() {
   parse_pending_ = true;
   ShowPage(kWelcome);
   for (int i = 0; i < 3; ++i) ClassListBox(i)->ClearItems();
-  ReadSettingsInto(*this, app_dir_ + std::string(kSettingsFileName));
+  ReadSettingsInto(*this, SettingsFilePathFor(app_dir_));
 }
 
 void TfmMain::FormDestroy() {
-  WriteSettingsFrom(*this, app_dir_ + std::string(kSettingsFileName));
+  WriteSettingsFrom(*this, SettingsFilePathFor(app_dir_));
 }
 
 void TfmMain::EndProgram() {

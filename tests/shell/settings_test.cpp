@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -531,6 +533,81 @@ TEST_F(SettingsFile, AWriteCutShortKeepsTheEarlierFile) {
 
 TEST(SettingsFilePath, IsInTheFolderOfTheRunningProgram) {
   EXPECT_EQ(SettingsFilePath(), AppDir() + "formswap.dat");
+}
+
+// Where an installed program keeps its settings: HOME and XDG_CONFIG_HOME are
+// pointed into a scratch folder for each case and restored afterwards.
+class InstalledSettingsFile : public SettingsFile {
+ protected:
+  void SetUp() override {
+    SettingsFile::SetUp();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("HOME", Path("home").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    fs::create_directory(Path("home"));
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    SettingsFile::TearDown();
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(InstalledSettingsFile, AWritableProgramFolderKeepsItsOwnFile) {
+  const std::string folder = Path("portable") + "/";
+  fs::create_directory(folder);
+  EXPECT_EQ(SettingsFilePathFor(folder), folder + "formswap.dat");
+  EXPECT_FALSE(fs::exists(Path("home") + "/.config"));
+}
+
+TEST_F(InstalledSettingsFile, AProgramUnderUsrUsesTheUserConfigFolder) {
+  // Relative values of XDG_CONFIG_HOME are ignored, as XDG asks.
+  for (const char* xdg : {"", "relative/config"}) {
+    if (*xdg) setenv("XDG_CONFIG_HOME", xdg, 1);
+    EXPECT_EQ(SettingsFilePathFor("/usr/bin/"), Path("home") + "/.config/lumivex/formswap.dat");
+  }
+  setenv("XDG_CONFIG_HOME", Path("xdg").c_str(), 1);
+  const std::string path = SettingsFilePathFor("/usr/bin/");
+  ASSERT_EQ(path, Path("xdg") + "/lumivex/formswap.dat");
+  EXPECT_TRUE(fs::is_directory(Path("xdg") + "/lumivex"));
+
+  // The folder is made as a settings folder should be, and the file goes in.
+  EXPECT_EQ(fs::status(Path("xdg") + "/lumivex").permissions() & fs::perms::all,
+            fs::perms::owner_all);
+  WriteSettings(path, kOther, SomeLists());
+  ConversionOptions options;
+  ClassLists lists;
+  ReadSettings(SettingsFilePathFor("/usr/bin/"), options, lists);
+  EXPECT_EQ(options, kOther);
+  EXPECT_EQ(lists, SomeLists());
+}
+
+TEST_F(InstalledSettingsFile, WithoutAHomeTheProgramFolderIsNamed) {
+  unsetenv("HOME");
+  EXPECT_EQ(SettingsFilePathFor("/usr/bin/"), "/usr/bin/formswap.dat");
+  setenv("HOME", (Path("plain") + "/sub").c_str(), 1);  // cannot be created
+  Put(Path("plain"), "x");
+  EXPECT_EQ(SettingsFilePathFor("/usr/bin/"), "/usr/bin/formswap.dat");
+}
+
+class InstalledSettingsFilePermissions : public InstalledSettingsFile {};
+
+TEST_F(InstalledSettingsFilePermissions, AReadOnlyProgramFolderUsesTheUserConfigFolder) {
+  const std::string folder = Path("installed") + "/";
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  if (CanCreateIn(folder)) GTEST_SKIP() << "permission bits do not apply to this user";
+  EXPECT_EQ(SettingsFilePathFor(folder), Path("home") + "/.config/lumivex/formswap.dat");
+  fs::permissions(folder, fs::perms::owner_all);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// File names as the system spells them, taken apart without converting them:
+// narrow names are bytes on POSIX and in the system code page on Windows.
+
+#include <filesystem>
+#include <string>
+
+namespace lumivex {
+
+// The last part of `path`: what follows its last separator ('/' on POSIX;
+// '\\', '/' or a drive's ':' on Windows); all of `path` when it has none.
+std::string FileNameOf(const std::string& path);
+
+// A path of the filesystem library for a narrow name, and the narrow name of
+// such a path, in the system's narrow encoding both ways (the library's own
+// path::string() gives UTF-8 on Windows, not the code page).
+std::filesystem::path PathOf(const std::string& name);
+std::string NameOf(const std::filesystem::path& path);
+
+}  // namespace lumivex

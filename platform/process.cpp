@@ -1,0 +1,7 @@
+#include "platform/process.h"
+
+namespace lumivex {
+
+void SetUpCommandLineProcess() {}
+
+}  // namespace lumivex

@@ -1,0 +1,29 @@
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+namespace lumivex {
+namespace {
+
+TEST(FileNameOf, IsWhatFollowsTheLastSeparatorAsBytes) {
+  struct Case {
+    const char* path;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{"plain.pas", "plain.pas"}, Case{"/tmp/out/MyForm.pas", "MyForm.pas"}, Case{"dir/", ""},
+        Case{"a\\b.pas", "a\\b.pas"}, Case{"Unit\xE9\x80.pas", "Unit\xE9\x80.pas"},
+        Case{"f\xC3\xA9/Unit\xC3\xA9.pas", "Unit\xC3\xA9.pas"}}) {
+    EXPECT_EQ(FileNameOf(c.path), c.name) << c.path;
+  }
+}
+
+TEST(PathOf, KeepsTheBytesOfANameBothWays) {
+  for (const std::string name : {"plain.pas", "/tmp/Fen\xC3\xAAtre/Unit1.pas", "odd\xE9\x80.dfm"}) {
+    EXPECT_EQ(NameOf(PathOf(name)), name);
+    EXPECT_EQ(NameOf(PathOf(name).filename()), FileNameOf(name));
+  }
+}
+
+}  // namespace
+}  // namespace lumivex
