@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "formfile/form_float.h"
 
@@ -164,8 +165,26 @@ std::string_view FormTextWriter::Indent(int level) {
   return std::string_view(spaces_).substr(0, width);
 }
 
+void FormTextWriter::StreamTo(std::function<void(std::string_view)> sink, std::size_t piece) {
+  sink_ = std::move(sink);
+  piece_ = piece;
+  lines_.reserve(piece + piece / 4, 0);
+}
+
+void FormTextWriter::Flush() {
+  if (!sink_ || lines_.Bytes() == 0) return;
+  sink_(lines_.Text());
+  lines_.clear();
+}
+
+TextLines& FormTextWriter::Room() {
+  // Only the last line is ever reopened: the lines before a new one are done.
+  if (lines_.Bytes() >= piece_) Flush();
+  return lines_;
+}
+
 void FormTextWriter::NewLine(int level, std::string_view text) {
-  lines_.push_back({Indent(level), text});
+  Room().push_back({Indent(level), text});
 }
 
 std::string& FormTextWriter::StartValue() {
@@ -197,7 +216,7 @@ void FormTextWriter::BeginObject(ObjectKeyword keyword, std::string_view name,
   const std::string_view word = keyword == ObjectKeyword::Inline      ? "inline "
                                 : keyword == ObjectKeyword::Inherited ? "inherited "
                                                                       : "object ";
-  lines_.push_back({Indent(level_), word, name, name.empty() ? "" : ": ", class_name});
+  Room().push_back({Indent(level_), word, name, name.empty() ? "" : ": ", class_name});
   if (position) {
     lines_.OpenLast() += " [" + std::to_string(*position) + "]";
     lines_.CloseLast();
@@ -213,7 +232,7 @@ void FormTextWriter::EndObject() {
 }
 
 void FormTextWriter::BeginProperty(std::string_view name) {
-  lines_.push_back({Indent(level_), name, " = "});
+  Room().push_back({Indent(level_), name, " = "});
   Push(Frame::Property);
 }
 
@@ -310,7 +329,7 @@ void FormTextWriter::Binary(std::string_view bytes) {
     lines_.CloseLast();
     const std::string indent(Indent(level_ + 1));
     for (size_t at = 0; at < bytes.size(); at += kBytesPerHexLine) {
-      lines_.push_back(indent);
+      Room().push_back(indent);
       AppendHex(lines_.OpenLast(), bytes.substr(at, kBytesPerHexLine));
       lines_.CloseLast();
     }
