@@ -99,11 +99,6 @@ void LoadFormFile(const std::string& file_name, TextLines& lines) {
   lines = FormTextLinesFromBytes(ReadFormFileBytes(file_name).View());
 }
 
-std::string LoadFormFileText(const std::string& file_name) {
-  TextLines lines = ReadFormText(ReadFormFileBytes(file_name).View(), TextLines::TextOnly());
-  return std::move(lines).TakeText();
-}
-
 namespace {
 // Small enough to stay in the processor's cache while it is filled and
 // written, large enough that writing it costs little.

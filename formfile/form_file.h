@@ -50,10 +50,6 @@ void LoadFormFile(const std::string& file_name, TextLines& lines);
 Lines FormTextFromBytes(std::string_view bytes);
 TextLines FormTextLinesFromBytes(std::string_view bytes);
 
-// The text form of the file at `file_name` as a file holds it, every line
-// followed by CR LF; failures as LoadFormFile.
-std::string LoadFormFileText(const std::string& file_name);
-
 // The text form of a form file's bytes, checked whole when made and written
 // later in pieces, so that nothing is written for a malformed form and the
 // text of a binary form is never held at once: its stream is read twice, once

@@ -165,7 +165,6 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::Open(const std::string& path) {
     if (data != MAP_FAILED) {
       const int slot = Guard(static_cast<char*>(data), size);
       if (slot >= 0) {
-        ::madvise(data, size, MADV_SEQUENTIAL);
         return std::make_unique<MappedFile>(fd, info, static_cast<char*>(data), size, slot);
       }
       ::munmap(data, size);
