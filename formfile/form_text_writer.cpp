@@ -1,5 +1,6 @@
 #include "formfile/form_text_writer.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -24,14 +25,39 @@ struct HexPairs {
 };
 constexpr HexPairs kHexPairs;
 
+// The same pairs as the 16-bit words that hold them in memory order.
+struct HexWords {
+  uint16_t words[256];
+  constexpr HexWords() : words() {
+    for (int b = 0; b < 256; ++b) {
+      const auto high = static_cast<uint16_t>(static_cast<unsigned char>(kHexPairs.pairs[2 * b]));
+      const auto low =
+          static_cast<uint16_t>(static_cast<unsigned char>(kHexPairs.pairs[2 * b + 1]));
+      words[b] = std::endian::native == std::endian::little
+                     ? static_cast<uint16_t>(high | low << 8)
+                     : static_cast<uint16_t>(high << 8 | low);
+    }
+  }
+};
+constexpr HexWords kHexWords;
+
 void AppendHex(std::string& out, std::string_view bytes) {
   const size_t at = out.size();
   out.resize(at + 2 * bytes.size());
   char* p = out.data() + at;
-  for (const char c : bytes) {
-    std::memcpy(p, kHexPairs.pairs + 2 * static_cast<unsigned char>(c), 2);
-    p += 2;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t count = bytes.size();
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Four bytes' digits stored at once.
+    for (; i + 4 <= count; i += 4, p += 8) {
+      const uint64_t digits =
+          uint64_t{kHexWords.words[b[i]]} | uint64_t{kHexWords.words[b[i + 1]]} << 16 |
+          uint64_t{kHexWords.words[b[i + 2]]} << 32 | uint64_t{kHexWords.words[b[i + 3]]} << 48;
+      std::memcpy(p, &digits, 8);
+    }
   }
+  for (; i < count; ++i, p += 2) std::memcpy(p, &kHexWords.words[b[i]], 2);
 }
 
 void AppendInteger(std::string& out, int64_t value) {
