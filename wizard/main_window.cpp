@@ -96,6 +96,20 @@ void PlaceCheckBox(QCheckBox*& box, QWidget* parent, const QString& text, int le
   SetHelpContext(box, context);
 }
 
+// The error of a form file that cannot be read, with the place of the fault in the file:
+// "Invalid stream format", then "FILE, offset 23: what is wrong".
+std::string LoadErrorText(const EFormFileError& error, const std::string& file) {
+  std::string place;
+  if (error.Offset()) {
+    place = file + ", offset " + std::to_string(*error.Offset());
+  } else if (error.Line() > 0) {
+    place = file + ", line " + std::to_string(error.Line());
+  }
+  if (place.empty() && error.Detail().empty()) return error.Message();  // names the file itself
+  if (place.empty()) place = file;
+  return error.Message() + "\n\n" + place + (error.Detail().empty() ? "" : ": " + error.Detail());
+}
+
 bool FileExists(const QString& path) {
   std::error_code ec;
   return !path.isEmpty() &&
@@ -468,7 +482,11 @@ void TfmMain::NextOnFilePage() {
 
 void TfmMain::LoadForm() {
   std::vector<std::string> lines;
-  LoadFormFile(QFile::encodeName(source_file_name_).toStdString(), lines);
+  try {
+    LoadFormFile(QFile::encodeName(source_file_name_).toStdString(), lines);
+  } catch (const EFormFileError& e) {
+    throw Exception(LoadErrorText(e, QFile::encodeName(source_file_name_).toStdString()));
+  }
   listDFM->ClearItems();
   RepaintNow();
   for (const std::string& line : lines) {

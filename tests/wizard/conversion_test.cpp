@@ -95,7 +95,10 @@ TEST_F(WizardTest, FailedLoadKeepsTheTextPageAsItWas) {
   W().eFilename->setText(Q(Path("broken.dfm")));
   dialogs_.Take();
   W().btnNext->click();
-  EXPECT_THAT(dialogs_.Take(), ElementsAre(HasSubstr("error [OK] Invalid stream format")));
+  // The message says where the file is broken.
+  EXPECT_THAT(dialogs_.Take(),
+              ElementsAre("error [OK] Invalid stream format\n\n" + Path("broken.dfm").string() +
+                          ", offset 0: neither a binary form nor a text form"));
   EXPECT_EQ(W().PageIndex(), TfmMain::kTextPage);
   EXPECT_EQ(W().SourceFileName(), Q(Path("broken.dfm")));
   EXPECT_TRUE(W().ParsePending());
@@ -107,6 +110,15 @@ TEST_F(WizardTest, FailedLoadKeepsTheTextPageAsItWas) {
   EXPECT_THAT(dialogs_.Take(), ElementsAre(HasSubstr("error [OK] Invalid stream format")));
   EXPECT_EQ(W().PageIndex(), TfmMain::kTextPage);
   EXPECT_EQ(W().listOut->Count(), 0);
+
+  // A text form names the line.
+  WriteFile(Path("trailing.dfm"), "object X: TForm\r\nend\r\nxx\r\n");
+  W().btnBack->click();
+  W().eFilename->setText(Q(Path("trailing.dfm")));
+  W().btnNext->click();
+  EXPECT_THAT(dialogs_.Take(),
+              ElementsAre("error [OK] Invalid stream format\n\n" + Path("trailing.dfm").string() +
+                          ", line 3: text after the end of the form"));
 }
 
 TEST_F(WizardTest, FailedConversionStaysOnTheTextPage) {
