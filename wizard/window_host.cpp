@@ -117,13 +117,16 @@ class WindowHost : public ConversionHost {
   }
 
   void Report(const Diagnostic& diagnostic) override {
+    const QString place =
+        diagnostic.line >= 0 ? QString("Line %1: ").arg(diagnostic.line + 1) : QString();
     if (diagnostic.severity == Severity::Error) {
-      dialogs_.Message(MessageKind::Error, MessageText(diagnostic.message), kOk);
+      // The message, then which value of the form it is about.
+      QString text = MessageText(diagnostic.message);
+      if (!diagnostic.detail.empty()) text += "\n\n" + place + MessageText(diagnostic.detail);
+      dialogs_.Message(MessageKind::Error, text, kOk);
       return;
     }
-    QString text = MessageText(diagnostic.message);
-    if (diagnostic.line >= 0) text = QString("Line %1: ").arg(diagnostic.line + 1) + text;
-    warnings_.push_back(text);
+    warnings_.push_back(place + MessageText(diagnostic.message));
   }
 
   void ClassChosen(const std::string& class_name) override {

@@ -229,7 +229,10 @@ TEST_F(WizardTest, StatusAndMeterDuringBinaryData) {
   dialogs_.Take();
   ConvertTakingDefaults();
   EXPECT_THAT(dialogs_.Take(),
-              ElementsAre(HasSubstr("input Class Name"), "error [OK] Object too large"));
+              ElementsAre(HasSubstr("input Class Name"),
+                          "error [OK] Object too large\n\nLine 1027: the property Picture.Data "
+                          "of Image1 holds more than 65528 hexadecimal digits; the whole value "
+                          "was kept"));
   ASSERT_GE(watch.seen.size(), 50u);
   EXPECT_EQ(watch.seen.front(), "Status: ...Processing (Please wait) @233 0");
   EXPECT_EQ(watch.seen.back(), "Status: ...Processing (Please wait) @233 100");
