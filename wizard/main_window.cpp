@@ -323,7 +323,21 @@ int TfmMain::PageIndex() const {
 }
 
 void TfmMain::ShowPage(int index) {
+  // Focus on the page left behind (or on a button the new page hides) goes to the first control
+  // of the page shown, so that the keys act on what is on screen.
+  const QWidget* focused = focusWidget();
+  const bool move_focus = !focused || Notebook1->isAncestorOf(focused) || focused == btnOptions ||
+                          focused == btnNext || focused == btnBack;
   Notebook1->setCurrentIndex(index);
+  if (!move_focus) return;
+  QWidget* page = Notebook1->currentWidget();
+  for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+    if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() &&
+        (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
 }
 
 void TfmMain::SetNextHint(const QString& hint, bool show) {
