@@ -348,6 +348,14 @@ void TfmMain::SetNextHint(const QString& hint, bool show) {
 
 void TfmMain::RepaintNow() {
   repaint();
+  // A window's repaint leaves out its opaque children (the picture's panel, the meter, the lists'
+  // insides): after a question closed over them, the screen would keep the question's picture.
+  for (QWidget* child : findChildren<QWidget*>()) {
+    if ((child->autoFillBackground() || child->testAttribute(Qt::WA_OpaquePaintEvent)) &&
+        child->isVisible()) {
+      child->repaint();
+    }
+  }
   repaint_clock_.restart();
 }
 

@@ -196,6 +196,23 @@ TEST_F(WizardTest, EngineQuestionsThroughTheDialogs) {
   EXPECT_THAT(W().ParsedLines(), ::testing::Not(Contains("  Forms, StdCtrls;")));
 }
 
+// Calls `on_paint` at each paint of a widget.
+class PaintWatch : public QObject {
+ public:
+  PaintWatch(QWidget* widget, std::function<void()> on_paint) : on_paint_(std::move(on_paint)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) on_paint_();
+    return false;
+  }
+
+ private:
+  std::function<void()> on_paint_;
+};
+
 // The status label and meter as each paint of the meter saw them.
 class MeterWatch : public QObject {
  public:
@@ -226,8 +243,14 @@ TEST_F(WizardTest, StatusAndMeterDuringBinaryData) {
   Start();
   LoadOnTextPage(Path("picture.dfm"));
   MeterWatch watch(W());
+  // The whole window paints again after the error box, while the value is still being read.
+  bool repainted_after_box = false;
+  PaintWatch panel(W().Image1, [&] {
+    if (W().VexMeter1->isVisible() && dialogs_.log.size() >= 2) repainted_after_box = true;
+  });
   dialogs_.Take();
   ConvertTakingDefaults();
+  EXPECT_TRUE(repainted_after_box);
   EXPECT_THAT(dialogs_.Take(),
               ElementsAre(HasSubstr("input Class Name"),
                           "error [OK] Object too large\n\nLine 1027: the property Picture.Data "
