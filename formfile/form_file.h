@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "base/text_lines.h"
 
 namespace lumivex {
 
@@ -38,11 +39,18 @@ class EFormFileError : public Exception {
 // Reads `file_name` (opened for reading only) and replaces `lines` with its
 // text form. On failure raises EFormFileError and leaves `lines` untouched.
 void LoadFormFile(const std::string& file_name, Lines& lines);
+// The same into one buffer (what the converter uses: one copy of the text).
+void LoadFormFile(const std::string& file_name, TextLines& lines);
 
 // The text form of a form file's bytes: a binary form resource (16-bit
 // resource header and "TPF0" stream), a bare "TPF0" stream, or a text form,
 // which is normalised to the same layout. Anything else, and any stream that
 // is not well-formed throughout, raises "Invalid stream format".
 Lines FormTextFromBytes(std::string_view bytes);
+TextLines FormTextLinesFromBytes(std::string_view bytes);
+
+// The text form of the file at `file_name` as a file holds it, every line
+// followed by CR LF; failures as LoadFormFile.
+std::string LoadFormFileText(const std::string& file_name);
 
 }  // namespace lumivex

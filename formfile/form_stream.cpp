@@ -112,7 +112,74 @@ class StreamReader {
     return IntegerOf(Byte());
   }
 
+  // What is being read, innermost last: nesting lives in this stack, not in
+  // the reader's own calls.
+  enum class Frame : uint8_t { ObjectProperties, ObjectChildren, List, Collection, ItemProperties };
+
+  // The form and everything inside it, in stream order.
   void Component() {
+    std::vector<Frame> open;
+    BeginComponent(open);
+    while (!open.empty()) {
+      switch (open.back()) {
+        case Frame::ObjectProperties:
+        case Frame::ItemProperties: {
+          // Name and value pairs up to an empty name.
+          const size_t at = pos_;
+          const std::string_view name = ShortString();
+          if (name.empty()) {
+            if (open.back() == Frame::ObjectProperties) {
+              open.back() = Frame::ObjectChildren;
+            } else {
+              out_.EndItem();
+              open.pop_back();
+            }
+            break;
+          }
+          if (!IsDottedIdentifier(name)) Invalid(at, "the property name is not an identifier");
+          out_.BeginProperty(name);
+          Value(Byte(), open);
+          break;
+        }
+        case Frame::ObjectChildren:
+          if (Peek() != kNull) {
+            BeginComponent(open);
+          } else {
+            ++pos_;
+            out_.EndObject();
+            Leave();
+            open.pop_back();
+          }
+          break;
+        case Frame::List:
+          if (Peek() != kNull) {
+            Value(Byte(), open);
+          } else {
+            ++pos_;
+            out_.EndList();
+            Leave();
+            open.pop_back();
+          }
+          break;
+        case Frame::Collection:
+          if (Peek() != kNull) {
+            const std::optional<int64_t> index = OptionalIndex();
+            if (Byte() != kList) Invalid(pos_ - 1, "the collection item is not a list");
+            out_.BeginItem(index);
+            open.push_back(Frame::ItemProperties);
+          } else {
+            ++pos_;
+            out_.EndCollection();
+            Leave();
+            open.pop_back();
+          }
+          break;
+      }
+    }
+  }
+
+  // A component's prefix, class and name; its properties follow.
+  void BeginComponent(std::vector<Frame>& open) {
     Enter();
     ObjectKeyword keyword = ObjectKeyword::Object;
     std::optional<int64_t> position;
@@ -140,26 +207,11 @@ class StreamReader {
       Invalid(name_at, "the component name is not an identifier");
     }
     out_.BeginObject(keyword, name, class_name, position);
-    Properties();
-    while (Peek() != kNull) Component();
-    ++pos_;
-    out_.EndObject();
-    Leave();
+    open.push_back(Frame::ObjectProperties);
   }
 
-  // Name and value pairs up to an empty name.
-  void Properties() {
-    for (;;) {
-      const size_t at = pos_;
-      const std::string_view name = ShortString();
-      if (name.empty()) return;
-      if (!IsDottedIdentifier(name)) Invalid(at, "the property name is not an identifier");
-      out_.BeginProperty(name);
-      Value(Byte());
-    }
-  }
-
-  void Value(uint8_t type) {
+  // A value of `type`; a list or collection is opened on `open`.
+  void Value(uint8_t type, std::vector<Frame>& open) {
     switch (type) {
       case kNull:
         out_.Null();
@@ -167,10 +219,7 @@ class StreamReader {
       case kList:
         Enter();
         out_.BeginList();
-        while (Peek() != kNull) Value(Byte());
-        ++pos_;
-        out_.EndList();
-        Leave();
+        open.push_back(Frame::List);
         return;
       case kInt8:
       case kInt16:
@@ -219,16 +268,7 @@ class StreamReader {
       case kCollection:
         Enter();
         out_.BeginCollection();
-        while (Peek() != kNull) {
-          const std::optional<int64_t> index = OptionalIndex();
-          if (Byte() != kList) Invalid(pos_ - 1, "the collection item is not a list");
-          out_.BeginItem(index);
-          Properties();
-          out_.EndItem();
-        }
-        ++pos_;
-        out_.EndCollection();
-        Leave();
+        open.push_back(Frame::Collection);
         return;
       case kSingle:
         out_.Single(static_cast<uint32_t>(Unsigned(4)));

@@ -9,12 +9,18 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_lines.h"
+
 namespace lumivex {
 
 enum class ObjectKeyword { Object, Inherited, Inline };
 
 class FormTextWriter {
  public:
+  FormTextWriter() = default;
+  // Writes text only, as TextLines::TextOnly.
+  explicit FormTextWriter(TextLines lines) : lines_(std::move(lines)) {}
+
   // "object Name: TClass", "object TClass" when unnamed, " [n]" for a child position.
   void BeginObject(ObjectKeyword keyword, std::string_view name, std::string_view class_name,
                    std::optional<int64_t> position);
@@ -48,19 +54,24 @@ class FormTextWriter {
   void EndItem();
   void EndCollection();
 
-  std::vector<std::string> TakeLines() { return std::move(lines_); }
+  // Room for the text of a form read from `input_bytes` bytes.
+  void Reserve(std::size_t input_bytes, bool binary);
+  TextLines TakeLines() { return std::move(lines_); }
 
  private:
   enum class Frame { Object, Property, List, Collection, Item };
 
+  // The line a value goes on, opened for appending; the value's writer closes it.
   std::string& StartValue();
   void NewLine(int level, std::string_view text);
+  std::string_view Indent(int level);
   void Push(Frame frame) { frames_.push_back(frame); }
   void EndValue();
   void OpenBlock(Frame frame, std::string_view opener);
   void CloseBlock(std::string_view closer);
 
-  std::vector<std::string> lines_;
+  TextLines lines_;
+  std::string spaces_;
   std::vector<Frame> frames_;
   int level_ = 0;  // level of the next property, list item or collection item
 };

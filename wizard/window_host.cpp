@@ -183,7 +183,7 @@ class WindowHost : public ConversionHost {
 
 std::vector<std::string> RunConversion(TfmMain& window) {
   ConversionInput input;
-  input.form_text.reserve(static_cast<std::size_t>(window.listDFM->Count()));
+  input.form_text.reserve(0, static_cast<std::size_t>(window.listDFM->Count()));
   for (int i = 0; i < window.listDFM->Count(); ++i)
     input.form_text.push_back(window.listDFM->Item(i));
   input.source_file_name = QFile::encodeName(window.SourceFileName()).toStdString();
