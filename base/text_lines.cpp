@@ -17,18 +17,6 @@ TextLines::TextLines(std::initializer_list<std::string_view> lines) {
   for (const std::string_view line : lines) push_back(line);
 }
 
-void TextLines::push_back(std::string_view line) {
-  Start();
-  text_ += line;
-  text_ += kLineEnd;
-}
-
-void TextLines::push_back(std::initializer_list<std::string_view> parts) {
-  Start();
-  for (const std::string_view part : parts) text_ += part;
-  text_ += kLineEnd;
-}
-
 void TextLines::pop_back() {
   text_.resize(starts_.back());
   starts_.pop_back();
@@ -59,11 +47,6 @@ void TextLines::reserve(std::size_t bytes, std::size_t lines) {
   }
   AdviseLargeBlock(text_.data(), text_.capacity());
   if (indexed_) AdviseLargeBlock(starts_.data(), starts_.capacity() * sizeof(std::size_t));
-}
-
-std::string& TextLines::OpenLast() {
-  text_.resize(text_.size() - kLineEnd.size());
-  return text_;
 }
 
 std::vector<std::string> TextLines::ToVector() const {

@@ -38,9 +38,17 @@ class TextLines {
   std::string_view front() const { return (*this)[0]; }
   std::string_view back() const { return (*this)[size() - 1]; }
 
-  void push_back(std::string_view line);
+  void push_back(std::string_view line) {
+    Start();
+    text_.append(line.data(), line.size());
+    text_.append(kLineEnd.data(), kLineEnd.size());
+  }
   // A new line made of `parts`.
-  void push_back(std::initializer_list<std::string_view> parts);
+  void push_back(std::initializer_list<std::string_view> parts) {
+    Start();
+    for (const std::string_view part : parts) text_.append(part.data(), part.size());
+    text_.append(kLineEnd.data(), kLineEnd.size());
+  }
   void pop_back();
   void clear();
   // Replaces line `index` by `line`; later lines move.
@@ -55,8 +63,11 @@ class TextLines {
 
   // Appending to the last line: OpenLast strips its line end and returns the
   // buffer, which the caller may only append to; CloseLast ends the line again.
-  std::string& OpenLast();
-  void CloseLast() { text_ += kLineEnd; }
+  std::string& OpenLast() {
+    text_.resize(text_.size() - kLineEnd.size());
+    return text_;
+  }
+  void CloseLast() { text_.append(kLineEnd.data(), kLineEnd.size()); }
 
   // Every line followed by CR LF.
   const std::string& Text() const { return text_; }

@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <optional>
 
 #include "cli/output.h"
 #include "engine/convert.h"
 #include "formfile/form_file.h"
 #include "platform/atomic_file.h"
+#include "platform/read_only_file.h"
 #include "shell/settings.h"
 #include "shell/shipped_lists.h"
 
@@ -77,6 +80,28 @@ class CommandLineHost : public ConversionHost {
   std::vector<std::pair<ClassList, std::string>> appended_;
   int line_reached_ = -1;
 };
+
+// The form file as text, written only once all of it is known good. The file is
+// mapped, not copied, and the text is made in pieces as they are written.
+void WriteTextForm(const FormJob& job) {
+  const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::Open(job.form);
+  if (!file) throw EFormFileError("Cannot open file " + job.form);
+  const auto refuse_changed = [&] {
+    if (file->Changed()) throw EFormFileError("Cannot read file " + job.form + ": it changed");
+  };
+  std::optional<FormText> text;
+  try {
+    text.emplace(file->Bytes());
+  } catch (const EFormFileError&) {
+    refuse_changed();  // what was found wrong may be the change
+    throw;
+  }
+  refuse_changed();
+  WriteOutput(job.output, [&](const ByteSink& sink) {
+    text->Write(sink);
+    refuse_changed();  // before a file written is put in place
+  });
+}
 
 }  // namespace
 
@@ -160,7 +185,7 @@ FormOutcome ConvertFormFile(const FormJob& job, const Flags& flags, const Settin
   try {
     if (!flags.text_only) RefuseInvalidUnitName(job);
     if (flags.text_only) {
-      WriteOutput(job.output, LoadFormFileText(job.form));
+      WriteTextForm(job);
       outcome.converted = true;
       return outcome;
     }

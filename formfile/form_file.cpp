@@ -99,9 +99,34 @@ void LoadFormFile(const std::string& file_name, TextLines& lines) {
   lines = FormTextLinesFromBytes(ReadFormFileBytes(file_name).View());
 }
 
-std::string LoadFormFileText(const std::string& file_name) {
-  TextLines lines = ReadFormText(ReadFormFileBytes(file_name).View(), TextLines::TextOnly());
-  return std::move(lines).TakeText();
+namespace {
+// Small enough to stay in the processor's cache while it is filled and
+// written, large enough that writing it costs little.
+constexpr std::size_t kTextPiece = std::size_t{256} << 10;
+}  // namespace
+
+FormText::FormText(std::string_view bytes) {
+  if (bytes.starts_with('\xFF')) {
+    stream_ = FormResourceStream(bytes);
+    stream_offset_ = static_cast<std::uint64_t>(stream_.data() - bytes.data());
+  } else if (bytes.starts_with("TPF0")) {
+    stream_ = bytes;
+  } else {
+    text_ = ReadFormText(bytes, TextLines::TextOnly()).TakeText();
+    return;
+  }
+  CheckFormStream(stream_, stream_offset_);
+}
+
+void FormText::Write(const std::function<void(std::string_view)>& sink) const {
+  if (stream_.data() == nullptr) {
+    sink(text_);
+    return;
+  }
+  FormTextWriter writer(TextLines::TextOnly());
+  writer.StreamTo(sink, kTextPiece);
+  ReadFormStream(stream_, writer, stream_offset_);
+  writer.Flush();
 }
 
 }  // namespace lumivex

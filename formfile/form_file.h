@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,8 +50,24 @@ void LoadFormFile(const std::string& file_name, TextLines& lines);
 Lines FormTextFromBytes(std::string_view bytes);
 TextLines FormTextLinesFromBytes(std::string_view bytes);
 
-// The text form of the file at `file_name` as a file holds it, every line
-// followed by CR LF; failures as LoadFormFile.
-std::string LoadFormFileText(const std::string& file_name);
+// The text form of a form file's bytes, checked whole when made and written
+// later in pieces, so that nothing is written for a malformed form and the
+// text of a binary form is never held at once: its stream is read twice, once
+// to check it and once to write it. `bytes` must outlive the FormText and stay
+// as they were.
+class FormText {
+ public:
+  // Raises "Invalid stream format" as FormTextFromBytes does.
+  explicit FormText(std::string_view bytes);
+
+  // Hands the text, every line followed by CR LF, to `sink` in order, in
+  // pieces of some hundred kilobytes.
+  void Write(const std::function<void(std::string_view)>& sink) const;
+
+ private:
+  std::string_view stream_;  // of a binary form
+  std::uint64_t stream_offset_ = 0;
+  std::string text_;  // of a text form, made at once
+};
 
 }  // namespace lumivex

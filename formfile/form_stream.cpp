@@ -42,9 +42,40 @@ constexpr uint8_t kFlagInherited = 1;
 constexpr uint8_t kFlagChildPosition = 2;
 constexpr uint8_t kFlagInline = 4;
 
+// A form's parts as the stream holds them, for a reader that only checks it.
+struct FormChecker {
+  void BeginObject(ObjectKeyword, std::string_view, std::string_view, std::optional<int64_t>) {}
+  void EndObject() {}
+  void BeginProperty(std::string_view) {}
+  void Integer(int64_t) {}
+  void Extended(const unsigned char*) {}
+  void Double(uint64_t) {}
+  void Single(uint32_t) {}
+  void Currency(int64_t) {}
+  void Date(uint64_t) {}
+  void AnsiString(std::string_view) {}
+  void Utf16String(std::string_view) {}
+  void Utf8String(std::string_view) {}
+  void Ident(std::string_view) {}
+  void Boolean(bool) {}
+  void Nil() {}
+  void Null() {}
+  void Binary(std::string_view) {}
+  void Set(const std::vector<std::string_view>&) {}
+  void BeginList() {}
+  void EndList() {}
+  void BeginCollection() {}
+  void BeginItem(std::optional<int64_t>) {}
+  void EndItem() {}
+  void EndCollection() {}
+};
+
+// Every check is the reader's: given the same bytes, it fails for a checker
+// exactly where it fails for a writer.
+template <typename Out>
 class StreamReader {
  public:
-  StreamReader(std::string_view stream, FormTextWriter& out, uint64_t file_offset)
+  StreamReader(std::string_view stream, Out& out, uint64_t file_offset)
       : data_(stream), out_(out), file_offset_(file_offset) {}
 
   void ReadForm() {
@@ -247,7 +278,8 @@ class StreamReader {
         out_.Binary(LongBytes());
         return;
       case kSet: {
-        std::vector<std::string_view> members;
+        std::vector<std::string_view>& members = members_;
+        members.clear();
         for (;;) {
           const std::string_view member = ShortString();
           if (member.empty()) break;
@@ -300,9 +332,10 @@ class StreamReader {
 
   std::string_view data_;
   size_t pos_ = 0;
-  FormTextWriter& out_;
+  Out& out_;
   uint64_t file_offset_;
   int depth_ = 0;
+  std::vector<std::string_view> members_;  // of the set being read
 };
 
 }  // namespace
@@ -337,7 +370,12 @@ std::string_view FormResourceStream(std::string_view file) {
 }
 
 void ReadFormStream(std::string_view stream, FormTextWriter& out, uint64_t file_offset) {
-  StreamReader(stream, out, file_offset).ReadForm();
+  StreamReader<FormTextWriter>(stream, out, file_offset).ReadForm();
+}
+
+void CheckFormStream(std::string_view stream, uint64_t file_offset) {
+  FormChecker checker;
+  StreamReader<FormChecker>(stream, checker, file_offset).ReadForm();
 }
 
 }  // namespace lumivex

@@ -1,7 +1,9 @@
 #include "formfile/form_text_writer.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "formfile/form_float.h"
 
@@ -23,14 +25,39 @@ struct HexPairs {
 };
 constexpr HexPairs kHexPairs;
 
+// The same pairs as the 16-bit words that hold them in memory order.
+struct HexWords {
+  uint16_t words[256];
+  constexpr HexWords() : words() {
+    for (int b = 0; b < 256; ++b) {
+      const auto high = static_cast<uint16_t>(static_cast<unsigned char>(kHexPairs.pairs[2 * b]));
+      const auto low =
+          static_cast<uint16_t>(static_cast<unsigned char>(kHexPairs.pairs[2 * b + 1]));
+      words[b] = std::endian::native == std::endian::little
+                     ? static_cast<uint16_t>(high | low << 8)
+                     : static_cast<uint16_t>(high << 8 | low);
+    }
+  }
+};
+constexpr HexWords kHexWords;
+
 void AppendHex(std::string& out, std::string_view bytes) {
   const size_t at = out.size();
   out.resize(at + 2 * bytes.size());
   char* p = out.data() + at;
-  for (const char c : bytes) {
-    std::memcpy(p, kHexPairs.pairs + 2 * static_cast<unsigned char>(c), 2);
-    p += 2;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t count = bytes.size();
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Four bytes' digits stored at once.
+    for (; i + 4 <= count; i += 4, p += 8) {
+      const uint64_t digits =
+          uint64_t{kHexWords.words[b[i]]} | uint64_t{kHexWords.words[b[i + 1]]} << 16 |
+          uint64_t{kHexWords.words[b[i + 2]]} << 32 | uint64_t{kHexWords.words[b[i + 3]]} << 48;
+      std::memcpy(p, &digits, 8);
+    }
   }
+  for (; i < count; ++i, p += 2) std::memcpy(p, &kHexWords.words[b[i]], 2);
 }
 
 void AppendInteger(std::string& out, int64_t value) {
@@ -164,8 +191,26 @@ std::string_view FormTextWriter::Indent(int level) {
   return std::string_view(spaces_).substr(0, width);
 }
 
+void FormTextWriter::StreamTo(std::function<void(std::string_view)> sink, std::size_t piece) {
+  sink_ = std::move(sink);
+  piece_ = piece;
+  lines_.reserve(piece + piece / 4, 0);
+}
+
+void FormTextWriter::Flush() {
+  if (!sink_ || lines_.Bytes() == 0) return;
+  sink_(lines_.Text());
+  lines_.clear();
+}
+
+TextLines& FormTextWriter::Room() {
+  // Only the last line is ever reopened: the lines before a new one are done.
+  if (lines_.Bytes() >= piece_) Flush();
+  return lines_;
+}
+
 void FormTextWriter::NewLine(int level, std::string_view text) {
-  lines_.push_back({Indent(level), text});
+  Room().push_back({Indent(level), text});
 }
 
 std::string& FormTextWriter::StartValue() {
@@ -197,7 +242,7 @@ void FormTextWriter::BeginObject(ObjectKeyword keyword, std::string_view name,
   const std::string_view word = keyword == ObjectKeyword::Inline      ? "inline "
                                 : keyword == ObjectKeyword::Inherited ? "inherited "
                                                                       : "object ";
-  lines_.push_back({Indent(level_), word, name, name.empty() ? "" : ": ", class_name});
+  Room().push_back({Indent(level_), word, name, name.empty() ? "" : ": ", class_name});
   if (position) {
     lines_.OpenLast() += " [" + std::to_string(*position) + "]";
     lines_.CloseLast();
@@ -213,7 +258,7 @@ void FormTextWriter::EndObject() {
 }
 
 void FormTextWriter::BeginProperty(std::string_view name) {
-  lines_.push_back({Indent(level_), name, " = "});
+  Room().push_back({Indent(level_), name, " = "});
   Push(Frame::Property);
 }
 
@@ -310,7 +355,7 @@ void FormTextWriter::Binary(std::string_view bytes) {
     lines_.CloseLast();
     const std::string indent(Indent(level_ + 1));
     for (size_t at = 0; at < bytes.size(); at += kBytesPerHexLine) {
-      lines_.push_back(indent);
+      Room().push_back(indent);
       AppendHex(lines_.OpenLast(), bytes.substr(at, kBytesPerHexLine));
       lines_.CloseLast();
     }

@@ -3,7 +3,9 @@
 // reader hands over in stream order. Readers validate names and lengths before
 // they hand anything over; the writer only lays the text out.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,9 +60,18 @@ class FormTextWriter {
   void Reserve(std::size_t input_bytes, bool binary);
   TextLines TakeLines() { return std::move(lines_); }
 
+  // Hands the text written so far to `sink` (and forgets it) whenever it has
+  // grown to `piece` bytes, between lines; Flush hands over the rest. For a
+  // writer made with TextLines::TextOnly.
+  void StreamTo(std::function<void(std::string_view)> sink, std::size_t piece);
+  void Flush();
+
  private:
   enum class Frame { Object, Property, List, Collection, Item };
 
+  // The lines, with the text so far handed to the sink first when it has grown
+  // to a piece: called before each new line.
+  TextLines& Room();
   // The line a value goes on, opened for appending; the value's writer closes it.
   std::string& StartValue();
   void NewLine(int level, std::string_view text);
@@ -71,6 +82,8 @@ class FormTextWriter {
   void CloseBlock(std::string_view closer);
 
   TextLines lines_;
+  std::function<void(std::string_view)> sink_;
+  std::size_t piece_ = SIZE_MAX;  // none without a sink
   std::string spaces_;
   std::vector<Frame> frames_;
   int level_ = 0;  // level of the next property, list item or collection item
