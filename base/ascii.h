@@ -53,12 +53,18 @@ inline bool IsIdentifier(std::string_view text) {
 
 // "Font.Name", "DataModule1.Table1": identifiers joined by single dots.
 inline bool IsDottedIdentifier(std::string_view text) {
-  for (;;) {
-    const std::size_t dot = text.find('.');
-    if (!IsIdentifier(text.substr(0, dot))) return false;
-    if (dot == std::string_view::npos) return true;
-    text.remove_prefix(dot + 1);
+  bool at_start = true;  // of an identifier
+  for (const char c : text) {
+    if (at_start) {
+      if (!IsIdentifierStart(c)) return false;
+      at_start = false;
+    } else if (c == '.') {
+      at_start = true;
+    } else if (!IsIdentifierChar(c)) {
+      return false;
+    }
   }
+  return !at_start;
 }
 
 // Equality ignoring the letter case of ASCII letters.

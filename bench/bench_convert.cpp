@@ -11,33 +11,34 @@ namespace {
 ConversionInput Components(int n) {
   ConversionInput in;
   in.source_file_name = "bench.dfm";
-  in.form_text = {"object Form1: TForm1", "  Caption = 'bench'"};
+  Lines text = {"object Form1: TForm1", "  Caption = 'bench'"};
   for (int i = 0; i < n; ++i) {
     const std::string name = "Button" + std::to_string(i);
-    in.form_text.insert(
-        in.form_text.end(),
-        {"  object " + name + ": TButton", "    Left = 8", "    Top = 8", "    Caption = 'B'",
-         "    TabOrder = " + std::to_string(n - i), "    OnClick = ButtonClick", "  end"});
+    text.insert(text.end(), {"  object " + name + ": TButton", "    Left = 8", "    Top = 8",
+                             "    Caption = 'B'", "    TabOrder = " + std::to_string(n - i),
+                             "    OnClick = ButtonClick", "  end"});
   }
-  in.form_text.push_back("end");
+  text.push_back("end");
+  in.form_text = text;
   return in;
 }
 
 ConversionInput Picture(int bytes) {
   ConversionInput in;
   in.source_file_name = "bench.dfm";
-  in.form_text = {"object Form1: TForm1", "  object Image1: TImage", "    Picture.Data = {"};
+  Lines text = {"object Form1: TForm1", "  object Image1: TImage", "    Picture.Data = {"};
   const std::string line(64, 'A');
-  for (int i = 0; i < bytes / 32; ++i) in.form_text.push_back("      " + line);
-  in.form_text.back() += "}";
-  in.form_text.insert(in.form_text.end(), {"  end", "end"});
+  for (int i = 0; i < bytes / 32; ++i) text.push_back("      " + line);
+  text.back() += "}";
+  text.insert(text.end(), {"  end", "end"});
+  in.form_text = text;
   return in;
 }
 
 void BM_ConvertComponents(benchmark::State& state) {
   const ConversionInput input = Components(static_cast<int>(state.range(0)));
   QuietHost host;
-  for (auto _ : state) benchmark::DoNotOptimize(ConvertForm(input, host));
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertAndWrite(input, host));
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ConvertComponents)
@@ -49,7 +50,7 @@ BENCHMARK(BM_ConvertComponents)
 void BM_ConvertPicture(benchmark::State& state) {
   const ConversionInput input = Picture(static_cast<int>(state.range(0)));
   QuietHost host;
-  for (auto _ : state) benchmark::DoNotOptimize(ConvertForm(input, host));
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertAndWrite(input, host));
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ConvertPicture)

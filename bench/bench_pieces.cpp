@@ -106,10 +106,11 @@ BENCHMARK(BM_ClassifyLine)->Unit(benchmark::kMicrosecond);
 ConversionInput OneComponent(std::vector<std::string> body) {
   ConversionInput in;
   in.source_file_name = "bench.dfm";
-  in.form_text = {"object Form1: TForm1", "  object Image1: TImage"};
-  in.form_text.insert(in.form_text.end(), std::make_move_iterator(body.begin()),
-                      std::make_move_iterator(body.end()));
-  in.form_text.insert(in.form_text.end(), {"  end", "end"});
+  Lines text = {"object Form1: TForm1", "  object Image1: TImage"};
+  text.insert(text.end(), std::make_move_iterator(body.begin()),
+              std::make_move_iterator(body.end()));
+  text.insert(text.end(), {"  end", "end"});
+  in.form_text = text;
   return in;
 }
 
@@ -126,7 +127,7 @@ void BM_ConvertBinaryValue(benchmark::State& state) {
   body.back() += "}";
   const ConversionInput input = OneComponent(std::move(body));
   QuietHost host;
-  for (auto _ : state) benchmark::DoNotOptimize(ConvertForm(input, host));
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertAndWrite(input, host));
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ConvertBinaryValue)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
@@ -135,16 +136,17 @@ BENCHMARK(BM_ConvertBinaryValue)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 void BM_ConvertTabOrders(benchmark::State& state) {
   ConversionInput in;
   in.source_file_name = "bench.dfm";
-  in.form_text = {"object Form1: TForm1"};
+  Lines text = {"object Form1: TForm1"};
   uint64_t seed = 88172645463325252u;
   for (int64_t i = 0; i < state.range(0); ++i) {
-    in.form_text.insert(in.form_text.end(),
-                        {"  object Button" + std::to_string(i) + ": TButton",
-                         "    TabOrder = " + std::to_string(NextRandom(seed) % 100000), "  end"});
+    text.insert(text.end(),
+                {"  object Button" + std::to_string(i) + ": TButton",
+                 "    TabOrder = " + std::to_string(NextRandom(seed) % 100000), "  end"});
   }
-  in.form_text.push_back("end");
+  text.push_back("end");
+  in.form_text = text;
   QuietHost host;
-  for (auto _ : state) benchmark::DoNotOptimize(ConvertForm(in, host));
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertAndWrite(in, host));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ConvertTabOrders)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -170,7 +172,7 @@ void BM_ConvertCollections(benchmark::State& state) {
   }
   const ConversionInput input = OneComponent(std::move(body));
   QuietHost host;
-  for (auto _ : state) benchmark::DoNotOptimize(ConvertForm(input, host));
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertAndWrite(input, host));
   state.SetItemsProcessed(state.iterations() * items);
 }
 BENCHMARK(BM_ConvertCollections)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,7 @@
 //   gen_form deep-collection --items N --depth D BASE   N items D collections deep
 //   gen_form tab-orders --items N BASE               N buttons in shuffled tab order
 //   gen_form binary-value --bytes N BASE             one picture of N bytes
-//   gen_form settings-blank --bytes N FILE           a settings file of blank lines
+//   gen_form settings-blank --bytes N FILE           a settings file of N bytes of blank lines
 
 #include <cctype>
 #include <cstdint>
@@ -667,10 +667,15 @@ void BinaryValue(FormWriter& w, Random& rnd, int64_t bytes) {
 
 // A settings file whose lines are all blank, scrambled as the converter
 // writes them.
+// Six option lines, blank lines up to `bytes`, then the three lists: a settings
+// file whose blank lines, before the first list, are read and not kept.
 void SettingsBlank(const std::string& path, int64_t bytes) {
-  std::string text;
-  text.reserve(static_cast<size_t>(bytes));
+  const std::string lists =
+      "(*TComponents*)\r\nTTimer\r\n(*TControls*)\r\nTLabel\r\n(*TWinControls*)\r\nTButton\r\n";
+  std::string text = "t\r\na\r\na\r\nf\r\nt\r\nt\r\n";
+  text.reserve(static_cast<size_t>(bytes) + lists.size());
   while (static_cast<int64_t>(text.size()) + 2 <= bytes) text += "\r\n";
+  text += lists;
   Output out(path);
   out.Put(lumivex::ScrambleStream(lumivex::kSettingsKey, text));
 }

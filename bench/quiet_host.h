@@ -1,11 +1,13 @@
 #pragma once
 // A conversion host that answers every question at once and shows nothing.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/conversion_host.h"
+#include "engine/convert.h"
 
 namespace lumivex {
 
@@ -22,5 +24,12 @@ class QuietHost : public ConversionHost {
   bool AskCompanionMissing(const std::string&) override { return false; }
   std::string ChooseCompanionFile() override { return {}; }
 };
+
+// Converts as the converter does, writing the unit to nowhere; its size.
+inline std::size_t ConvertAndWrite(const ConversionInput& input, ConversionHost& host) {
+  std::size_t bytes = 0;
+  ConvertFormUnit(input, host).Write([&bytes](std::string_view piece) { bytes += piece.size(); });
+  return bytes;
+}
 
 }  // namespace lumivex

@@ -3,10 +3,14 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <optional>
 
 #include "cli/output.h"
 #include "engine/convert.h"
 #include "formfile/form_file.h"
+#include "platform/atomic_file.h"
+#include "platform/read_only_file.h"
 #include "shell/settings.h"
 #include "shell/shipped_lists.h"
 
@@ -77,6 +81,28 @@ class CommandLineHost : public ConversionHost {
   int line_reached_ = -1;
 };
 
+// The form file as text, written only once all of it is known good. The file is
+// mapped, not copied, and the text is made in pieces as they are written.
+void WriteTextForm(const FormJob& job) {
+  const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::Open(job.form);
+  if (!file) throw EFormFileError("Cannot open file " + job.form);
+  const auto refuse_changed = [&] {
+    if (file->Changed()) throw EFormFileError("Cannot read file " + job.form + ": it changed");
+  };
+  std::optional<FormText> text;
+  try {
+    text.emplace(file->Bytes());
+  } catch (const EFormFileError&) {
+    refuse_changed();  // what was found wrong may be the change
+    throw;
+  }
+  refuse_changed();
+  WriteOutput(job.output, [&](const ByteSink& sink) {
+    text->Write(sink);
+    refuse_changed();  // before a file written is put in place
+  });
+}
+
 }  // namespace
 
 Settings SettingsInForce(const Flags& flags) {
@@ -88,9 +114,9 @@ Settings SettingsInForce(const Flags& flags) {
     if (!std::filesystem::exists(flags.settings, ec)) {
       throw Exception("Cannot open file " + flags.settings);
     }
-    const std::vector<std::string> lines = ReadSettingsLines(flags.settings);
-    if (!IsSettingsText(lines)) throw Exception(flags.settings + " is not a settings file");
-    ApplySettingsLines(lines, settings.options, settings.lists);
+    if (!ReadCheckedSettings(flags.settings, settings.options, settings.lists)) {
+      throw Exception(flags.settings + " is not a settings file");
+    }
   }
   if (flags.lists == "modern") {
     const std::string path = ShippedListsPath("modern");
@@ -158,27 +184,27 @@ FormOutcome ConvertFormFile(const FormJob& job, const Flags& flags, const Settin
   int line_reached = -1;
   try {
     if (!flags.text_only) RefuseInvalidUnitName(job);
-    Lines form_text;
-    LoadFormFile(job.form, form_text);
     if (flags.text_only) {
-      WriteOutput(job.output, JoinLines(form_text));
+      WriteTextForm(job);
       outcome.converted = true;
       return outcome;
     }
+    TextLines form_text;
+    LoadFormFile(job.form, form_text);
     CommandLineHost host(flags, settings, messages);
     ConversionInput input;
     input.form_text = std::move(form_text);
     input.source_file_name = job.form;
     input.companion_file = job.companion;
-    Lines unit;
+    UnitText unit;  // its binary values are read from `input` as it is written
     try {
-      unit = ConvertForm(input, host);
+      unit = ConvertFormUnit(input, host);
     } catch (...) {
       line_reached = host.line_reached();
       throw;
     }
-    unit.front() = UnitLine(job);
-    WriteOutput(job.output, JoinLines(unit));
+    unit.ReplaceFirst(UnitLine(job));
+    WriteOutput(job.output, [&unit](const ByteSink& sink) { unit.Write(sink); });
     outcome.appended = std::move(host.appended());
     outcome.converted = true;
   } catch (const std::exception& error) {

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "base/large_blocks.h"
 #include "cli/batch.h"
 #include "cli/flags.h"
 #include "cli/host.h"
 #include "cli/output.h"
 #include "engine/companion_file.h"
+#include "platform/large_pages.h"
 #include "platform/process.h"
 #include "shell/settings.h"
 
@@ -73,6 +75,7 @@ int Run(const Flags& flags) {
 }  // namespace lumivex
 
 int main(int argc, char** argv) {
+  lumivex::SetLargeBlockAdvice(lumivex::AdviseHugePages);
   lumivex::SetUpCommandLineProcess();
   lumivex::Flags flags;
   if (const auto status = lumivex::ParseFlags(argc, argv, flags)) return *status;

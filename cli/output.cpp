@@ -37,12 +37,19 @@ std::string UnitLine(const FormJob& job) {
   return name ? "unit " + *name + ";" : "unit";
 }
 
-void WriteOutput(const std::string& path, const std::string& bytes) {
+void WriteOutput(const std::string& path, std::string_view bytes) {
+  WriteOutput(path, [bytes](const ByteSink& sink) { sink(bytes); });
+}
+
+void WriteOutput(const std::string& path, const std::function<void(const ByteSink&)>& produce) {
   if (path.empty() || path == "-") {
-    std::cout << bytes << std::flush;
+    produce([](std::string_view piece) {
+      std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    });
+    std::cout << std::flush;
     if (!std::cout) throw Exception("Cannot write to standard output");
   } else {
-    WriteFileAtomically(path, bytes);
+    WriteFileAtomically(path, produce);
   }
 }
 

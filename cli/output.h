@@ -2,8 +2,10 @@
 // Where units go: the unit's first line, standard output or a file replaced
 // atomically, and the rule that no input is ever written.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formfile/form_file.h"
@@ -25,7 +27,10 @@ void RefuseInvalidUnitName(const FormJob& job);
 std::string UnitLine(const FormJob& job);
 
 // Writes to standard output (`path` empty or "-") or replaces the file.
-void WriteOutput(const std::string& path, const std::string& bytes);
+void WriteOutput(const std::string& path, std::string_view bytes);
+// The same for bytes that `produce` hands over in pieces.
+void WriteOutput(const std::string& path,
+                 const std::function<void(const std::function<void(std::string_view)>&)>& produce);
 
 // A file the run reads, and what it is to the run ("the form file", ...).
 struct RunInput {

@@ -283,12 +283,16 @@ void TvxDynArray::Grow() {
 }
 
 void TvxDynArray::Expand() {
+  ExpandTo(static_cast<std::size_t>(count_) + 1);
+}
+
+void TvxDynArray::ExpandTo(std::size_t needed) {
   const auto item = static_cast<std::size_t>(item_size_);
   // Size() is a signed 32-bit byte count.
   const std::size_t max_count = std::numeric_limits<std::int32_t>::max() / item;
-  if (capacity_ >= max_count) throw EDynArrayResources();
-  const std::size_t wanted =
-      capacity_ == 0 ? std::max<std::size_t>(1, kMinBlockBytes / item) : 2 * capacity_;
+  if (needed > max_count) throw EDynArrayResources();
+  std::size_t wanted = capacity_ == 0 ? std::max<std::size_t>(1, kMinBlockBytes / item) : capacity_;
+  while (wanted < needed) wanted = 2 * wanted;
   const std::size_t capacity = std::min(wanted, max_count);
   std::unique_ptr<unsigned char[]> block;
   try {
@@ -321,6 +325,23 @@ void* TvxDynArray::Add(const void* item) {
   std::memcpy(At(count_), item, static_cast<std::size_t>(item_size_));
   ++count_;
   return data_.get();
+}
+
+void* TvxDynArray::AddRange(const void* items, std::int32_t count) {
+  if (item_size_ <= 0 || items == nullptr || count < 0) throw EDynArrayAddError();
+  const auto item = static_cast<std::size_t>(item_size_);
+  const std::size_t needed = static_cast<std::size_t>(count_) + static_cast<std::size_t>(count);
+  if (needed > capacity_) {
+    const auto* p = static_cast<const unsigned char*>(items);
+    const std::ptrdiff_t inside = Holds(p) ? p - data_.get() : -1;
+    ExpandTo(needed);
+    if (inside >= 0) items = data_.get() + inside;
+  }
+  if (count > 0) {
+    std::memmove(At(count_), items, static_cast<std::size_t>(count) * item);
+    count_ += count;
+  }
+  return Data();
 }
 
 void* TvxDynArray::Insert(std::int32_t index, const void* item) {

@@ -83,6 +83,11 @@ class TvxDynArray {
   // array). EDynArrayResources when the block cannot grow (the array is then
   // unchanged); EDynArrayAddError for a null item.
   void* Add(const void* item);
+  // Appends copies of the `count` elements at `items`, as `count` Adds would,
+  // growing the block at most once per doubling. EDynArrayResources when the
+  // block cannot hold them (the array is then unchanged); EDynArrayAddError
+  // for null items or a negative count.
+  void* AddRange(const void* items, std::int32_t count);
   // Inserts before index; index == Count appends. An empty array refuses
   // (EDynArrayInsError). A bad index raises EDynArrayIndexBounds after the
   // block has grown: the new zero-filled element stays at the end.
@@ -110,6 +115,8 @@ class TvxDynArray {
  private:
   void Grow();    // one more zero-filled element at the end, amortised
   void Expand();  // a larger block; EDynArrayResources when none can be had
+  // A block of at least `capacity` elements; EDynArrayResources when none can be had.
+  void ExpandTo(std::size_t capacity);
   unsigned char* At(std::int32_t index) const {
     return data_.get() + static_cast<std::size_t>(index) * static_cast<std::size_t>(item_size_);
   }

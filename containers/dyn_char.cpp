@@ -18,6 +18,10 @@ void TvxDynChar::Add(char c) {
   data_ = store_->Add(&c);
 }
 
+void TvxDynChar::Add(const char* chars, std::int32_t count) {
+  data_ = store_->AddRange(chars, count);
+}
+
 char TvxDynChar::Items(std::int32_t index) const {
   if (index < 0 || index >= Count()) throw EDynArrayTypeAccessError();
   return static_cast<const char*>(data_)[index];

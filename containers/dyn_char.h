@@ -32,6 +32,8 @@ class TvxDynChar : public TvxCustomDynarray {
  public:
   TvxDynChar();
   void Add(char c);
+  // Appends the `count` characters at `chars` at once.
+  void Add(const char* chars, std::int32_t count);
   char Items(std::int32_t index) const;  // raises EDynArrayTypeAccessError
 };
 

@@ -17,9 +17,10 @@ std::string WithoutChildPosition(std::string class_name) {
 }
 
 // The class named on an object line, without a child position.
-std::string ObjectClassName(const std::string& line) {
+std::string ObjectClassName(std::string_view line) {
   const std::size_t colon = line.find(':');
-  return WithoutChildPosition(colon + 2 <= line.size() ? line.substr(colon + 2) : std::string());
+  return WithoutChildPosition(colon + 2 <= line.size() ? std::string(line.substr(colon + 2))
+                                                       : std::string());
 }
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
@@ -56,7 +57,7 @@ void ConversionRun::FindControlObjects() {
       control_objects_[static_cast<std::size_t>(open.back())] = 1;
   };
   for (int i = 0; i < LineCount(); ++i) {
-    const std::string& line = Line(i);
+    const std::string_view line = Line(i);
     switch (ClassifyLine(line)) {
       case LineKind::Object: {
         // A child that is an item (of a menu or a tool bar), a field or a
@@ -80,7 +81,7 @@ void ConversionRun::FindControlObjects() {
         // Left and Top count below the form's own components: there they are
         // a control's place, while the form's non-visual components store
         // their place in the designer under the same names.
-        const std::string name = TrimBlanks(line.substr(0, line.find('=')));
+        const std::string_view name = Trimmed(line.substr(0, line.find('=')));
         if (IsControlProperty(name) || (open.size() >= 3 && (name == "Left" || name == "Top"))) {
           mark_open();
         }
@@ -100,7 +101,7 @@ void ConversionRun::FindControlObjects() {
 }
 
 void ConversionRun::DeclareComponent() {
-  const std::string& line = Line(LineIndex);
+  const std::string_view line = Line(LineIndex);
   const ObjectKeywordSpan keyword = FindObjectKeyword(line);
   if (keyword.length == 0) return;
   const std::size_t name_at = keyword.pos + keyword.length + 1;

@@ -28,7 +28,7 @@ static_assert(sizeof(TabOrderEntry) == 8);
 class ConversionRun {
  public:
   ConversionRun(const ConversionInput& input, ConversionHost& host);
-  Lines Run();
+  UnitText Run();
 
  private:
   // Skeleton and order of the run.
@@ -53,35 +53,41 @@ class ConversionRun {
   void TranslateValueBlock(int first_line, int last_line, int kind);
   void TranslateStringList(int first_line, int last_line);
   void TranslateBinaryData(int first_line, int last_line);
-  void CollectHexDigits(int first_line, int last_line, class TvxDynChar& digits);
+  // Fails, before anything is collected, for a value with more digits than
+  // the containers can count.
+  void CheckBinarySize(int first_line, int last_line);
+  // Checks the hex digits of the binary value in the lines and counts them
+  // (`digits` receives the first ones, up to those that frame the image).
+  std::int64_t CollectHexDigits(int first_line, int last_line, class TvxDynChar& digits);
   void EmitTabOrders();
-  void WriteStatement(std::string statement);
+  void WriteStatement(std::initializer_list<std::string_view> parts);
   // Translates the property line at `index` (and the value it opens); returns
   // the index of its last line.
   int TranslateProperty(int index, bool in_item);
-  void TranslateCollection(int first_line, int last_line, const std::string& name);
+  // Translates the items of a collection and of every collection inside it,
+  // with a stack of the open ones.
+  void TranslateCollection(int first_line, int last_line, std::string_view name);
   // Statements held back until what they need exists (statement_order.cpp).
   void FindDeclarations();
   void ScanBlock(int first_line);
   void WriteTextReset(const std::string& class_name);
   // True when the statement of the property line at `index` is held back.
-  bool DeferStatement(int index, const std::string& name, const std::string& value,
-                      const std::string& statement);
+  bool DeferStatement(int index, std::string_view name, std::string_view value,
+                      std::string_view statement);
   void PropertyWritten(int index);
   void EmitAfterBlocks();
 
   // Where a multi-line value opened at `first_line` closes; raises when it
-  // never does, or when values nest more than kMaxValueNesting levels within
-  // it (`depth`: the levels that enclose it).
-  static constexpr int kMaxValueNesting = 1000;
-  int ValueEnd(int first_line, int kind, int depth = 0) const;
+  // never does. Each line is scanned once, whatever the nesting: the ends of
+  // collections inside the value are kept for when they are asked for.
+  int ValueEnd(int first_line, int kind);
   void WarnAncestor(int line);
   void Warn(int line, std::string message);
   [[noreturn]] void Fail(const std::string& message) const;
-  const std::string& Line(int index) const { return text_[static_cast<std::size_t>(index)]; }
+  std::string_view Line(int index) const { return text_[static_cast<std::size_t>(index)]; }
   int LineCount() const { return static_cast<int>(text_.size()); }
 
-  const Lines& text_;
+  const TextLines& text_;
   const ConversionInput& input_;
   ConversionHost& host_;
   UnitText unit_;
@@ -123,6 +129,16 @@ class ConversionRun {
   bool short_binary_warned_ = false;
   bool ancestor_warned_ = false;
   std::string indent_ = "    ";  // of statements in the open block
+  std::string statement_;        // the statement being translated, reused
+  // The end line of each collection found inside a scanned one, by opening line.
+  std::vector<int> collection_ends_;
+  // Set while TranslateCollection runs: a collection in an item is handed back
+  // to it (its opening line, last line and name) instead of being translated.
+  bool in_collection_ = false;
+  struct NestedCollection {
+    int first_line = -1, last_line = -1;
+    std::string_view name;
+  } nested_;
   // Components by lower-case name: the line that declares each.
   std::unordered_map<std::string, int> declared_at_;
   // The property lines of the block last scanned, [block_first_, block_end_),

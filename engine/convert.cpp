@@ -5,6 +5,10 @@
 namespace lumivex {
 
 Lines ConvertForm(const ConversionInput& input, ConversionHost& host) {
+  return ConvertFormUnit(input, host).Lines();
+}
+
+UnitText ConvertFormUnit(const ConversionInput& input, ConversionHost& host) {
   ConversionRun run(input, host);
   return run.Run();
 }
@@ -28,12 +32,14 @@ void ConversionRun::Fail(const std::string& message) const {
   throw EConversionError(message);
 }
 
-Lines ConversionRun::Run() {
+UnitText ConversionRun::Run() {
   TabOrderList.Clear();
   CheckFormText();
   TabOrderNames.clear();
+  // The unit's statements take about the form text's size.
+  unit_.Reserve(text_.Bytes() + text_.Bytes() / 4);
   BuildUnit();
-  return unit_.Lines();
+  return std::move(unit_);
 }
 
 }  // namespace lumivex

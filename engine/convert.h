@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "base/text_lines.h"
 #include "engine/conversion_host.h"
+#include "engine/unit_text.h"
 
 namespace lumivex {
 
@@ -20,7 +22,7 @@ class EConversionError : public Exception {
 };
 
 struct ConversionInput {
-  Lines form_text;               // the text form, one line per item
+  TextLines form_text;           // the text form, one line per item
   std::string source_file_name;  // written into the banner as given
   // The companion unit whose uses clause is copied; nullopt: none is wanted.
   std::optional<std::string> companion_file;
@@ -29,5 +31,10 @@ struct ConversionInput {
 // Runs one conversion and returns the lines of the generated unit (the first
 // line is "unit"). Raises on failure; nothing partial is returned.
 Lines ConvertForm(const ConversionInput& input, ConversionHost& host);
+
+// The same run, its unit kept as written: lines in a few buffers, binary values
+// read from `input`'s form text when the unit is written (so `input` must
+// outlive the result).
+UnitText ConvertFormUnit(const ConversionInput& input, ConversionHost& host);
 
 }  // namespace lumivex

@@ -24,6 +24,10 @@ bool IsSuffixedFloat(std::string_view v) {
   return ScanDecimal(v).length == v.size();
 }
 
+// Collections inside collections deeper than this are taken for broken text:
+// each level indents every line inside it further.
+constexpr std::size_t kMaxCollectionNesting = 1000;
+
 // Properties the designer stores that no component has at run time.
 bool IsDesignTimeOnly(std::string_view name) {
   return name == "ExplicitLeft" || name == "ExplicitTop" || name == "ExplicitWidth" ||
@@ -48,74 +52,93 @@ bool IsEventLine(std::string_view name, std::string_view value) {
 
 }  // namespace
 
-int ConversionRun::ValueEnd(int first_line, int kind, int depth) const {
-  // The translation recurses once per level as well: a bound keeps the stack
-  // safe for any text. Form files nest far less (their readers stop at 128).
-  if (depth > kMaxValueNesting) {
-    Fail("The value opened in line " + std::to_string(first_line + 1) + " is nested more than " +
-         std::to_string(kMaxValueNesting) + " levels deep.");
-  }
-  if (kind == kCollection) {
-    // Closed by the first line outside nested values that ends with ">".
-    for (int i = first_line + 1; i < LineCount(); ++i) {
-      const std::string& line = Line(i);
-      if (ClassifyLine(line) == LineKind::Property) {
-        if (const int nested = OpenedValueKind(line)) i = ValueEnd(i, nested, depth + 1);
-      } else if (!line.empty() && line.back() == '>') {
-        return i;
-      }
-    }
-  } else {
+int ConversionRun::ValueEnd(int first_line, int kind) {
+  const auto never_closed = [](int line) {
+    return "The value opened in line " + std::to_string(line + 1) + " is never closed.";
+  };
+  if (kind != kCollection) {
     const char closing = kind == kStringList ? ')' : '}';
     for (int i = first_line + 1; i < LineCount(); ++i) {
-      const std::string& line = Line(i);
+      const std::string_view line = Line(i);
       if (!line.empty() && line.back() == closing) return i;
     }
+    Fail(never_closed(first_line));
   }
-  Fail("The value opened in line " + std::to_string(first_line + 1) + " is never closed.");
+  if (collection_ends_.empty()) collection_ends_.assign(text_.size(), -1);
+  if (const int known = collection_ends_[static_cast<std::size_t>(first_line)]; known >= 0) {
+    return known;
+  }
+  // Closed by the first line outside nested values that ends with ">"; the
+  // collections inside are closed on the way.
+  std::vector<int> open{first_line};
+  for (int i = first_line + 1; i < LineCount(); ++i) {
+    const std::string_view line = Line(i);
+    if (ClassifyLine(line) == LineKind::Property) {
+      if (const int nested = OpenedValueKind(line); nested == kCollection) {
+        const int known = collection_ends_[static_cast<std::size_t>(i)];
+        if (known >= 0) {
+          i = known;
+        } else {
+          open.push_back(i);
+        }
+      } else if (nested != 0) {
+        i = ValueEnd(i, nested);  // a string list or binary value: no deeper
+      }
+    } else if (!line.empty() && line.back() == '>') {
+      collection_ends_[static_cast<std::size_t>(open.back())] = i;
+      open.pop_back();
+      if (open.empty()) return i;
+    }
+  }
+  Fail(never_closed(open.back()));
 }
 
-void ConversionRun::WriteStatement(std::string statement) {
-  unit_.Append(std::move(statement));
+void ConversionRun::WriteStatement(std::initializer_list<std::string_view> parts) {
+  unit_.Append(parts);
 }
 
 int ConversionRun::TranslateProperty(int index, bool in_item) {
-  const std::string& line = Line(index);
-  std::string statement = line.substr(static_cast<std::size_t>(Indentation(line)));
-  statement.insert(statement.find('='), ":");
-  const std::string name = TrimBlanks(line.substr(0, line.find('=')));
-  CheckName(index, "property name", name, true);
-  const std::string value = TrimBlanks(line.substr(line.find('=') + 1));
+  const std::string_view line = Line(index);
+  const std::size_t eq = line.find('=');
+  statement_.assign(line.substr(static_cast<std::size_t>(Indentation(line))));
+  statement_.insert(statement_.find('='), ":");
+  const std::string_view name = Trimmed(line.substr(0, eq));
+  CheckName(index, "property name", std::string(name), true);
+  const std::string_view value = Trimmed(line.substr(eq + 1));
   const int value_kind = OpenedValueKind(line);
   const int last = value_kind != 0 ? ValueEnd(index, value_kind) : index;
   if (IsSuffixedFloat(value)) {
-    statement.erase(statement.find_last_not_of(" \r"), 1);  // the type's suffix
+    statement_.erase(statement_.find_last_not_of(" \r"), 1);  // the type's suffix
   }
   bool written = false;  // the statement stands as the unit's last line
   if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
     // nothing to create at run time
   } else if (value_kind == kCollection) {
-    TranslateCollection(index, last, name);
+    if (in_collection_) {
+      nested_ = {index, last, name};  // TranslateCollection goes on with it
+    } else {
+      TranslateCollection(index, last, name);
+    }
   } else if (value.size() >= 2 && value.front() == '{' && value.back() == '}') {
     // Short binary data on its own line: braces would open a comment.
-    WriteStatement(indent_ + "(* " + statement + "; *)");
+    WriteStatement({indent_, "(* ", statement_, "; *)"});
     if (!short_binary_warned_) {
       Warn(index,
            "Binary values short enough to stand on their property line were left "
            "as comments.");
       short_binary_warned_ = true;
     }
-  } else if (StartsWith(statement, "TextHeight ")) {
+  } else if (StartsWith(statement_, "TextHeight ")) {
     if (host_.Options().text_height_commented) {
-      WriteStatement(indent_ + "{ " + BraceCommentText(statement) + "; }");
+      WriteStatement({indent_, "{ ", BraceCommentText(statement_), "; }"});
     }
-  } else if (!in_item && (StartsWith(statement, "Top ") || StartsWith(statement, "Left ")) &&
+  } else if (!in_item && (StartsWith(statement_, "Top ") || StartsWith(statement_, "Left ")) &&
              !EmitLeftTop) {
     // dropped
   } else if (host_.Options().events_commented && IsEventLine(name, value)) {
-    WriteStatement(indent_ + "{ " + BraceCommentText(statement) + "; }");
-  } else if (!in_item && StartsWith(statement, "TabOrder ")) {
-    const std::string order = statement.substr(statement.find(":=") + 2);
+    WriteStatement({indent_, "{ ", BraceCommentText(statement_), "; }"});
+  } else if (!in_item && StartsWith(statement_, "TabOrder ")) {
+    const std::string_view order = std::string_view(statement_).substr(statement_.find(":=") + 2);
     const std::optional<std::int32_t> parsed = ParseTabOrder(order);
     if (!parsed) {
       Fail("'" + TrimBlanks(order) + "' is not a valid integer value (line " +
@@ -125,10 +148,10 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     CurrentTabOrder.NameIndex = static_cast<std::int32_t>(TabOrderNames.size());
     TabOrderNames.push_back(CurrentTabOrderName);
     TabOrderList.Add(&CurrentTabOrder);
-  } else if (!in_item && value_kind == 0 && DeferStatement(index, name, value, statement)) {
+  } else if (!in_item && value_kind == 0 && DeferStatement(index, name, value, statement_)) {
     // written once what it needs exists
   } else {
-    WriteStatement(indent_ + statement + ";");
+    WriteStatement({indent_, statement_, ";"});
     written = true;
   }
   if (written && value_kind != kCollection && value_kind != 0) {
@@ -138,38 +161,78 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   return last;
 }
 
-void ConversionRun::TranslateCollection(int first_line, int last_line, const std::string& name) {
+void ConversionRun::TranslateCollection(int first_line, int last_line, std::string_view name) {
   // item ... end, item ... end> : each item's properties in a block of its own.
-  const std::string outer = indent_;
+  // A collection in an item is pushed and translated in turn; its enclosing
+  // item goes on after its last line.
+  struct Open {
+    int last_line;
+    std::string_view name;
+    std::size_t outer;  // the length of indent_ around its items
+  };
+  std::vector<Open> open{{last_line, name, indent_.size()}};
+  in_collection_ = true;
   int i = first_line + 1;
-  while (i <= last_line) {
-    const std::string word = TrimBlanks(Line(i));
-    if (!word.starts_with("item")) {
-      Fail("Line " + std::to_string(i + 1) + " should open an item of the collection " + name +
-           ".");
-    }
-    unit_.Append(outer + "with " + name + ".Add do begin");
-    indent_ = outer + "  ";
-    for (++i; i <= last_line; ++i) {
-      const std::string& line = Line(i);
-      const std::string t = TrimBlanks(line);
-      if (t == "end" || t == "end>") break;
-      if (ClassifyLine(line) != LineKind::Property) {
-        Fail("Line " + std::to_string(i + 1) + " is no property of an item of " + name + ".");
+  bool in_item = false;  // between an item's line and its end
+  for (;;) {
+    const Open& c = open.back();
+    if (!in_item) {
+      if (i > c.last_line) {
+        const int end = c.last_line;
+        open.pop_back();
+        if (open.empty()) break;
+        i = end + 1;
+        in_item = true;
+        continue;
       }
-      i = TranslateProperty(i, true);
+      if (!Trimmed(Line(i)).starts_with("item")) {
+        Fail("Line " + std::to_string(i + 1) + " should open an item of the collection " +
+             std::string(c.name) + ".");
+      }
+      indent_.resize(c.outer);
+      unit_.Append({indent_, "with ", c.name, ".Add do begin"});
+      indent_ += "  ";
+      ++i;
+      in_item = true;
+      continue;
     }
-    indent_ = outer;
-    if (i > last_line) Fail("An item of the collection " + name + " has no end.");
-    unit_.Append(outer + "end;");
-    ++i;
+    if (i > c.last_line) {
+      Fail("An item of the collection " + std::string(c.name) + " has no end.");
+    }
+    const std::string_view line = Line(i);
+    const std::string_view t = Trimmed(line);
+    if (t == "end" || t == "end>") {
+      indent_.resize(c.outer);
+      unit_.Append({indent_, "end;"});
+      ++i;
+      in_item = false;
+      continue;
+    }
+    if (ClassifyLine(line) != LineKind::Property) {
+      Fail("Line " + std::to_string(i + 1) + " is no property of an item of " +
+           std::string(c.name) + ".");
+    }
+    const int next = TranslateProperty(i, true);
+    if (nested_.first_line >= 0) {
+      if (open.size() >= kMaxCollectionNesting) {
+        Fail("The collection opened in line " + std::to_string(nested_.first_line + 1) +
+             " lies more than " + std::to_string(kMaxCollectionNesting) + " collections deep.");
+      }
+      open.push_back({nested_.last_line, nested_.name, indent_.size()});
+      i = nested_.first_line + 1;
+      nested_ = {};
+      in_item = false;
+      continue;
+    }
+    i = next + 1;
   }
+  in_collection_ = false;
 }
 
 void ConversionRun::WalkFormText() {
   bool form_ended = false;
   while (LineIndex < LineCount()) {
-    const std::string& line = Line(LineIndex);
+    const std::string_view line = Line(LineIndex);
     host_.LineReached(LineIndex);
     const LineKind kind = ClassifyLine(line);
     if (form_ended && kind != LineKind::Other) {

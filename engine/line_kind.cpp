@@ -37,7 +37,7 @@ ObjectKeywordSpan FindObjectKeyword(std::string_view line) {
 int OpenedValueKind(std::string_view property_line) {
   const std::size_t eq = property_line.find('=');
   if (eq == std::string_view::npos) return 0;
-  const std::string value = TrimBlanks(property_line.substr(eq + 1));
+  const std::string_view value = Trimmed(property_line.substr(eq + 1));
   if (value == "(") return kStringList;
   if (value == "{") return kBinaryData;
   if (value == "<") return kCollection;

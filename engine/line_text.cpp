@@ -13,11 +13,15 @@ std::string BraceCommentText(std::string_view text) {
   return safe;
 }
 
-std::string TrimBlanks(std::string_view s) {
+std::string_view Trimmed(std::string_view s) {
   std::size_t b = 0, e = s.size();
   while (b < e && IsLineBlank(s[b])) ++b;
   while (e > b && IsLineBlank(s[e - 1])) --e;
-  return std::string(s.substr(b, e - b));
+  return s.substr(b, e - b);
+}
+
+std::string TrimBlanks(std::string_view s) {
+  return std::string(Trimmed(s));
 }
 
 int Indentation(std::string_view line) {

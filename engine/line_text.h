@@ -28,6 +28,7 @@ std::string BraceCommentText(std::string_view text);
 
 // Without the blanks that begin and end it.
 std::string TrimBlanks(std::string_view s);
+std::string_view Trimmed(std::string_view s);
 
 // The number of blanks that begin the line.
 int Indentation(std::string_view line);

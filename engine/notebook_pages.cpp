@@ -24,7 +24,7 @@ std::string Signature(const PageFlavour& f, const std::string& owner) {
 }  // namespace
 
 void ConversionRun::CreateNotebookPage() {
-  const std::string& line = Line(LineIndex);
+  const std::string_view line = Line(LineIndex);
   const ObjectKeywordSpan keyword = FindObjectKeyword(line);
   const std::string page_class = TrimBlanks(line.substr(keyword.pos + keyword.length));
   const bool tabbed = ContainsText(page_class, "Tab");
@@ -35,10 +35,10 @@ void ConversionRun::CreateNotebookPage() {
   int i = LineIndex + 1;
   bool caption_found = false;
   while (i < LineCount() && ClassifyLine(Line(i)) == LineKind::Property) {
-    const std::string& prop = Line(i);
+    const std::string_view prop = Line(i);
     if (!caption_found && ContainsText(prop, "Caption =")) {
       const std::size_t eq = prop.find('=');
-      PageCaption = eq + 2 <= prop.size() ? prop.substr(eq + 2) : std::string();
+      PageCaption = eq + 2 <= prop.size() ? std::string(prop.substr(eq + 2)) : std::string();
       caption_found = true;
     }
     if (const int kind = OpenedValueKind(prop)) i = ValueEnd(i, kind);

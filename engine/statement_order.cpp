@@ -57,7 +57,7 @@ void ConversionRun::FindDeclarations() {
   // Object lines never stand inside a value: list items are quoted, binary
   // lines are digits and collections hold only properties.
   for (int i = 0; i < LineCount(); ++i) {
-    const std::string& line = Line(i);
+    const std::string_view line = Line(i);
     if (ClassifyLine(line) != LineKind::Object) continue;
     const ObjectKeywordSpan keyword = FindObjectKeyword(line);
     const std::size_t name_at = keyword.pos + keyword.length + 1;
@@ -73,8 +73,8 @@ void ConversionRun::ScanBlock(int first_line) {
   block_stores_text_ = false;
   int i = first_line;
   for (; i < LineCount() && ClassifyLine(Line(i)) == LineKind::Property; ++i) {
-    const std::string& line = Line(i);
-    const std::string name = TrimBlanks(line.substr(0, line.find('=')));
+    const std::string_view line = Line(i);
+    const std::string_view name = Trimmed(line.substr(0, line.find('=')));
     if (EqualsNoCase(name, "Caption") || EqualsNoCase(name, "Text")) block_stores_text_ = true;
     if (const int kind = OpenedValueKind(line)) {
       if (kind == kStringList) block_last_list_ = i;
@@ -92,32 +92,32 @@ void ConversionRun::WriteTextReset(const std::string& class_name) {
   const char* property = ShownTextProperty(class_name);
   if (property == nullptr) return;
   ScanBlock(LineIndex + 1);
-  if (!block_stores_text_) unit_.Append(indent_ + property + " := '';");
+  if (!block_stores_text_) unit_.Append({indent_, property, " := '';"});
 }
 
-bool ConversionRun::DeferStatement(int index, const std::string& name, const std::string& value,
-                                   const std::string& statement) {
+bool ConversionRun::DeferStatement(int index, std::string_view name, std::string_view value,
+                                   std::string_view statement) {
   if (IndexesAList(name)) {
     if (index < block_first_ || index >= block_end_) ScanBlock(index + 1);
     if (block_last_list_ <= index) return false;
-    waiting_for_list_.push_back(indent_ + statement + ";");
+    waiting_for_list_.push_back(indent_ + std::string(statement) + ";");
     return true;
   }
   if (!WaitsForItsComponent(name) || !IsIdentifier(value)) return false;
   const auto declared = declared_at_.find(Lowered(value));
   if (declared == declared_at_.end() || declared->second <= index) return false;
-  after_blocks_.push_back("  " + NameStack.back() + "." + statement + ";");
+  after_blocks_.push_back("  " + NameStack.back() + "." + std::string(statement) + ";");
   return true;
 }
 
 void ConversionRun::PropertyWritten(int index) {
   if (index != block_last_list_ || waiting_for_list_.empty()) return;
-  for (std::string& statement : waiting_for_list_) unit_.Append(std::move(statement));
+  for (const std::string& statement : waiting_for_list_) unit_.Append(statement);
   waiting_for_list_.clear();
 }
 
 void ConversionRun::EmitAfterBlocks() {
-  for (std::string& statement : after_blocks_) unit_.Append(std::move(statement));
+  for (const std::string& statement : after_blocks_) unit_.Append(statement);
   after_blocks_.clear();
 }
 

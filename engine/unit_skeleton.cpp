@@ -8,7 +8,7 @@ namespace lumivex {
 void ConversionRun::BuildUnit() {
   // The form's own line.
   if (text_.empty()) Fail("The form text is empty.");
-  const std::string& first = Line(0);
+  const std::string_view first = Line(0);
   const ObjectKeywordSpan keyword = FindObjectKeyword(first);
   const std::size_t name_at = keyword.pos + keyword.length + 1;
   const std::size_t colon = first.find(':');

@@ -1,9 +1,77 @@
 #include "engine/unit_text.h"
 
+#include <cstring>
+
+#include "base/ascii.h"
+
 namespace lumivex {
 
-void UnitText::Append(std::string line) {
-  segments_[recorded_].push_back(std::move(line));
+void HexArrayLines::Write(const std::function<void(std::string_view)>& sink) const {
+  // The digits were checked when the value was read: all but blanks are digits.
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
+  constexpr std::size_t kLineBytes = 4 + 16 * 4 + 2;  // the longest array line
+  char block[kBlock + kLineBytes];
+  std::size_t used = 0;
+  std::size_t line = first_line;
+  std::size_t column = first_column;
+  std::int64_t to_skip = skip;
+  std::int64_t written = 0;  // digits written
+  char high = 0;
+  bool have_high = false;
+  while (written < digits) {
+    const std::string_view digits_line = (*text)[line];
+    const char* p = digits_line.data() + column;
+    const char* const end = digits_line.data() + digits_line.size();
+    for (; p < end && written < digits; ++p) {
+      const char c = *p;
+      if (IsSpace(c)) continue;
+      if (to_skip > 0) {
+        --to_skip;
+        continue;
+      }
+      if (!have_high) {
+        high = c;
+        have_high = true;
+        continue;
+      }
+      have_high = false;
+      char* o = block + used;
+      if (written % 32 == 0) {
+        std::memcpy(o, "    ", 4);
+        o += 4;
+      }
+      o[0] = '_';
+      o[1] = high;
+      o[2] = c;
+      o += 3;
+      written += 2;
+      if (written == digits) {
+        std::memcpy(o, ");\r\n", 4);
+        o += 4;
+      } else if (written % 32 == 0) {
+        std::memcpy(o, ",\r\n", 3);
+        o += 3;
+      } else {
+        *o++ = ',';
+      }
+      used = static_cast<std::size_t>(o - block);
+      if (used >= kBlock) {
+        sink(std::string_view(block, used));
+        used = 0;
+      }
+    }
+    ++line;
+    column = 0;
+  }
+  if (used > 0) sink(std::string_view(block, used));
+}
+
+void UnitText::Append(std::string_view line) {
+  segments_[recorded_].lines.push_back(line);
+}
+
+void UnitText::Append(std::initializer_list<std::string_view> parts) {
+  segments_[recorded_].lines.push_back(parts);
 }
 
 void UnitText::RecordMark(Mark mark) {
@@ -11,29 +79,98 @@ void UnitText::RecordMark(Mark mark) {
   recorded_ = mark + 1;
 }
 
-void UnitText::InsertAtMark(Mark mark, std::string line) {
-  segments_[mark].push_back(std::move(line));
+void UnitText::InsertAtMark(Mark mark, std::string_view line) {
+  segments_[mark].lines.push_back(line);
+}
+
+void UnitText::InsertAtMark(Mark mark, std::initializer_list<std::string_view> parts) {
+  segments_[mark].lines.push_back(parts);
+}
+
+void UnitText::InsertAtMark(Mark mark, const HexArrayLines& array) {
+  Segment& segment = segments_[mark];
+  segment.arrays.emplace_back(segment.lines.size(), array);
+}
+
+void UnitText::ExpandArrays(Segment& segment) {
+  TextLines lines;
+  std::size_t next = 0;
+  for (const auto& [before, array] : segment.arrays) {
+    for (; next < before; ++next) lines.push_back(segment.lines[next]);
+    std::string text;
+    array.Write([&text](std::string_view piece) { text += piece; });
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find(TextLines::kLineEnd, at);
+      lines.push_back(std::string_view(text).substr(at, end - at));
+      at = end + TextLines::kLineEnd.size();
+    }
+  }
+  for (; next < segment.lines.size(); ++next) lines.push_back(segment.lines[next]);
+  segment.lines = std::move(lines);
+  segment.arrays.clear();
 }
 
 void UnitText::RemoveLast() {
   for (int k = kMarkCount; k >= 0; --k) {
-    if (!segments_[k].empty()) {
-      segments_[k].pop_back();
-      return;
+    Segment& segment = segments_[k];
+    if (segment.empty()) continue;
+    if (!segment.arrays.empty() && segment.arrays.back().first == segment.lines.size()) {
+      ExpandArrays(segment);
     }
+    segment.lines.pop_back();
+    return;
+  }
+}
+
+void UnitText::ReplaceFirst(std::string_view line) {
+  for (Segment& segment : segments_) {
+    if (segment.empty()) continue;
+    if (!segment.arrays.empty() && segment.arrays.front().first == 0) ExpandArrays(segment);
+    segment.lines.Replace(0, line);
+    return;
   }
 }
 
 std::size_t UnitText::LineCount() const {
   std::size_t n = 0;
-  for (const auto& s : segments_) n += s.size();
+  for (const Segment& s : segments_) {
+    n += s.lines.size();
+    for (const auto& entry : s.arrays) n += entry.second.LineCount();
+  }
   return n;
+}
+
+void UnitText::Reserve(std::size_t bytes) {
+  segments_[kMarkCount].lines.reserve(bytes, bytes / 32);
+}
+
+void UnitText::Write(const Sink& sink) const {
+  for (const Segment& s : segments_) {
+    const std::string_view text = s.lines.Text();
+    std::size_t at = 0;
+    for (const auto& [before, array] : s.arrays) {
+      const std::size_t until = s.lines.Offset(before);
+      if (until > at) sink(text.substr(at, until - at));
+      at = until;
+      array.Write(sink);
+    }
+    if (text.size() > at) sink(text.substr(at));
+  }
 }
 
 std::vector<std::string> UnitText::Lines() const {
   std::vector<std::string> out;
   out.reserve(LineCount());
-  for (const auto& s : segments_) out.insert(out.end(), s.begin(), s.end());
+  for (const Segment& s : segments_) {
+    Segment copy;
+    const Segment* segment = &s;
+    if (!s.arrays.empty()) {
+      copy = s;
+      ExpandArrays(copy);
+      segment = &copy;
+    }
+    for (const std::string_view line : segment->lines) out.emplace_back(line);
+  }
   return out;
 }
 

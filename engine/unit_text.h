@@ -1,12 +1,21 @@
 #pragma once
 // The generated unit while it is being written: nine segments, one in front of
 // each insertion mark and the tail. Every mark only receives lines at its own
-// end, so inserting at a mark is appending to its segment.
+// end, so inserting at a mark is appending to its segment. Each segment keeps
+// its lines in one buffer; the array lines of a binary value are produced from
+// the form text only when the unit is written.
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "base/text_lines.h"
 
 namespace lumivex {
 
@@ -22,23 +31,58 @@ enum Mark : int {
   kMarkCount
 };
 
+// The bytes of a binary value, as the lines of its constant array: 16 bytes a
+// line, "    _4C,_6F," ... and ");" after the last. They are read from the hex
+// digits of the form text (checked before), from the digit after `skip` ones.
+struct HexArrayLines {
+  const TextLines* text = nullptr;
+  std::size_t first_line = 0;    // the line of the value's "{"
+  std::size_t first_column = 0;  // where its digits begin on that line
+  std::int64_t skip = 0;         // digits of the framing, left out
+  std::int64_t digits = 0;       // digits in the array, even and > 0
+
+  std::size_t LineCount() const { return static_cast<std::size_t>((digits + 31) / 32); }
+  // Hands the lines, each followed by CR LF, to `sink` in pieces.
+  void Write(const std::function<void(std::string_view)>& sink) const;
+};
+
 class UnitText {
  public:
+  using Sink = std::function<void(std::string_view)>;
+
   // Appends at the end of the unit; moves no mark.
-  void Append(std::string line);
+  void Append(std::string_view line);
+  // Appends the line made of `parts`.
+  void Append(std::initializer_list<std::string_view> parts);
   // Records `mark` at the current end of the unit. Marks are recorded in order.
   void RecordMark(Mark mark);
   // Inserts lines at `mark`, in order; the mark and every later mark move down.
-  void InsertAtMark(Mark mark, std::string line);
+  void InsertAtMark(Mark mark, std::string_view line);
+  void InsertAtMark(Mark mark, std::initializer_list<std::string_view> parts);
+  void InsertAtMark(Mark mark, const HexArrayLines& array);
   // Removes the last line of the unit (the walker's statement for a value).
   void RemoveLast();
+  // Replaces the first line (the host completes "unit" to "unit NAME;").
+  void ReplaceFirst(std::string_view line);
   std::size_t LineCount() const;
+  // Room for `bytes` at the end of the unit, taken only as it fills.
+  void Reserve(std::size_t bytes);
   // The whole unit, concatenated once.
   std::vector<std::string> Lines() const;
+  // The whole unit, every line followed by CR LF, handed to `sink` in pieces.
+  void Write(const Sink& sink) const;
 
  private:
+  struct Segment {
+    TextLines lines;
+    // Arrays standing before the line of the given index (lines.size(): at the end).
+    std::vector<std::pair<std::size_t, HexArrayLines>> arrays;
+    bool empty() const { return lines.empty() && arrays.empty(); }
+  };
+  static void ExpandArrays(Segment& segment);
+
   // segments_[k] holds the lines in front of mark k; segments_[kMarkCount] the tail.
-  std::array<std::vector<std::string>, kMarkCount + 1> segments_;
+  std::array<Segment, kMarkCount + 1> segments_;
   int recorded_ = 0;  // marks recorded so far: appends go to segments_[recorded_]
 };
 

@@ -2,6 +2,7 @@
 // constant arrays of THex loaded through the generated HexToStream.
 
 #include <cctype>
+#include <limits>
 
 #include "base/little_endian.h"
 #include "containers/dyn_char.h"
@@ -20,10 +21,30 @@ int PercentHalfEven(long long k, long long n) {
   return static_cast<int>(q);
 }
 
-// The number of leading bytes that frame the image inside a binary value:
-// a class name ("TBitmap") with an optional size, a bare size, or 12 bytes.
-std::int64_t FramingBytes(const TvxDynChar& digits) {
-  const std::int64_t length = digits.Count() / 2;
+// Which bytes are hexadecimal digits.
+struct HexDigitTable {
+  bool is_digit[256];
+  constexpr HexDigitTable() : is_digit() {
+    for (int c = 0; c < 256; ++c) {
+      is_digit[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    }
+  }
+  constexpr bool operator[](unsigned char c) const { return is_digit[c]; }
+};
+constexpr HexDigitTable kIsHexDigit;
+
+// The most digits a binary value may have: what the containers' signed 32-bit
+// sizes can count.
+constexpr std::int64_t kMaxValueDigits = std::numeric_limits<std::int32_t>::max();
+
+// The digits that FramingBytes reads: a length byte, 63 characters, a size.
+constexpr std::int32_t kFramingDigits = 2 * (1 + 63 + 4);
+
+// The number of leading bytes that frame the image inside a binary value of
+// `count` digits, from its first digits: a class name ("TBitmap") with an
+// optional size, a bare size, or 12 bytes.
+std::int64_t FramingBytes(const TvxDynChar& digits, std::int64_t count) {
+  const std::int64_t length = count / 2;
   auto byte = [&digits](std::int64_t i) {
     return (HexDigitValue(digits.Items(static_cast<std::int32_t>(2 * i))) << 4) |
            HexDigitValue(digits.Items(static_cast<std::int32_t>(2 * i + 1)));
@@ -55,14 +76,15 @@ std::int64_t FramingBytes(const TvxDynChar& digits) {
 // The property of a picture that loads a graphic of the class the framing
 // names ("Icon" for TIcon), or empty: a picture cannot tell an icon from other
 // data by its content.
-std::string GraphicOfFraming(const TvxDynChar& digits, std::int64_t framing) {
+std::string GraphicOfFraming(const TvxDynChar& digits, std::int64_t count, std::int64_t framing) {
   static constexpr const char* kGraphics[] = {"TBitmap", "TIcon", "TMetafile"};
   auto byte = [&digits](std::int64_t i) {
     return (HexDigitValue(digits.Items(static_cast<std::int32_t>(2 * i))) << 4) |
            HexDigitValue(digits.Items(static_cast<std::int32_t>(2 * i + 1)));
   };
-  // A class name is a length byte and that many letters, all inside the framing.
-  const std::int64_t length = digits.Count() / 2;
+  // A class name is a length byte and that many letters, all inside the framing
+  // (whose digits `digits` holds).
+  const std::int64_t length = count / 2;
   const std::int64_t n = length >= 1 ? byte(0) : 0;
   if (n < 1 || 1 + n > framing || 1 + n > length) return std::string();
   std::string class_name;
@@ -84,24 +106,25 @@ void ConversionRun::TranslateValueBlock(int first_line, int last_line, int kind)
 }
 
 void ConversionRun::TranslateStringList(int first_line, int last_line) {
-  const std::string& opening = Line(first_line);
+  const std::string_view opening = Line(first_line);
   const std::string name = TrimBlanks(opening.substr(0, opening.find('=')));
   // The list as one comment, its items joined by a blank.
   const auto write_comment = [&] {
     std::string items;
     for (int i = first_line + 1; i <= last_line; ++i) {
-      std::string item = TrimBlanks(Line(i));
-      if (i == last_line && !item.empty() && item.back() == ')') item.pop_back();
-      items += (i > first_line + 1 ? " " : "") + TrimBlanks(item);
+      std::string_view item = Trimmed(Line(i));
+      if (i == last_line && !item.empty() && item.back() == ')') item.remove_suffix(1);
+      if (i > first_line + 1) items += ' ';
+      items += Trimmed(item);
     }
     unit_.RemoveLast();
-    unit_.Append(indent_ + "{ " + BraceCommentText(name + " := (" + items + ");") + " }");
+    unit_.Append({indent_, "{ ", BraceCommentText(name + " := (" + items + ");"), " }"});
   };
   // A list whose items are not strings (numbers, identifiers) has no add
   // calls to become: it is kept as a comment.
   bool strings = true;
   for (int i = first_line + 1; i <= last_line && strings; ++i) {
-    const std::string item = TrimBlanks(Line(i));
+    const std::string_view item = Trimmed(Line(i));
     strings = !item.empty() && (item.front() == '\'' || item.front() == '#');
   }
   if (!strings) {
@@ -135,35 +158,43 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
   const int lead = Indentation(opening);
   unit_.RemoveLast();
   for (int i = first_line + 1; i <= last_line; ++i) {
-    const std::string& line = Line(i);
-    std::string item = line.substr(std::min(line.size(), static_cast<std::size_t>(lead) + 2));
-    if (i == last_line && !item.empty() && item.back() == ')') item.pop_back();
-    unit_.Append(indent_ + prefix + ".add(" + item + ");");
+    const std::string_view line = Line(i);
+    std::string_view item = line.substr(std::min(line.size(), static_cast<std::size_t>(lead) + 2));
+    if (i == last_line && !item.empty() && item.back() == ')') item.remove_suffix(1);
+    unit_.Append({indent_, prefix, ".add(", item, ");"});
   }
 }
 
-void ConversionRun::CollectHexDigits(int first_line, int last_line, TvxDynChar& digits) {
+std::int64_t ConversionRun::CollectHexDigits(int first_line, int last_line, TvxDynChar& digits) {
   host_.StageChanged(Stage::CollectingBinary);
   host_.Percent(0);
   const int n = last_line - first_line + 1;
   bool warned = false;
-  const std::string& opening = Line(first_line);
+  std::int64_t count = 0;
+  const std::string_view opening = Line(first_line);
   std::size_t pos = opening.find('{') + 1;
   for (int k = 0; k < n; ++k) {
-    const std::string& line = Line(first_line + k);
+    const std::string_view line = Line(first_line + k);
     bool done = false;
-    for (; pos < line.size(); ++pos) {
+    while (pos < line.size()) {
       const char c = line[pos];
-      if (IsSpace(c)) continue;
+      if (IsSpace(c)) {
+        ++pos;
+        continue;
+      }
       if (c == '}') {
         done = true;
         break;
       }
-      if (HexDigitValue(c) < 0) {
+      // A run of digits, kept in bulk while the framing may still need them.
+      std::size_t end = pos;
+      while (end < line.size() && kIsHexDigit[static_cast<unsigned char>(line[end])]) ++end;
+      if (end == pos) {
         Fail("Line " + std::to_string(first_line + k + 1) + " holds '" + std::string(1, c) +
              "', which is no hexadecimal digit, in binary data.");
       }
-      if (digits.Count() > kMaxHexDigits && !warned) {
+      const auto run = static_cast<std::int64_t>(end - pos);
+      if (!warned && count + run > kMaxHexDigits + 1) {
         const std::string name = TrimBlanks(opening.substr(0, opening.find('=')));
         host_.Report({Severity::Error, first_line + k, "Object too large",
                       "the property " + name + " of " + NameStack.back() + " holds more than " +
@@ -171,22 +202,49 @@ void ConversionRun::CollectHexDigits(int first_line, int last_line, TvxDynChar& 
                           " hexadecimal digits; the whole value was kept"});
         warned = true;
       }
-      digits.Add(c);
+      if (digits.Count() < kFramingDigits) {
+        const auto keep =
+            static_cast<std::int32_t>(std::min<std::int64_t>(run, kFramingDigits - digits.Count()));
+        digits.Add(line.data() + pos, keep);
+      }
+      count += run;
+      pos = end;
     }
     if (done) break;
     host_.Percent(PercentHalfEven(k + 1, n));
     pos = 0;
   }
   host_.StageChanged(Stage::Reading);
-  if (digits.Count() % 2 != 0) {
+  if (count % 2 != 0) {
     Fail("The binary data opened in line " + std::to_string(first_line + 1) +
          " has an odd number of hexadecimal digits.");
   }
+  return count;
+}
+
+void ConversionRun::CheckBinarySize(int first_line, int last_line) {
+  // The lines' length bounds the digits; only a value that may be too large is counted.
+  std::int64_t bound = 0;
+  for (int i = first_line; i <= last_line; ++i) bound += static_cast<std::int64_t>(Line(i).size());
+  if (bound <= kMaxValueDigits) return;
+  std::int64_t count = 0;
+  std::size_t pos = Line(first_line).find('{') + 1;
+  for (int i = first_line; i <= last_line; ++i, pos = 0) {
+    const std::string_view line = Line(i);
+    for (; pos < line.size() && line[pos] != '}'; ++pos) count += HexDigitValue(line[pos]) >= 0;
+    if (pos < line.size()) break;
+  }
+  if (count <= kMaxValueDigits) return;
+  const std::string_view opening = Line(first_line);
+  Fail("The binary value " + TrimBlanks(opening.substr(0, opening.find('='))) + " of " +
+       NameStack.back() + " (line " + std::to_string(first_line + 1) + ") has " +
+       std::to_string(count) + " hexadecimal digits, more than the " +
+       std::to_string(kMaxValueDigits) + " a value may have.");
 }
 
 void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   const ValueChoice choice = host_.Options().binaries;
-  const std::string& opening = Line(first_line);
+  const std::string_view opening = Line(first_line);
   const std::string path = TrimBlanks(opening.substr(0, opening.find('=')));
   if ((choice == ValueChoice::AlwaysAdd || choice == ValueChoice::PromptMe) &&
       !path.ends_with(".Data")) {
@@ -207,12 +265,16 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
     return;
   }
 
-  TvxDynChar digits;
-  CollectHexDigits(first_line, last_line, digits);
-  const std::int64_t framing = FramingBytes(digits);
-  const std::string graphic = GraphicOfFraming(digits, framing);
-  for (std::int64_t i = 0; i < 2 * framing; ++i) digits.Delete(0);
-  if (digits.Count() == 0) {
+  CheckBinarySize(first_line, last_line);
+  TvxDynChar digits;  // the first digits, for the framing
+  const std::int64_t count = CollectHexDigits(first_line, last_line, digits);
+  const std::int64_t framing = FramingBytes(digits, count);
+  const std::string graphic = GraphicOfFraming(digits, count, framing);
+  // Leaving out more framing than there are digits fails as deleting them one
+  // by one from the digits would.
+  if (2 * framing > count) throw EDynArrayDelError();
+  const std::int64_t embedded = count - 2 * framing;
+  if (embedded == 0) {
     unit_.RemoveLast();  // nothing left to embed
     return;
   }
@@ -270,31 +332,25 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
     if (c != '.') array_name += c;
   }
   array_name += std::to_string(HexArrayCount++);
-  unit_.InsertAtMark(MarkLocalConsts, "  " + array_name + ": T" + array_name + " = (");
-
-  const std::int32_t count = digits.Count();
-  for (std::int32_t start = 0; start < count; start += 32) {
-    std::string line = "    ";
-    const std::int32_t end = std::min(count, start + 32);
-    for (std::int32_t i = start; i < end; i += 2) {
-      line += '_';
-      line += digits.Items(i);
-      line += digits.Items(i + 1);
-      line += i + 2 < count ? "," : ");";
-    }
-    unit_.InsertAtMark(MarkLocalConsts, line);
-  }
+  unit_.InsertAtMark(MarkLocalConsts, {"  ", array_name, ": T", array_name, " = ("});
+  HexArrayLines array;
+  array.text = &text_;
+  array.first_line = static_cast<std::size_t>(first_line);
+  array.first_column = opening.find('{') + 1;
+  array.skip = 2 * framing;
+  array.digits = embedded;
+  unit_.InsertAtMark(MarkLocalConsts, array);
   unit_.InsertAtMark(MarkLocalConsts, "");
-  unit_.InsertAtMark(MarkLocalTypes, "  T" + array_name + " = array[0.." +
-                                         std::to_string(count / 2 - 1) + "] of THex;");
+  unit_.InsertAtMark(MarkLocalTypes, {"  T", array_name, " = array[0..",
+                                      std::to_string(embedded / 2 - 1), "] of THex;"});
 
   std::string statement = indent_ + path;
   if (const std::size_t data = statement.find(".Data"); data != std::string::npos) {
     statement.replace(data, 5, graphic.empty() ? std::string() : "." + graphic);
   }
   unit_.RemoveLast();
-  unit_.Append(statement + ".LoadFromStream(HextoStream(" + array_name + "));");
-  unit_.Append(indent_ + "MStream.Free;");
+  unit_.Append({statement, ".LoadFromStream(HextoStream(", array_name, "));"});
+  unit_.Append({indent_, "MStream.Free;"});
 }
 
 }  // namespace lumivex

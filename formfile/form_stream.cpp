@@ -42,9 +42,40 @@ constexpr uint8_t kFlagInherited = 1;
 constexpr uint8_t kFlagChildPosition = 2;
 constexpr uint8_t kFlagInline = 4;
 
+// A form's parts as the stream holds them, for a reader that only checks it.
+struct FormChecker {
+  void BeginObject(ObjectKeyword, std::string_view, std::string_view, std::optional<int64_t>) {}
+  void EndObject() {}
+  void BeginProperty(std::string_view) {}
+  void Integer(int64_t) {}
+  void Extended(const unsigned char*) {}
+  void Double(uint64_t) {}
+  void Single(uint32_t) {}
+  void Currency(int64_t) {}
+  void Date(uint64_t) {}
+  void AnsiString(std::string_view) {}
+  void Utf16String(std::string_view) {}
+  void Utf8String(std::string_view) {}
+  void Ident(std::string_view) {}
+  void Boolean(bool) {}
+  void Nil() {}
+  void Null() {}
+  void Binary(std::string_view) {}
+  void Set(const std::vector<std::string_view>&) {}
+  void BeginList() {}
+  void EndList() {}
+  void BeginCollection() {}
+  void BeginItem(std::optional<int64_t>) {}
+  void EndItem() {}
+  void EndCollection() {}
+};
+
+// Every check is the reader's: given the same bytes, it fails for a checker
+// exactly where it fails for a writer.
+template <typename Out>
 class StreamReader {
  public:
-  StreamReader(std::string_view stream, FormTextWriter& out, uint64_t file_offset)
+  StreamReader(std::string_view stream, Out& out, uint64_t file_offset)
       : data_(stream), out_(out), file_offset_(file_offset) {}
 
   void ReadForm() {
@@ -112,7 +143,74 @@ class StreamReader {
     return IntegerOf(Byte());
   }
 
+  // What is being read, innermost last: nesting lives in this stack, not in
+  // the reader's own calls.
+  enum class Frame : uint8_t { ObjectProperties, ObjectChildren, List, Collection, ItemProperties };
+
+  // The form and everything inside it, in stream order.
   void Component() {
+    std::vector<Frame> open;
+    BeginComponent(open);
+    while (!open.empty()) {
+      switch (open.back()) {
+        case Frame::ObjectProperties:
+        case Frame::ItemProperties: {
+          // Name and value pairs up to an empty name.
+          const size_t at = pos_;
+          const std::string_view name = ShortString();
+          if (name.empty()) {
+            if (open.back() == Frame::ObjectProperties) {
+              open.back() = Frame::ObjectChildren;
+            } else {
+              out_.EndItem();
+              open.pop_back();
+            }
+            break;
+          }
+          if (!IsDottedIdentifier(name)) Invalid(at, "the property name is not an identifier");
+          out_.BeginProperty(name);
+          Value(Byte(), open);
+          break;
+        }
+        case Frame::ObjectChildren:
+          if (Peek() != kNull) {
+            BeginComponent(open);
+          } else {
+            ++pos_;
+            out_.EndObject();
+            Leave();
+            open.pop_back();
+          }
+          break;
+        case Frame::List:
+          if (Peek() != kNull) {
+            Value(Byte(), open);
+          } else {
+            ++pos_;
+            out_.EndList();
+            Leave();
+            open.pop_back();
+          }
+          break;
+        case Frame::Collection:
+          if (Peek() != kNull) {
+            const std::optional<int64_t> index = OptionalIndex();
+            if (Byte() != kList) Invalid(pos_ - 1, "the collection item is not a list");
+            out_.BeginItem(index);
+            open.push_back(Frame::ItemProperties);
+          } else {
+            ++pos_;
+            out_.EndCollection();
+            Leave();
+            open.pop_back();
+          }
+          break;
+      }
+    }
+  }
+
+  // A component's prefix, class and name; its properties follow.
+  void BeginComponent(std::vector<Frame>& open) {
     Enter();
     ObjectKeyword keyword = ObjectKeyword::Object;
     std::optional<int64_t> position;
@@ -140,26 +238,11 @@ class StreamReader {
       Invalid(name_at, "the component name is not an identifier");
     }
     out_.BeginObject(keyword, name, class_name, position);
-    Properties();
-    while (Peek() != kNull) Component();
-    ++pos_;
-    out_.EndObject();
-    Leave();
+    open.push_back(Frame::ObjectProperties);
   }
 
-  // Name and value pairs up to an empty name.
-  void Properties() {
-    for (;;) {
-      const size_t at = pos_;
-      const std::string_view name = ShortString();
-      if (name.empty()) return;
-      if (!IsDottedIdentifier(name)) Invalid(at, "the property name is not an identifier");
-      out_.BeginProperty(name);
-      Value(Byte());
-    }
-  }
-
-  void Value(uint8_t type) {
+  // A value of `type`; a list or collection is opened on `open`.
+  void Value(uint8_t type, std::vector<Frame>& open) {
     switch (type) {
       case kNull:
         out_.Null();
@@ -167,10 +250,7 @@ class StreamReader {
       case kList:
         Enter();
         out_.BeginList();
-        while (Peek() != kNull) Value(Byte());
-        ++pos_;
-        out_.EndList();
-        Leave();
+        open.push_back(Frame::List);
         return;
       case kInt8:
       case kInt16:
@@ -198,7 +278,8 @@ class StreamReader {
         out_.Binary(LongBytes());
         return;
       case kSet: {
-        std::vector<std::string_view> members;
+        std::vector<std::string_view>& members = members_;
+        members.clear();
         for (;;) {
           const std::string_view member = ShortString();
           if (member.empty()) break;
@@ -219,16 +300,7 @@ class StreamReader {
       case kCollection:
         Enter();
         out_.BeginCollection();
-        while (Peek() != kNull) {
-          const std::optional<int64_t> index = OptionalIndex();
-          if (Byte() != kList) Invalid(pos_ - 1, "the collection item is not a list");
-          out_.BeginItem(index);
-          Properties();
-          out_.EndItem();
-        }
-        ++pos_;
-        out_.EndCollection();
-        Leave();
+        open.push_back(Frame::Collection);
         return;
       case kSingle:
         out_.Single(static_cast<uint32_t>(Unsigned(4)));
@@ -260,9 +332,10 @@ class StreamReader {
 
   std::string_view data_;
   size_t pos_ = 0;
-  FormTextWriter& out_;
+  Out& out_;
   uint64_t file_offset_;
   int depth_ = 0;
+  std::vector<std::string_view> members_;  // of the set being read
 };
 
 }  // namespace
@@ -297,7 +370,12 @@ std::string_view FormResourceStream(std::string_view file) {
 }
 
 void ReadFormStream(std::string_view stream, FormTextWriter& out, uint64_t file_offset) {
-  StreamReader(stream, out, file_offset).ReadForm();
+  StreamReader<FormTextWriter>(stream, out, file_offset).ReadForm();
+}
+
+void CheckFormStream(std::string_view stream, uint64_t file_offset) {
+  FormChecker checker;
+  StreamReader<FormChecker>(stream, checker, file_offset).ReadForm();
 }
 
 }  // namespace lumivex

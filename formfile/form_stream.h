@@ -16,4 +16,7 @@ std::string_view FormResourceStream(std::string_view file);
 // Errors name offsets in the file, where the stream begins at `file_offset`.
 void ReadFormStream(std::string_view stream, FormTextWriter& out, std::uint64_t file_offset = 0);
 
+// The checks of ReadFormStream alone: raises where it would, writes nothing.
+void CheckFormStream(std::string_view stream, std::uint64_t file_offset = 0);
+
 }  // namespace lumivex

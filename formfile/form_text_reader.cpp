@@ -122,7 +122,75 @@ class TextReader {
     return index;
   }
 
+  // What is being read, innermost last: nesting lives in this stack, not in
+  // the reader's own calls.
+  enum class Frame : uint8_t { Object, ObjectChildren, List, Collection, Item };
+
+  // The form and everything inside it, in text order.
   void Object() {
+    std::vector<Frame> open;
+    BeginObject(open);
+    while (!open.empty()) {
+      switch (open.back()) {
+        case Frame::Object:
+        case Frame::ObjectChildren:
+          if (AtKeyword(IsEnd)) {
+            Word();
+            out_.EndObject();
+            Leave();
+            open.pop_back();
+          } else if (Next() == '\0') {
+            Invalid("expected \"end\"");
+          } else if (AtKeyword(IsObjectKeyword)) {
+            open.back() = Frame::ObjectChildren;
+            BeginObject(open);
+          } else if (open.back() == Frame::ObjectChildren) {
+            Invalid("a property after the components (expected \"end\")");
+          } else {
+            Property(open);
+          }
+          break;
+        case Frame::List:
+          if (Next() == ')') {
+            ++pos_;
+            out_.EndList();
+            Leave();
+            open.pop_back();
+          } else {
+            if (Next() == '\0') Invalid("expected \")\"");
+            Value(open);
+          }
+          break;
+        case Frame::Collection:
+          if (Next() == '>') {
+            ++pos_;
+            out_.EndCollection();
+            Leave();
+            open.pop_back();
+          } else {
+            if (Next() == '\0') Invalid("expected \">\"");
+            if (!IsItem(PeekWord())) Invalid("expected \"item\"");
+            Word();
+            out_.BeginItem(OptionalIndex());
+            open.push_back(Frame::Item);
+          }
+          break;
+        case Frame::Item:
+          if (AtKeyword(IsEnd)) {
+            Word();
+            out_.EndItem();
+            open.pop_back();
+          } else {
+            if (Next() == '\0') Invalid("expected \"end\"");
+            Property(open);
+          }
+          break;
+      }
+    }
+  }
+
+  // An object's keyword, name, class and position; its properties follow.
+  void BeginObject(std::vector<Frame>& open) {
     Enter();
     const std::optional<ObjectKeyword> keyword = ObjectKeywordOf(PeekWord());
     if (!keyword) Invalid("expected \"object\", \"inherited\" or \"inline\"");
@@ -136,54 +204,29 @@ class TextReader {
     }
     const std::optional<int64_t> position = OptionalIndex();
     out_.BeginObject(*keyword, name, class_name, position);
-    bool children = false;
-    while (!AtKeyword(IsEnd)) {
-      if (Next() == '\0') Invalid("expected \"end\"");
-      if (AtKeyword(IsObjectKeyword)) {
-        children = true;
-        Object();
-      } else if (children) {
-        Invalid("a property after the components (expected \"end\")");
-      } else {
-        Property();
-      }
-    }
-    Word();
-    out_.EndObject();
-    Leave();
+    open.push_back(Frame::Object);
   }
 
-  void Property() {
+  void Property(std::vector<Frame>& open) {
     const std::string_view name = DottedIdentifier();
     Expect('=');
     out_.BeginProperty(name);
-    Value();
+    Value(open);
   }
 
-  void Value() {
+  // A value; a list or collection is opened on `open`.
+  void Value(std::vector<Frame>& open) {
     const char c = Next();
     if (c == '(') {
       ++pos_;
       Enter();
       out_.BeginList();
-      while (Next() != ')') {
-        if (Next() == '\0') Invalid("expected \")\"");
-        Value();
-      }
-      ++pos_;
-      out_.EndList();
-      Leave();
+      open.push_back(Frame::List);
     } else if (c == '<') {
       ++pos_;
       Enter();
       out_.BeginCollection();
-      while (Next() != '>') {
-        if (Next() == '\0') Invalid("expected \">\"");
-        Item();
-      }
-      ++pos_;
-      out_.EndCollection();
-      Leave();
+      open.push_back(Frame::Collection);
     } else if (c == '[') {
       ++pos_;
       Set();
@@ -199,18 +242,6 @@ class TextReader {
     } else {
       Invalid("expected a value");
     }
-  }
-
-  void Item() {
-    if (!IsItem(PeekWord())) Invalid("expected \"item\"");
-    Word();
-    out_.BeginItem(OptionalIndex());
-    while (!AtKeyword(IsEnd)) {
-      if (Next() == '\0') Invalid("expected \"end\"");
-      Property();
-    }
-    Word();
-    out_.EndItem();
   }
 
   void Set() {

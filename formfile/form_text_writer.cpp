@@ -1,5 +1,10 @@
 #include "formfile/form_text_writer.h"
 
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <utility>
+
 #include "formfile/form_float.h"
 
 namespace lumivex {
@@ -7,15 +12,58 @@ namespace {
 
 constexpr size_t kBytesPerHexLine = 32;
 
-void AppendHex(std::string& out, std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  size_t at = out.size();
-  out.resize(at + 2 * bytes.size());
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    out[at++] = kDigits[b >> 4];
-    out[at++] = kDigits[b & 0x0F];
+// The two hex digits of every byte value.
+struct HexPairs {
+  char pairs[512];
+  constexpr HexPairs() : pairs() {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int b = 0; b < 256; ++b) {
+      pairs[2 * b] = kDigits[b >> 4];
+      pairs[2 * b + 1] = kDigits[b & 0x0F];
+    }
   }
+};
+constexpr HexPairs kHexPairs;
+
+// The same pairs as the 16-bit words that hold them in memory order.
+struct HexWords {
+  uint16_t words[256];
+  constexpr HexWords() : words() {
+    for (int b = 0; b < 256; ++b) {
+      const auto high = static_cast<uint16_t>(static_cast<unsigned char>(kHexPairs.pairs[2 * b]));
+      const auto low =
+          static_cast<uint16_t>(static_cast<unsigned char>(kHexPairs.pairs[2 * b + 1]));
+      words[b] = std::endian::native == std::endian::little
+                     ? static_cast<uint16_t>(high | low << 8)
+                     : static_cast<uint16_t>(high << 8 | low);
+    }
+  }
+};
+constexpr HexWords kHexWords;
+
+void AppendHex(std::string& out, std::string_view bytes) {
+  const size_t at = out.size();
+  out.resize(at + 2 * bytes.size());
+  char* p = out.data() + at;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t count = bytes.size();
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Four bytes' digits stored at once.
+    for (; i + 4 <= count; i += 4, p += 8) {
+      const uint64_t digits =
+          uint64_t{kHexWords.words[b[i]]} | uint64_t{kHexWords.words[b[i + 1]]} << 16 |
+          uint64_t{kHexWords.words[b[i + 2]]} << 32 | uint64_t{kHexWords.words[b[i + 3]]} << 48;
+      std::memcpy(p, &digits, 8);
+    }
+  }
+  for (; i < count; ++i, p += 2) std::memcpy(p, &kHexWords.words[b[i]], 2);
+}
+
+void AppendInteger(std::string& out, int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
 }
 
 // A string as quoted runs of the characters 32 to 255 (the quote excepted)
@@ -23,6 +71,24 @@ void AppendHex(std::string& out, std::string_view bytes) {
 class Quoter {
  public:
   explicit Quoter(std::string& out) : out_(out) {}
+
+  // Bytes that all stand for themselves, as Add would write them one by one.
+  void AddBytes(std::string_view bytes) {
+    size_t at = 0;
+    while (at < bytes.size()) {
+      size_t end = at;
+      while (end < bytes.size() && IsPlain(static_cast<unsigned char>(bytes[end]))) ++end;
+      if (end > at) {
+        empty_ = false;
+        if (!open_) out_ += '\'';
+        open_ = true;
+        out_.append(bytes.substr(at, end - at));
+        at = end;
+      } else {
+        Add(static_cast<unsigned char>(bytes[at++]));
+      }
+    }
+  }
 
   void Add(uint32_t code) {
     empty_ = false;
@@ -35,7 +101,7 @@ class Quoter {
     if (open_) out_ += '\'';
     open_ = false;
     out_ += '#';
-    out_ += std::to_string(code);
+    AppendInteger(out_, code);
   }
 
   void Finish() {
@@ -47,6 +113,8 @@ class Quoter {
   }
 
  private:
+  static bool IsPlain(uint32_t code) { return code >= 32 && code <= 255 && code != '\''; }
+
   std::string& out_;
   bool open_ = false;
   bool empty_ = true;
@@ -109,46 +177,76 @@ size_t Utf8Sequence(const unsigned char* p, size_t left, uint32_t& code) {
 
 }  // namespace
 
+void FormTextWriter::Reserve(std::size_t input_bytes, bool binary) {
+  // A binary stream grows to about two and a half times its size as text (more
+  // with many small numbers); a text form keeps about its size. Pages reserved
+  // and never written cost nothing, a block that grows copies everything.
+  const std::size_t bytes = binary ? input_bytes * 4 : input_bytes + input_bytes / 2;
+  lines_.reserve(bytes + 4096, bytes / 16 + 64);
+}
+
+std::string_view FormTextWriter::Indent(int level) {
+  const auto width = static_cast<size_t>(2 * level);
+  if (spaces_.size() < width) spaces_.assign(width + 64, ' ');
+  return std::string_view(spaces_).substr(0, width);
+}
+
+void FormTextWriter::StreamTo(std::function<void(std::string_view)> sink, std::size_t piece) {
+  sink_ = std::move(sink);
+  piece_ = piece;
+  lines_.reserve(piece + piece / 4, 0);
+}
+
+void FormTextWriter::Flush() {
+  if (!sink_ || lines_.Bytes() == 0) return;
+  sink_(lines_.Text());
+  lines_.clear();
+}
+
+TextLines& FormTextWriter::Room() {
+  // Only the last line is ever reopened: the lines before a new one are done.
+  if (lines_.Bytes() >= piece_) Flush();
+  return lines_;
+}
+
 void FormTextWriter::NewLine(int level, std::string_view text) {
-  std::string line(static_cast<size_t>(2 * level), ' ');
-  line += text;
-  lines_.push_back(std::move(line));
+  Room().push_back({Indent(level), text});
 }
 
 std::string& FormTextWriter::StartValue() {
   if (!frames_.empty() && frames_.back() == Frame::List) NewLine(level_, {});
-  return lines_.back();
+  return lines_.OpenLast();
 }
 
 void FormTextWriter::EndValue() {
+  lines_.CloseLast();
   if (!frames_.empty() && frames_.back() == Frame::Property) frames_.pop_back();
 }
 
 void FormTextWriter::OpenBlock(Frame frame, std::string_view opener) {
   StartValue() += opener;
+  lines_.CloseLast();
   Push(frame);
   ++level_;
 }
 
 void FormTextWriter::CloseBlock(std::string_view closer) {
   --level_;
-  lines_.back() += closer;
+  lines_.OpenLast() += closer;
   frames_.pop_back();
   EndValue();
 }
 
 void FormTextWriter::BeginObject(ObjectKeyword keyword, std::string_view name,
                                  std::string_view class_name, std::optional<int64_t> position) {
-  std::string line = keyword == ObjectKeyword::Inline      ? "inline "
-                     : keyword == ObjectKeyword::Inherited ? "inherited "
-                                                           : "object ";
-  if (!name.empty()) {
-    line += name;
-    line += ": ";
+  const std::string_view word = keyword == ObjectKeyword::Inline      ? "inline "
+                                : keyword == ObjectKeyword::Inherited ? "inherited "
+                                                                      : "object ";
+  Room().push_back({Indent(level_), word, name, name.empty() ? "" : ": ", class_name});
+  if (position) {
+    lines_.OpenLast() += " [" + std::to_string(*position) + "]";
+    lines_.CloseLast();
   }
-  line += class_name;
-  if (position) line += " [" + std::to_string(*position) + "]";
-  NewLine(level_, line);
   Push(Frame::Object);
   ++level_;
 }
@@ -160,14 +258,13 @@ void FormTextWriter::EndObject() {
 }
 
 void FormTextWriter::BeginProperty(std::string_view name) {
-  std::string line(name);
-  line += " = ";
-  NewLine(level_, line);
+  Room().push_back({Indent(level_), name, " = "});
   Push(Frame::Property);
 }
 
 void FormTextWriter::Integer(int64_t value) {
-  Literal(std::to_string(value));
+  AppendInteger(StartValue(), value);
+  EndValue();
 }
 
 void FormTextWriter::Extended(const unsigned char* bytes) {
@@ -197,7 +294,7 @@ void FormTextWriter::Literal(std::string_view text) {
 
 void FormTextWriter::AnsiString(std::string_view bytes) {
   Quoter quoter(StartValue());
-  for (const char c : bytes) quoter.Add(static_cast<unsigned char>(c));
+  quoter.AddBytes(bytes);
   quoter.Finish();
   EndValue();
 }
@@ -253,17 +350,17 @@ void FormTextWriter::Binary(std::string_view bytes) {
   line += '{';
   if (bytes.size() < kBytesPerHexLine) {
     AppendHex(line, bytes);
+    line += '}';
   } else {
-    const std::string indent(static_cast<size_t>(2 * (level_ + 1)), ' ');
+    lines_.CloseLast();
+    const std::string indent(Indent(level_ + 1));
     for (size_t at = 0; at < bytes.size(); at += kBytesPerHexLine) {
-      std::string hex;
-      hex.reserve(indent.size() + 2 * kBytesPerHexLine + 1);
-      hex += indent;
-      AppendHex(hex, bytes.substr(at, kBytesPerHexLine));
-      lines_.push_back(std::move(hex));
+      Room().push_back(indent);
+      AppendHex(lines_.OpenLast(), bytes.substr(at, kBytesPerHexLine));
+      lines_.CloseLast();
     }
+    lines_.OpenLast() += '}';
   }
-  lines_.back() += '}';
   EndValue();
 }
 

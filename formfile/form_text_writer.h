@@ -3,11 +3,15 @@
 // reader hands over in stream order. Readers validate names and lengths before
 // they hand anything over; the writer only lays the text out.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/text_lines.h"
 
 namespace lumivex {
 
@@ -15,6 +19,10 @@ enum class ObjectKeyword { Object, Inherited, Inline };
 
 class FormTextWriter {
  public:
+  FormTextWriter() = default;
+  // Writes text only, as TextLines::TextOnly.
+  explicit FormTextWriter(TextLines lines) : lines_(std::move(lines)) {}
+
   // "object Name: TClass", "object TClass" when unnamed, " [n]" for a child position.
   void BeginObject(ObjectKeyword keyword, std::string_view name, std::string_view class_name,
                    std::optional<int64_t> position);
@@ -48,19 +56,35 @@ class FormTextWriter {
   void EndItem();
   void EndCollection();
 
-  std::vector<std::string> TakeLines() { return std::move(lines_); }
+  // Room for the text of a form read from `input_bytes` bytes.
+  void Reserve(std::size_t input_bytes, bool binary);
+  TextLines TakeLines() { return std::move(lines_); }
+
+  // Hands the text written so far to `sink` (and forgets it) whenever it has
+  // grown to `piece` bytes, between lines; Flush hands over the rest. For a
+  // writer made with TextLines::TextOnly.
+  void StreamTo(std::function<void(std::string_view)> sink, std::size_t piece);
+  void Flush();
 
  private:
   enum class Frame { Object, Property, List, Collection, Item };
 
+  // The lines, with the text so far handed to the sink first when it has grown
+  // to a piece: called before each new line.
+  TextLines& Room();
+  // The line a value goes on, opened for appending; the value's writer closes it.
   std::string& StartValue();
   void NewLine(int level, std::string_view text);
+  std::string_view Indent(int level);
   void Push(Frame frame) { frames_.push_back(frame); }
   void EndValue();
   void OpenBlock(Frame frame, std::string_view opener);
   void CloseBlock(std::string_view closer);
 
-  std::vector<std::string> lines_;
+  TextLines lines_;
+  std::function<void(std::string_view)> sink_;
+  std::size_t piece_ = SIZE_MAX;  // none without a sink
+  std::string spaces_;
   std::vector<Frame> frames_;
   int level_ = 0;  // level of the next property, list item or collection item
 };

@@ -62,16 +62,28 @@ void SyncFolder(const fs::path& folder) {
 }
 
 template <typename Fail>
-void WriteStream(const fs::path& target, std::string_view bytes, const Fail& fail) {
+void WriteStream(const fs::path& target, const std::function<void(const ByteSink&)>& produce,
+                 const Fail& fail) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) throw fail();
-  const bool ok = WriteAll(fd, bytes);
+  bool ok = true;
+  try {
+    produce([&](std::string_view piece) { ok = ok && WriteAll(fd, piece); });
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
   if (::close(fd) != 0 || !ok) throw fail();
 }
 
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  WriteFileAtomically(path, [bytes](const ByteSink& sink) { sink(bytes); });
+}
+
+void WriteFileAtomically(const std::string& path,
+                         const std::function<void(const ByteSink&)>& produce) {
   const auto fail = [&] { return EFileError("Cannot create file " + path); };
   const std::optional<fs::path> followed = FollowLinks(path);
   if (!followed) throw fail();
@@ -85,7 +97,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   if (::stat(target.c_str(), &info) == 0) {
     if (::access(target.c_str(), W_OK) != 0) throw fail();
     if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) {
-      WriteStream(target, bytes, fail);
+      WriteStream(target, produce, fail);
       return;
     }
     if (!S_ISREG(info.st_mode)) throw fail();
@@ -97,7 +109,32 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   fs::path temp;
   const int fd = CreateTempBeside(target, temp);
   if (fd < 0) throw fail();
-  bool ok = (!mode || ::fchmod(fd, *mode) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = !mode || ::fchmod(fd, *mode) == 0;
+  // Pieces are gathered into blocks of 1 MB; after a failed write the rest is dropped.
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  std::string block;
+  const ByteSink sink = [&](std::string_view piece) {
+    if (!ok) return;
+    if (block.size() + piece.size() > kBlock) {
+      ok = WriteAll(fd, block);
+      block.clear();
+      if (ok && piece.size() > kBlock) {
+        ok = WriteAll(fd, piece);
+        return;
+      }
+    }
+    block += piece;
+  };
+  try {
+    block.reserve(kBlock);
+    produce(sink);
+  } catch (...) {
+    ::close(fd);
+    std::error_code error;
+    fs::remove(temp, error);
+    throw;
+  }
+  ok = ok && WriteAll(fd, block) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   std::error_code error;
   if (ok) {

@@ -2,6 +2,7 @@
 // Replacing a file as a whole: readers see the old file or the new one,
 // never a part.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,12 @@ class EFileError : public Exception {
 // as it was, no temporary file remains, and EFileError("Cannot create file " +
 // path) is raised.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The same for bytes made in pieces: `produce` hands them to its sink in
+// order, so that they need not be held at once. An exception from `produce`
+// passes through after the temporary file is removed.
+using ByteSink = std::function<void(std::string_view)>;
+void WriteFileAtomically(const std::string& path,
+                         const std::function<void(const ByteSink&)>& produce);
 
 }  // namespace lumivex

@@ -86,4 +86,12 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   }
 }
 
+void WriteFileAtomically(const std::string& path,
+                         const std::function<void(const ByteSink&)>& produce) {
+  // Here the pieces are gathered first, then written as one.
+  std::string bytes;
+  produce([&bytes](std::string_view piece) { bytes += piece; });
+  WriteFileAtomically(path, bytes);
+}
+
 }  // namespace lumivex

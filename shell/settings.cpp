@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <system_error>
 
@@ -38,22 +39,30 @@ static_assert(kEvenBlockShift >= 1 && kEvenBlockShift <= 7);
 
 const ScrambleKey kSettingsKey{kSettingsKeyText, kOddBlockConstant, kEvenBlockShift};
 
-std::string ScrambleStream(const ScrambleKey& key, std::string_view source) {
-  std::string out(source);
+namespace {
+
+// Scrambles `size` bytes in place that stand at `offset` in the stream.
+void ScrambleInPlace(const ScrambleKey& key, char* data, std::size_t size, std::size_t offset) {
   const std::size_t length = key.text.size();
-  if (length == 0) return out;
+  if (length == 0) return;
   // Key table: entry 0 holds the length, entries 1..length the characters.
   auto table = [&](std::size_t i) -> int {
     return i == 0 ? static_cast<std::uint8_t>(length) : static_cast<unsigned char>(key.text[i - 1]);
   };
-  std::uint8_t block = 0;
-  for (std::size_t pos = 0; pos < out.size(); pos += 7) {
-    ++block;  // wraps from 255 to 0
-    const int c = block;
+  // The first byte of each block of 7 changes; blocks count from 1 and wrap from 255 to 0.
+  for (std::size_t pos = (7 - offset % 7) % 7; pos < size; pos += 7) {
+    const int c = static_cast<std::uint8_t>((offset + pos) / 7 + 1);
     const int k = c % 2 == 0 ? table(c % length + 1) ^ (c >> key.even_shift)
                              : table((c % length + 1) / 2) ^ std::abs(key.odd_constant - c);
-    out[pos] = static_cast<char>(static_cast<unsigned char>(out[pos]) ^ (k & 0xFF));
+    data[pos] = static_cast<char>(static_cast<unsigned char>(data[pos]) ^ (k & 0xFF));
   }
+}
+
+}  // namespace
+
+std::string ScrambleStream(const ScrambleKey& key, std::string_view source) {
+  std::string out(source);
+  ScrambleInPlace(key, out.data(), out.size(), 0);
   return out;
 }
 
@@ -100,30 +109,145 @@ ValueChoice GroupChoice(const std::string& line) {
   return ValueChoice::AlwaysAdd;
 }
 
-// The whole file, or false when there is no regular file that can be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
+// Splits text handed over in pieces into lines as SplitSettingsLines does,
+// holding only the line being read.
+class LineSplitter {
+ public:
+  explicit LineSplitter(const std::function<void(std::string_view)>& line) : line_(line) {}
+
+  // False once the text has ended (at a NUL or Ctrl-Z).
+  bool Add(std::string_view piece) {
+    for (const char c : piece) {
+      if (c == '\0' || c == '\x1a') {
+        ended_ = true;
+        return false;
+      }
+      if (c == '\n' && after_cr_) {
+        after_cr_ = false;  // the LF of a CR LF
+      } else if (c == '\r' || c == '\n') {
+        EndLine();
+        after_cr_ = c == '\r';
+      } else {
+        after_cr_ = false;
+        in_line_ = true;
+        if (current_.size() < kMaxLineLength) current_ += c;
+      }
+    }
+    return true;
+  }
+  void Finish() {
+    if (in_line_) EndLine();
+  }
+
+ private:
+  void EndLine() {
+    line_(current_);
+    current_.clear();
+    in_line_ = false;
+  }
+
+  const std::function<void(std::string_view)>& line_;
+  std::string current_;
+  bool in_line_ = false;  // characters seen since the last line end
+  bool after_cr_ = false;
+  bool ended_ = false;
+};
+
+// Hands the unscrambled lines of the file at `path` to `line`, reading it in
+// blocks; false when there is no regular file that can be read.
+bool ForEachFileLine(const std::string& path, const std::function<void(std::string_view)>& line) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  LineSplitter splitter(line);
+  constexpr std::size_t kBlock = 7 * 9362;  // about 64 KB, whole scrambler blocks
+  std::vector<char> block(kBlock);
+  std::size_t offset = 0;
+  while (in) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (in.bad()) return false;
+    ScrambleInPlace(kSettingsKey, block.data(), got, offset);
+    offset += got;
+    if (!splitter.Add(std::string_view(block.data(), got))) break;
+  }
+  if (in.bad()) return false;
+  splitter.Finish();
+  return true;
 }
+
+// ApplySettingsLines, one line at a time: the option lines are kept until
+// the end, list lines go to their lists at once.
+class SettingsApplier {
+ public:
+  SettingsApplier(ConversionOptions& options, ClassLists& lists)
+      : options_(options), lists_(lists) {
+    options_.ApplyDefaults();
+    lists_.Clear();
+  }
+
+  void Line(std::string_view line) {
+    if (count_ < kOptionLines) option_lines_[count_] = std::string(line);
+    ++count_;
+    // The search for the first marker starts at the first line: a marker
+    // among the option lines counts.
+    if (list_ < 0) {
+      if (EqualsNoCase(line, kComponentsMarker)) list_ = 0;
+    } else if (list_ == 0 && EqualsNoCase(line, kControlsMarker)) {
+      list_ = 1;
+    } else if (list_ == 1 && EqualsNoCase(line, kWinControlsMarker)) {
+      list_ = 2;
+    } else {
+      lists_[list_].push_back(std::string(line));
+    }
+  }
+
+  // What IsSettingsText says of the lines so far: six option lines of one
+  // letter each, then the three markers in order.
+  bool IsSettingsText() const {
+    if (count_ < kOptionLines || list_ != 2) return false;
+    for (std::size_t i = 0; i < kOptionLines; ++i) {
+      const std::string_view letters = i == 1 || i == 2 ? "anpf" : "tf";
+      const std::string& line = option_lines_[i];
+      if (line.size() != 1 || letters.find(line[0]) == std::string_view::npos) return false;
+    }
+    return true;
+  }
+
+  void Finish() {
+    if (count_ < kOptionLines) lists_.Clear();
+    auto option_line = [this](std::size_t index) -> const std::string& {
+      if (index >= count_) throw ESettingsError("List index out of bounds");
+      return option_lines_[index];
+    };
+    options_.parent_left_top = option_line(0) == "t";
+    options_.strings = GroupChoice(option_line(1));
+    options_.binaries = GroupChoice(option_line(2));
+    options_.field_prefix = option_line(3) == "t";
+    options_.events_commented = option_line(4) == "t";
+    options_.text_height_commented = option_line(5) == "t";
+  }
+
+ private:
+  static constexpr std::size_t kOptionLines = 6;
+  ConversionOptions& options_;
+  ClassLists& lists_;
+  std::string option_lines_[kOptionLines];
+  std::size_t count_ = 0;
+  int list_ = -1;  // the list that receives lines; -1 before the first marker
+};
 
 }  // namespace
 
 std::vector<std::string> SplitSettingsLines(std::string_view text) {
-  const auto end = text.find_first_of(std::string_view("\0\x1a", 2));
-  if (end != std::string_view::npos) text = text.substr(0, end);
   std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const auto stop = std::min(text.find_first_of("\r\n", pos), text.size());
-    lines.emplace_back(text.substr(pos, std::min(stop - pos, kMaxLineLength)));
-    pos = stop;
-    if (pos < text.size() && text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n') ++pos;
-  }
+  const std::function<void(std::string_view)> line = [&lines](std::string_view l) {
+    lines.emplace_back(l);
+  };
+  LineSplitter splitter(line);
+  splitter.Add(text);
+  splitter.Finish();
   return lines;
 }
 
@@ -149,34 +273,9 @@ std::string SettingsText(const ConversionOptions& options, const ClassLists& lis
 
 void ApplySettingsLines(const std::vector<std::string>& lines, ConversionOptions& options,
                         ClassLists& lists) {
-  options.ApplyDefaults();
-  lists.Clear();
-  auto option_line = [&lines](std::size_t index) -> const std::string& {
-    if (index >= lines.size()) throw ESettingsError("List index out of bounds");
-    return lines[index];
-  };
-  options.parent_left_top = option_line(0) == "t";
-  options.strings = GroupChoice(option_line(1));
-  options.binaries = GroupChoice(option_line(2));
-  options.field_prefix = option_line(3) == "t";
-  options.events_commented = option_line(4) == "t";
-  options.text_height_commented = option_line(5) == "t";
-
-  // The search for the first marker starts at the first line: a marker among
-  // the option lines counts.
-  std::size_t cursor = 0;
-  while (cursor < lines.size() && !EqualsNoCase(lines[cursor], kComponentsMarker)) ++cursor;
-  if (cursor < lines.size()) ++cursor;
-  const std::string_view ends[] = {kControlsMarker, kWinControlsMarker};
-  for (int i = 0; i < ClassLists::kCount; ++i) {
-    for (; cursor < lines.size(); ++cursor) {
-      if (i < 2 && EqualsNoCase(lines[cursor], ends[i])) {
-        ++cursor;
-        break;
-      }
-      lists[i].push_back(lines[cursor]);
-    }
-  }
+  SettingsApplier applier(options, lists);
+  for (const std::string& line : lines) applier.Line(line);
+  applier.Finish();
 }
 
 bool IsSettingsText(const std::vector<std::string>& lines) {
@@ -204,13 +303,37 @@ void ReadSettings(const std::string& path, ConversionOptions& options, ClassList
     for (int i = 0; i < ClassLists::kCount; ++i) LoadDefaultList(i, lists);
     return;
   }
-  ApplySettingsLines(ReadSettingsLines(path), options, lists);
+  SettingsApplier applier(options, lists);
+  if (!ForEachFileLine(path, [&applier](std::string_view line) { applier.Line(line); })) {
+    options.ApplyDefaults();
+    lists.Clear();
+    throw ESettingsError("Cannot open file " + path);
+  }
+  applier.Finish();
+}
+
+bool ReadCheckedSettings(const std::string& path, ConversionOptions& options, ClassLists& lists) {
+  SettingsApplier applier(options, lists);
+  if (!ForEachFileLine(path, [&applier](std::string_view line) { applier.Line(line); })) {
+    options.ApplyDefaults();
+    lists.Clear();
+    throw ESettingsError("Cannot open file " + path);
+  }
+  if (!applier.IsSettingsText()) {
+    options.ApplyDefaults();
+    lists.Clear();
+    return false;
+  }
+  applier.Finish();
+  return true;
 }
 
 std::vector<std::string> ReadSettingsLines(const std::string& path) {
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) throw ESettingsError("Cannot open file " + path);
-  return SplitSettingsLines(ScrambleStream(kSettingsKey, bytes));
+  std::vector<std::string> lines;
+  if (!ForEachFileLine(path, [&lines](std::string_view line) { lines.emplace_back(line); })) {
+    throw ESettingsError("Cannot open file " + path);
+  }
+  return lines;
 }
 
 void WriteSettings(const std::string& path, const ConversionOptions& options,

@@ -82,6 +82,13 @@ void WriteSettings(const std::string& path, const ConversionOptions& options,
 // checked with this before it is used.
 bool IsSettingsText(const std::vector<std::string>& lines);
 
+// ReadSettings for a file that must be a settings file: its lines are checked
+// as IsSettingsText checks them while they are applied, one at a time, so
+// only the lines kept are held. False when it is no settings file (`options`
+// and `lists` are then as after a failed ReadSettings); raises as
+// ReadSettingsLines when it cannot be read.
+bool ReadCheckedSettings(const std::string& path, ConversionOptions& options, ClassLists& lists);
+
 // The unscrambled lines of the file at `path`, as ReadSettings sees them.
 // Raises ESettingsError("Cannot open file " + path) when it cannot be read,
 // also when there is no file.

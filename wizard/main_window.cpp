@@ -96,6 +96,20 @@ void PlaceCheckBox(QCheckBox*& box, QWidget* parent, const QString& text, int le
   SetHelpContext(box, context);
 }
 
+// The error of a form file that cannot be read, with the place of the fault in the file:
+// "Invalid stream format", then "FILE, offset 23: what is wrong".
+std::string LoadErrorText(const EFormFileError& error, const std::string& file) {
+  std::string place;
+  if (error.Offset()) {
+    place = file + ", offset " + std::to_string(*error.Offset());
+  } else if (error.Line() > 0) {
+    place = file + ", line " + std::to_string(error.Line());
+  }
+  if (place.empty() && error.Detail().empty()) return error.Message();  // names the file itself
+  if (place.empty()) place = file;
+  return error.Message() + "\n\n" + place + (error.Detail().empty() ? "" : ": " + error.Detail());
+}
+
 bool FileExists(const QString& path) {
   std::error_code ec;
   return !path.isEmpty() &&
@@ -309,7 +323,21 @@ int TfmMain::PageIndex() const {
 }
 
 void TfmMain::ShowPage(int index) {
+  // Focus on the page left behind (or on a button the new page hides) goes to the first control
+  // of the page shown, so that the keys act on what is on screen.
+  const QWidget* focused = focusWidget();
+  const bool move_focus = !focused || Notebook1->isAncestorOf(focused) || focused == btnOptions ||
+                          focused == btnNext || focused == btnBack;
   Notebook1->setCurrentIndex(index);
+  if (!move_focus) return;
+  QWidget* page = Notebook1->currentWidget();
+  for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+    if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() &&
+        (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
 }
 
 void TfmMain::SetNextHint(const QString& hint, bool show) {
@@ -320,6 +348,14 @@ void TfmMain::SetNextHint(const QString& hint, bool show) {
 
 void TfmMain::RepaintNow() {
   repaint();
+  // A window's repaint leaves out its opaque children (the picture's panel, the meter, the lists'
+  // insides): after a question closed over them, the screen would keep the question's picture.
+  for (QWidget* child : findChildren<QWidget*>()) {
+    if ((child->autoFillBackground() || child->testAttribute(Qt::WA_OpaquePaintEvent)) &&
+        child->isVisible()) {
+      child->repaint();
+    }
+  }
   repaint_clock_.restart();
 }
 
@@ -468,7 +504,11 @@ void TfmMain::NextOnFilePage() {
 
 void TfmMain::LoadForm() {
   std::vector<std::string> lines;
-  LoadFormFile(QFile::encodeName(source_file_name_).toStdString(), lines);
+  try {
+    LoadFormFile(QFile::encodeName(source_file_name_).toStdString(), lines);
+  } catch (const EFormFileError& e) {
+    throw Exception(LoadErrorText(e, QFile::encodeName(source_file_name_).toStdString()));
+  }
   listDFM->ClearItems();
   RepaintNow();
   for (const std::string& line : lines) {

@@ -1,6 +1,7 @@
 #include "wizard/radio_group.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QRadioButton>
 
@@ -36,16 +37,24 @@ void RadioGroup::resizeEvent(QResizeEvent* event) {
   ArrangeButtons();
 }
 
-// The items share the height below the title equally, as the designer lays them out.
+void RadioGroup::changeEvent(QEvent* event) {
+  QGroupBox::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    ArrangeButtons();
+  }
+}
+
+// The items share the height inside the frame equally, as the designer lays them out.
 void RadioGroup::ArrangeButtons() {
   if (buttons_.empty()) return;
-  const int top = QFontMetrics(font()).height() + 2;
+  // Inside the frame, below the title: the style decides where the frame runs.
+  const QRect inside = contentsRect();
   const int n = Count();
-  const int row = std::max(1, (height() - top - 4) / n);
+  const int row = std::max(1, inside.height() / n);
+  const int h = std::min(row, QFontMetrics(font()).height() + 6);
   for (int i = 0; i < n; ++i) {
-    const int h = std::min(row, QFontMetrics(font()).height() + 6);
-    buttons_[static_cast<std::size_t>(i)]->setGeometry(8, top + i * row + (row - h) / 2,
-                                                       width() - 16, h);
+    buttons_[static_cast<std::size_t>(i)]->setGeometry(
+        inside.left() + 5, inside.top() + i * row + (row - h) / 2, inside.width() - 10, h);
   }
 }
 

@@ -96,11 +96,17 @@ class WindowHost : public ConversionHost {
   }
 
   bool AskIncludeValue(const std::string& question) override {
-    return dialogs_.Message(MessageKind::Confirmation, MessageText(question), kOk | kCancel) == kOk;
+    const bool ok =
+        dialogs_.Message(MessageKind::Confirmation, MessageText(question), kOk | kCancel) == kOk;
+    w_.RepaintNow();
+    return ok;
   }
 
   bool AskCompanionMissing(const std::string& message) override {
-    return dialogs_.Message(MessageKind::Error, MessageText(message), kOk | kCancel) == kOk;
+    const bool ok =
+        dialogs_.Message(MessageKind::Error, MessageText(message), kOk | kCancel) == kOk;
+    w_.RepaintNow();
+    return ok;
   }
 
   std::string ChooseCompanionFile() override {
@@ -113,17 +119,22 @@ class WindowHost : public ConversionHost {
     request.file_name = file.mid(slash + 1);
     request.must_exist = true;
     if (std::optional<QString> chosen = dialogs_.OpenFile(request)) file = *chosen;
+    w_.RepaintNow();
     return QFile::encodeName(file).toStdString();
   }
 
   void Report(const Diagnostic& diagnostic) override {
+    const QString place =
+        diagnostic.line >= 0 ? QString("Line %1: ").arg(diagnostic.line + 1) : QString();
     if (diagnostic.severity == Severity::Error) {
-      dialogs_.Message(MessageKind::Error, MessageText(diagnostic.message), kOk);
+      // The message, then which value of the form it is about.
+      QString text = MessageText(diagnostic.message);
+      if (!diagnostic.detail.empty()) text += "\n\n" + place + MessageText(diagnostic.detail);
+      dialogs_.Message(MessageKind::Error, text, kOk);
+      w_.RepaintNow();
       return;
     }
-    QString text = MessageText(diagnostic.message);
-    if (diagnostic.line >= 0) text = QString("Line %1: ").arg(diagnostic.line + 1) + text;
-    warnings_.push_back(text);
+    warnings_.push_back(place + MessageText(diagnostic.message));
   }
 
   void ClassChosen(const std::string& class_name) override {
@@ -147,6 +158,9 @@ class WindowHost : public ConversionHost {
   }
   void Percent(int percent) override {
     w_.VexMeter1->SetPercent(static_cast<std::uint8_t>(std::clamp(percent, 0, 255)));
+    // The whole window now and then: a question closed during a long value leaves its picture
+    // on the screen until the window below paints again.
+    w_.RepaintThrottled();
   }
 
   // The warnings of the run, in one information message (the first ones, when there are many).
@@ -169,7 +183,7 @@ class WindowHost : public ConversionHost {
 
 std::vector<std::string> RunConversion(TfmMain& window) {
   ConversionInput input;
-  input.form_text.reserve(static_cast<std::size_t>(window.listDFM->Count()));
+  input.form_text.reserve(0, static_cast<std::size_t>(window.listDFM->Count()));
   for (int i = 0; i < window.listDFM->Count(); ++i)
     input.form_text.push_back(window.listDFM->Item(i));
   input.source_file_name = QFile::encodeName(window.SourceFileName()).toStdString();

@@ -275,6 +275,10 @@ TEST_F(CliFiles, DiagnosticsNameTheirPlace) {
   std::string nested = "object F: TForm\n";
   for (int i = 0; i < 128; ++i) nested += "object A" + std::to_string(i) + ": TPanel\n";
   const std::string binary = std::string("TPF0\x06TForm1\x05") + "Form1\x04Left\x25";
+  // 200,000 bytes of data (far more text than one piece written) before the fault.
+  const std::string late = std::string("TPF0\x06TForm1\x05") + "Form1\x04" + "Data\x0A" +
+                           std::string("\x40\x0D\x03\x00", 4) + std::string(200000, 'x') +
+                           "\x04Left\x25";
   // 65,600 digits: over the limit on data line 1026 (the 65,529th digit).
   std::string large = "object F: TForm\n  object Image1: TImage\n    Picture.Data = {\n";
   for (int i = 0; i < 1025; ++i) large += "      " + std::string(64, 'A') + "\n";
@@ -293,6 +297,9 @@ TEST_F(CliFiles, DiagnosticsNameTheirPlace) {
        "deep.dfm:129: Invalid stream format: nested deeper than 128 levels\n"},
       {"a binary form with an unknown value type", [&] { Put("bin.dfm", binary); }, "bin.dfm", 1,
        "", "bin.dfm: offset 22: Invalid stream format: value type 37 unknown\n"},
+      {"its text form is not begun when the fault is far in", [&] { Put("late.dfm", late); },
+       "--text late.dfm", 1, "",
+       "late.dfm: offset 200032: Invalid stream format: value type 37 unknown\n"},
       {"a value too large names property and component", [&] { Put("large.dfm", large); },
        "large.dfm --no-companion -o Large.pas", 0, "",
        "large.dfm:1027: warning: Object too large: the property Picture.Data of Image1 holds more "

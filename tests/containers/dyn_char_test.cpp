@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "raises.h"
 
@@ -77,6 +79,49 @@ TEST(DynChar, HoldsFiftyMegabytesAndDropsLeadingDigitsCheaply) {
   EXPECT_EQ(chars.Items(0), digit(24));
   EXPECT_EQ(chars.Items(kCount - 25), digit(kCount - 1));
   EXPECT_LT(elapsed, std::chrono::seconds(2));
+}
+
+}  // namespace
+}  // namespace lumivex
+
+namespace lumivex {
+namespace {
+
+// Adding many characters at once leaves what adding them one by one would,
+// also from inside the array itself while it grows.
+TEST(DynChar, BulkAddMatchesSingleAdds) {
+  const std::string text = "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF+";
+  TvxDynChar one, bulk;
+  for (const char c : text) one.Add(c);
+  bulk.Add(text.data(), 10);
+  bulk.Add(text.data() + 10, 0);
+  bulk.Add(text.data() + 10, static_cast<std::int32_t>(text.size() - 10));
+  ASSERT_EQ(bulk.Count(), one.Count());
+  for (std::int32_t i = 0; i < one.Count(); ++i) EXPECT_EQ(bulk.Items(i), one.Items(i)) << i;
+
+  TvxDynArray array(2);
+  array.AddRange("abcdef", 3);
+  for (int round = 0; round < 5; ++round) {
+    array.AddRange(array.Data(), array.Count());  // the block moves under its own items
+  }
+  ASSERT_EQ(array.Count(), 3 * 32);
+  const auto* bytes = static_cast<const char*>(array.Data());
+  for (std::int32_t i = 0; i < array.Size(); ++i) EXPECT_EQ(bytes[i], "abcdef"[i % 6]) << i;
+}
+
+TEST(DynChar, BulkAddRefusesNullAndNegativeCounts) {
+  TvxDynArray array(1);
+  EXPECT_TRUE(Raises<EDynArrayAddError>([&] { array.AddRange(nullptr, 1); },
+                                        "Dynamic Array: Unable to add element."));
+  EXPECT_TRUE(Raises<EDynArrayAddError>([&] { array.AddRange("x", -1); },
+                                        "Dynamic Array: Unable to add element."));
+  EXPECT_EQ(array.Count(), 0);
+  TvxDynArray wide(1 << 15);
+  const std::vector<char> item(1 << 15, 'w');
+  // More elements than a 32-bit size counts: refused before any memory is taken.
+  EXPECT_TRUE(Raises<EDynArrayResources>([&] { wide.AddRange(item.data(), 1 << 16); },
+                                         "Dynamic Array: Out of resources during Add."));
+  EXPECT_EQ(wide.Count(), 0);
 }
 
 }  // namespace

@@ -69,6 +69,17 @@ TEST(Corpus, EveryFormConvertsToWholeStatements) {
       }
       EXPECT_EQ(CheckCreateForm1(unit), "") << name;
       EXPECT_EQ(CheckUnitText(unit, "Pwned"), "") << name;
+      // What the converter writes is these lines, each ended by CR LF.
+      ConversionInput input;
+      input.form_text = text;
+      input.source_file_name = name;
+      ScriptedHost again;
+      again.options = host.options;
+      again.lists = {};  // the same lists as the first run began with
+      std::string written, joined;
+      ConvertFormUnit(input, again).Write([&written](std::string_view piece) { written += piece; });
+      for (const std::string& line : unit) joined += line + "\r\n";
+      EXPECT_TRUE(written == joined) << name;
       if (from_form) {
         EXPECT_EQ(ParentOfNonControl(unit), "") << name;
       }

@@ -81,7 +81,27 @@ std::string ValueText(std::string_view value) {
   }
 }
 
+// The text of a form, or its error with where and why.
+template <typename Read>
+std::string OutcomeOf(Read read) {
+  try {
+    return read();
+  } catch (const EFormFileError& e) {
+    return std::string(e.what()) + " at " + std::to_string(e.Offset().value_or(0)) + ", line " +
+           std::to_string(e.Line()) + ": " + e.Detail();
+  }
+}
+
 std::string ErrorOf(std::string_view bytes) {
+  const std::string read = OutcomeOf([&] { return Join(FormTextFromBytes(bytes), "\r\n"); });
+  // Checked first and written in pieces, the same bytes give the same.
+  const std::string checked = OutcomeOf([&] {
+    const FormText text(bytes);
+    std::string written;
+    text.Write([&](std::string_view piece) { written += piece; });
+    return written;
+  });
+  EXPECT_EQ(checked, read);
   try {
     FormTextFromBytes(bytes);
     return "loaded";
@@ -572,6 +592,22 @@ TEST(FormStream, NestingIsBounded) {
   EXPECT_EQ(lines[99], std::string(198, ' ') + "object P99: TPanel");
   EXPECT_EQ(ErrorOf(nested_components(100000)), "Invalid stream format");
   EXPECT_EQ(ErrorOf(FormWithValue(std::string(100000, '\x01'))), "Invalid stream format");
+}
+
+TEST(FormStream, TextIsWrittenInPiecesBetweenLines) {
+  std::string data(1 << 20, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 % 251);
+  const std::string form = FormWithValue("\x0A" + LittleEndian(data.size(), 4) + data);
+  std::vector<std::string> pieces;
+  FormText(form).Write([&](std::string_view piece) { pieces.emplace_back(piece); });
+  std::string written;
+  for (const std::string& piece : pieces) {
+    EXPECT_TRUE(piece.ends_with("\r\n"));
+    EXPECT_LT(piece.size(), size_t{512} << 10);
+    written += piece;
+  }
+  EXPECT_GT(pieces.size(), 4U);
+  EXPECT_EQ(written, Join(FormTextFromBytes(form), "\r\n"));
 }
 
 // What is wrong and where: "offset N: detail" in a binary form, "line N:

@@ -284,6 +284,63 @@ class SettingsFile : public testing::Test {
   fs::path dir_;
 };
 
+// A file far longer than the blocks it is read in, with every kind of line
+// end (CR LF split between blocks included), lines longer than 255 and
+// markers, reads as its unscrambled lines applied at once.
+TEST_F(SettingsFile, ReadInBlocksAsItsLinesAppliedAtOnce) {
+  std::string text = "t\r\np\nn\rt\r\n\r\nf\r\n(*TComponents*)\r\n";
+  std::uint64_t seed = 12345;
+  const std::string_view ends[] = {"\r\n", "\n", "\r", "\r\r\n", "\n\r"};
+  for (int i = 0; text.size() < 300'000; ++i) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    if (i == 4000) text += "(*TControls*)\r\n";
+    if (i == 8000) text += "(*twincontrols*)\n";
+    text += std::string(static_cast<std::size_t>(seed >> 59) * (i % 97 == 0 ? 40 : 1), 'K');
+    text += ends[(seed >> 40) % 5];
+  }
+  {
+    std::ofstream out(Path(), std::ios::binary);
+    out << ScrambleStream(kSettingsKey, text);
+  }
+  ConversionOptions read = kOther, applied = kOther;
+  ClassLists read_lists, applied_lists;
+  ReadSettings(Path(), read, read_lists);
+  ApplySettingsLines(SplitSettingsLines(text), applied, applied_lists);
+  EXPECT_EQ(read, applied);
+  EXPECT_EQ(read_lists, applied_lists);
+  EXPECT_GT(read_lists[2].size(), 1000u);
+  EXPECT_EQ(ReadSettingsLines(Path()), SplitSettingsLines(text));
+}
+
+// Checking while applying accepts exactly what IsSettingsText accepts and
+// applies what ApplySettingsLines applies.
+TEST_F(SettingsFile, CheckedReadAgreesWithTheCheckOfAllLines) {
+  const std::string lists = "(*TComponents*)\nA\n(*TControls*)\nB\n(*TWinControls*)\nC\n";
+  for (const std::string& text : {
+           "t\na\nn\nf\nt\nt\n" + lists,
+           "t\na\nn\nf\nt\nt\n\n\n\n" + lists + "\n\nD\n",
+           "t\nx\nn\nf\nt\nt\n" + lists,                                       // no group letter
+           "t\na\nn\nf\nt\n" + lists,                                          // five option lines
+           "t\na\nn\nf\nt\ntt\n" + lists,                                      // two letters
+           std::string("t\na\nn\nf\nt\nt\n(*TComponents*)\n(*TControls*)\n"),  // a list missing
+           std::string("t\na\n"),
+       }) {
+    {
+      std::ofstream out(Path(), std::ios::binary);
+      out << ScrambleStream(kSettingsKey, text);
+    }
+    const std::vector<std::string> lines = SplitSettingsLines(text);
+    ConversionOptions checked = kOther, applied = kOther;
+    ClassLists checked_lists = SomeLists(), applied_lists;
+    const bool valid = ReadCheckedSettings(Path(), checked, checked_lists);
+    EXPECT_EQ(valid, IsSettingsText(lines)) << text;
+    if (!valid) continue;
+    ApplySettingsLines(lines, applied, applied_lists);
+    EXPECT_EQ(checked, applied) << text;
+    EXPECT_EQ(checked_lists, applied_lists) << text;
+  }
+}
+
 TEST_F(SettingsFile, WithoutAFileReadingGivesTheDefaultsAndWritingKeepsThem) {
   ConversionOptions options = kOther;
   ClassLists lists = SomeLists();

@@ -95,7 +95,10 @@ TEST_F(WizardTest, FailedLoadKeepsTheTextPageAsItWas) {
   W().eFilename->setText(Q(Path("broken.dfm")));
   dialogs_.Take();
   W().btnNext->click();
-  EXPECT_THAT(dialogs_.Take(), ElementsAre(HasSubstr("error [OK] Invalid stream format")));
+  // The message says where the file is broken.
+  EXPECT_THAT(dialogs_.Take(),
+              ElementsAre("error [OK] Invalid stream format\n\n" + Path("broken.dfm").string() +
+                          ", offset 0: neither a binary form nor a text form"));
   EXPECT_EQ(W().PageIndex(), TfmMain::kTextPage);
   EXPECT_EQ(W().SourceFileName(), Q(Path("broken.dfm")));
   EXPECT_TRUE(W().ParsePending());
@@ -107,6 +110,15 @@ TEST_F(WizardTest, FailedLoadKeepsTheTextPageAsItWas) {
   EXPECT_THAT(dialogs_.Take(), ElementsAre(HasSubstr("error [OK] Invalid stream format")));
   EXPECT_EQ(W().PageIndex(), TfmMain::kTextPage);
   EXPECT_EQ(W().listOut->Count(), 0);
+
+  // A text form names the line.
+  WriteFile(Path("trailing.dfm"), "object X: TForm\r\nend\r\nxx\r\n");
+  W().btnBack->click();
+  W().eFilename->setText(Q(Path("trailing.dfm")));
+  W().btnNext->click();
+  EXPECT_THAT(dialogs_.Take(),
+              ElementsAre("error [OK] Invalid stream format\n\n" + Path("trailing.dfm").string() +
+                          ", line 3: text after the end of the form"));
 }
 
 TEST_F(WizardTest, FailedConversionStaysOnTheTextPage) {
@@ -184,6 +196,23 @@ TEST_F(WizardTest, EngineQuestionsThroughTheDialogs) {
   EXPECT_THAT(W().ParsedLines(), ::testing::Not(Contains("  Forms, StdCtrls;")));
 }
 
+// Calls `on_paint` at each paint of a widget.
+class PaintWatch : public QObject {
+ public:
+  PaintWatch(QWidget* widget, std::function<void()> on_paint) : on_paint_(std::move(on_paint)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) on_paint_();
+    return false;
+  }
+
+ private:
+  std::function<void()> on_paint_;
+};
+
 // The status label and meter as each paint of the meter saw them.
 class MeterWatch : public QObject {
  public:
@@ -214,10 +243,19 @@ TEST_F(WizardTest, StatusAndMeterDuringBinaryData) {
   Start();
   LoadOnTextPage(Path("picture.dfm"));
   MeterWatch watch(W());
+  // The whole window paints again after the error box, while the value is still being read.
+  bool repainted_after_box = false;
+  PaintWatch panel(W().Image1, [&] {
+    if (W().VexMeter1->isVisible() && dialogs_.log.size() >= 2) repainted_after_box = true;
+  });
   dialogs_.Take();
   ConvertTakingDefaults();
+  EXPECT_TRUE(repainted_after_box);
   EXPECT_THAT(dialogs_.Take(),
-              ElementsAre(HasSubstr("input Class Name"), "error [OK] Object too large"));
+              ElementsAre(HasSubstr("input Class Name"),
+                          "error [OK] Object too large\n\nLine 1027: the property Picture.Data "
+                          "of Image1 holds more than 65528 hexadecimal digits; the whole value "
+                          "was kept"));
   ASSERT_GE(watch.seen.size(), 50u);
   EXPECT_EQ(watch.seen.front(), "Status: ...Processing (Please wait) @233 0");
   EXPECT_EQ(watch.seen.back(), "Status: ...Processing (Please wait) @233 100");

@@ -271,6 +271,11 @@ TEST_F(WizardTest, HelpTopics) {
   help.ShowTopic(HelpTopicUrl(3));
   EXPECT_EQ(help.Topic(), "qrc:/help/context_3.html");
   EXPECT_FALSE(help.findChild<QTextBrowser*>()->toPlainText().isEmpty());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+  help.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+  QTest::keyClick(help.windowHandle(), Qt::Key_Escape);  // closes it
+  EXPECT_FALSE(help.isVisible());
   for (const char* topic : {"contents", "component_lists"}) {
     EXPECT_TRUE(QFile::exists(QString(":/help/") + topic + ".html")) << topic;
   }

@@ -198,6 +198,36 @@ TEST_F(WizardTest, ReturnFromOptionsNeverAsksOrEnds) {
   EXPECT_TRUE(dialogs_.Take().empty());
 }
 
+TEST_F(WizardTest, KeysActOnThePageShown) {
+  // A control of a page that goes away hands the focus to the first control of the page shown;
+  // the buttons it hides do too.
+  Start();
+  W().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+  // Through the window system, as typed: accelerators included.
+  auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(W().windowHandle(), k, mods);
+  };
+  LoadOnTextPage(form_);
+  W().btnOptions->setFocus();
+  W().btnOptions->click();
+  EXPECT_EQ(W().PageIndex(), TfmMain::kOptions);
+  EXPECT_EQ(QApplication::focusWidget(), W().ckParentLeftTop);
+  W().btnView->setFocus();
+  W().btnView->click();
+  EXPECT_EQ(W().PageIndex(), TfmMain::kLists);
+  EXPECT_TRUE(W().TabbedNotebook1->isAncestorOf(QApplication::focusWidget()));
+  key(Qt::Key_Escape);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(W().PageIndex(), TfmMain::kTextPage);
+  EXPECT_EQ(QApplication::focusWidget(), W().listDFM);
+  W().btnNext->setFocus();
+  dialogs_.inputs.push_back(std::nullopt);
+  key(Qt::Key_Space);
+  EXPECT_EQ(W().PageIndex(), TfmMain::kOutputPage);
+  EXPECT_EQ(QApplication::focusWidget(), W().listOut);
+}
+
 TEST_F(WizardTest, SaveNamesTheUnitAfterTheFile) {
   Start();
   LoadOnTextPage(form_);

@@ -129,9 +129,12 @@ class ScriptedDialogs : public Dialogs {
       ADD_FAILURE() << "unanswered: " << log.back();
       return std::nullopt;
     }
-    std::optional<QString> answer = files.front();
+    // Taken apart rather than copied whole: GCC warns of the copy of an engaged optional here.
+    const bool chosen = files.front().has_value();
+    const QString path = chosen ? *files.front() : QString();
     files.pop_front();
-    return answer;
+    if (!chosen) return std::nullopt;
+    return path;
   }
 };
 

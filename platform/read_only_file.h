@@ -1,0 +1,26 @@
+#pragma once
+// A file's bytes for reading only. A regular file is mapped into memory: its
+// pages are the system's cache of the file, neither copied nor filled afresh.
+// Anything else (a pipe, a device, a file the system will not map) is read
+// into memory.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace lumivex {
+
+class ReadOnlyFile {
+ public:
+  // nullptr when `path` cannot be opened or read, or is a folder.
+  static std::unique_ptr<ReadOnlyFile> Open(const std::string& path);
+
+  virtual ~ReadOnlyFile() = default;
+  virtual std::string_view Bytes() const = 0;
+  // True when the file was cut short or written to since it was opened: its
+  // bytes may then be partly new and partly zeros, and are not the file's.
+  // Reading past a cut never ends the process.
+  virtual bool Changed() const = 0;
+};
+
+}  // namespace lumivex

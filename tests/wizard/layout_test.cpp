@@ -1,0 +1,95 @@
+// Every text of the window and of the Add Component dialog is shown whole: no control is cut off
+// by its parent, no caption is wider than its control, and radio items sit inside their frame.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabBar>
+
+#include "controls/vex_meter.h"
+#include "wizard/add_component_dialog.h"
+#include "wizard_fixture.h"
+
+namespace lumivex::wizard::test {
+namespace {
+
+QString Shown(QString text) {
+  return text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+      .remove('&')
+      .replace('\x01', '&');
+}
+
+QString Describe(const QWidget* w) {
+  const QString name = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
+  QString text;
+  if (const auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
+  return name + " \"" + text + "\"";
+}
+
+// The faults of the visible controls under `top`, one line each.
+std::vector<std::string> LayoutFaults(QWidget* top) {
+  std::vector<std::string> faults;
+  auto fault = [&](const QWidget* w, const QString& what) {
+    faults.push_back((Describe(w) + ": " + what).toStdString());
+  };
+  for (QWidget* w : top->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(top) || w->isWindow()) continue;
+    const QWidget* parent = w->parentWidget();
+    if (!parent->rect().contains(w->geometry())) fault(w, "cut off by its parent");
+    const QFontMetrics metrics(w->font());
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+      if (!label->text().isEmpty() && label->sizeHint().width() > label->width()) {
+        fault(w, "text wider than the label");
+      }
+    } else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+      const auto* button = static_cast<const QAbstractButton*>(w);
+      if (button->sizeHint().width() > button->width()) fault(w, "text wider than the button");
+      if (button->sizeHint().height() > button->height() + 2) fault(w, "too low for its text");
+      if (const auto* group = qobject_cast<const QGroupBox*>(parent)) {
+        if (!group->contentsRect().contains(w->geometry())) fault(w, "outside its frame");
+      }
+    } else if (const auto* button = qobject_cast<const QPushButton*>(w)) {
+      if (metrics.horizontalAdvance(Shown(button->text())) + 8 > button->width()) {
+        fault(w, "text wider than the button");
+      }
+    } else if (const auto* bar = qobject_cast<const QTabBar*>(w)) {
+      for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->rect().contains(bar->tabRect(i))) fault(w, "tab " + bar->tabText(i) + " cut off");
+      }
+    }
+  }
+  return faults;
+}
+
+TEST_F(WizardTest, EveryPageShowsItsTextsWhole) {
+  Start();
+  LoadOnTextPage(form_);  // the caption of labfilename names the file
+  for (int page = 0; page < W().Notebook1->count(); ++page) {
+    W().Notebook1->setCurrentIndex(page);
+    // The status texts of a run show on the text page.
+    W().labStatReading->setVisible(page == TfmMain::kTextPage);
+    W().VexMeter1->setVisible(page == TfmMain::kTextPage);
+    W().labStatWriting->setVisible(page == TfmMain::kOutputPage);
+    EXPECT_THAT(LayoutFaults(&W()), ::testing::IsEmpty()) << "page " << page;
+  }
+  W().labStatReading->setText("Status: ...Processing (Please wait)");
+  W().labStatReading->adjustSize();
+  W().labStatReading->move(16, 233);
+  W().Notebook1->setCurrentIndex(TfmMain::kTextPage);
+  EXPECT_THAT(LayoutFaults(&W()), ::testing::IsEmpty()) << "binary status";
+}
+
+TEST_F(WizardTest, AddComponentDialogShowsItsTextsWhole) {
+  Start();
+  for (const char* name : {"TFoo", "TBMPageControlWithAVeryLongClassName"}) {
+    TdlAddComp dialog(dialogs_, &W());
+    dialog.NewClassName = name;
+    dialog.show();
+    EXPECT_THAT(LayoutFaults(&dialog), ::testing::IsEmpty()) << name;
+  }
+}
+
+}  // namespace
+}  // namespace lumivex::wizard::test
