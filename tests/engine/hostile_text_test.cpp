@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ const HostileCase kEngineCases[] = {
       "Caption = '" + Long('\'') + "'", "end", "end"}},
     {"LongCaption", {"object F: TForm", "Caption = 'Pwned " + Long('x') + "'", "end"}},
 };
+
+// Names the case in test output.
+void PrintTo(const HostileCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EngineHostileText : public ::testing::TestWithParam<HostileCase> {};
 
