@@ -108,6 +108,8 @@ void ConversionRun::DeclareComponent() {
   const std::size_t colon = line.find(':');
   std::string name = TrimBlanks(line.substr(name_at, colon > name_at ? colon - name_at : 0));
   const std::string class_name = ObjectClassName(line);
+  CheckName(LineIndex, "component name", name);
+  CheckName(LineIndex, "class name", class_name);
 
   const std::string& frame = frame_stack_.back();
   if (keyword.inherited && !frame.empty()) {

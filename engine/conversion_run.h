@@ -33,6 +33,11 @@ class ConversionRun {
  private:
   // Skeleton and order of the run.
   void BuildUnit();
+  // Fails on the first line that UnsafeLineText refuses.
+  void CheckFormText() const;
+  // Fails unless `name` is an identifier (dotted when `dotted`).
+  void CheckName(int line, const std::string& what, const std::string& name,
+                 bool dotted = false) const;
   void CopyUsesClause();
   // The walker and the steps it calls.
   void WalkFormText();

@@ -103,6 +103,7 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   statement_.assign(line.substr(static_cast<std::size_t>(Indentation(line))));
   statement_.insert(statement_.find('='), ":");
   const std::string_view name = Trimmed(line.substr(0, eq));
+  CheckName(index, "property name", std::string(name), true);
   const std::string_view value = Trimmed(line.substr(eq + 1));
   const int value_kind = OpenedValueKind(line);
   const int last = value_kind != 0 ? ValueEnd(index, value_kind) : index;

@@ -22,7 +22,8 @@ inline bool StartsWith(std::string_view s, std::string_view prefix) {
 }
 
 // `text` made safe inside a brace comment: a "}" would end the comment early
-// and a "{" opens a nested one where nesting is on, so they become ")" and "(".
+// and a "{" opens a nested one where nesting is on, so they become ")" and "(";
+// control characters, line breaks among them, become "?".
 std::string BraceCommentText(std::string_view text);
 
 // Without the blanks that begin and end it.
@@ -31,5 +32,12 @@ std::string_view Trimmed(std::string_view s);
 
 // The number of blanks that begin the line.
 int Indentation(std::string_view line);
+
+// Why `line` could become more than the value of one statement if copied
+// into the unit, or nullptr when it cannot: a control character (tabs and
+// padding carriage returns aside), or outside its strings a ';', a comment
+// delimiter, a brace outside binary data, a parenthesis other than a list's,
+// or a string that does not close on the line.
+const char* UnsafeLineText(std::string_view line);
 
 }  // namespace lumivex

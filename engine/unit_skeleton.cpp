@@ -17,6 +17,7 @@ void ConversionRun::BuildUnit() {
   }
   if (keyword.inherited) WarnAncestor(0);
   std::string form_name = TrimBlanks(first.substr(name_at, colon - name_at));
+  CheckName(0, "form name", form_name);
   FormName = host_.Options().field_prefix ? "F" + form_name : form_name;
   NameStack.push_back(FormName);
   class_stack_.push_back(TrimBlanks(first.substr(colon + 1)));
@@ -30,6 +31,7 @@ void ConversionRun::BuildUnit() {
   const std::string proposed = "TProc_" + FormName;
   std::optional<std::string> answer = host_.AskClassName(proposed);
   ParsedClass = answer && !answer->empty() ? *answer : proposed;
+  CheckName(-1, "class name", ParsedClass);
   host_.ClassChosen(ParsedClass);
 
   // The skeleton.

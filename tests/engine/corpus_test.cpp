@@ -68,6 +68,7 @@ TEST(Corpus, EveryFormConvertsToWholeStatements) {
         continue;
       }
       EXPECT_EQ(CheckCreateForm1(unit), "") << name;
+      EXPECT_EQ(CheckUnitText(unit, "Pwned"), "") << name;
       // What the converter writes is these lines, each ended by CR LF.
       ConversionInput input;
       input.form_text = text;

@@ -1,0 +1,175 @@
+// Hostile text: names, captions, values and file names that try to close a
+// string or a comment, carry control characters or run to 10,000 characters.
+// Each gives a unit that is whole Pascal text in which the hostile word
+// "Pwned" stays inside strings and comments, or a clear error; never code.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "formfile/form_file.h"
+#include "scripted_host.h"
+#include "unit_check.h"
+
+namespace lumivex::testing {
+namespace {
+
+struct HostileCase {
+  const char* name;
+  Lines text;
+};
+
+std::string Long(char c) {
+  return std::string(10000, c);
+}
+
+// Form text given to the engine as it stands (the wizard's text page, any host).
+const HostileCase kEngineCases[] = {
+    {"ComponentNameClosesString",
+     {"object F: TForm", "object B'; Pwned; ': TButton", "end", "end"}},
+    {"ComponentNameEndsStatement", {"object F: TForm", "object B, Pwned: TButton", "end", "end"}},
+    {"ClassNameOpensComment", {"object F: TForm", "object B: TButton { Pwned }", "end", "end"}},
+    {"ClassNameWithCall", {"object F: TForm", "object B: TButton.Pwned", "end", "end"}},
+    {"FormNameClosesComment", {"object F*)Pwned: TForm", "end"}},
+    {"PropertyNameIsAStatement", {"object F: TForm", "X := 1 + Pwned + Y = 2", "end"}},
+    {"PropertyNameWithQuote", {"object F: TForm", "X' Pwned ' = 2", "end"}},
+    {"CaptionClosesString", {"object F: TForm", "Caption = 'x'; Pwned; 'y'", "end"}},
+    {"CaptionCallsAfterString", {"object F: TForm", "Caption = 'x' + Pwned(1)", "end"}},
+    {"CaptionNeverCloses", {"object F: TForm", "Caption = 'x Pwned", "end"}},
+    {"CaptionWithLineBreak", {"object F: TForm", "Caption = 'x\r\nPwned;'", "end"}},
+    {"CaptionWithNul", {"object F: TForm", std::string("Caption = 'x\0Pwned'", 19), "end"}},
+    {"CaptionClosesComment", {"object F: TForm", "OnClick = 'x' } Pwned; {", "end"}},
+    {"EventClosesComment", {"object F: TForm", "OnClick = A } Pwned { B", "end"}},
+    {"ShortBinaryClosesComment", {"object F: TForm", "Data = {00*) Pwned; (*}", "end"}},
+    {"BinaryLineClosesBrace", {"object F: TForm", "Data = {", "00} Pwned; {", "}", "end"}},
+    {"StringListItemCloses",
+     {"object F: TForm", "object M: TMemo", "Lines.Strings = (", "'a'); Pwned; (", "'b')", "end",
+      "end"}},
+    {"StringListItemCalls",
+     {"object F: TForm", "object M: TMemo", "Lines.Strings = (", "'a'), Pwned(''", "'b')", "end",
+      "end"}},
+    {"NonStringListOpensComment", {"object F: TForm", "Items = (", "1 } Pwned {", "2)", "end"}},
+    {"PageCaptionCloses",
+     {"object F: TForm", "object N: TNotebook", "object TPage", "Caption = 'a'), Pwned(('", "end",
+      "end", "end"}},
+    {"PageClassWithComment",
+     {"object F: TForm", "object N: TNotebook", "object TPage (* Pwned *)", "end", "end", "end"}},
+    {"CollectionItemStatement",
+     {"object F: TForm", "Columns = <", "item", "Width = 1; Pwned", "end>", "end"}},
+    {"CommentInOtherLine", {"object F: TForm", "// Pwned", "end"}},
+    {"ControlInOtherLine", {"object F: TForm", "\x1a Pwned", "end"}},
+    {"QuotesAndDelimitersInsideAString",
+     {"object F: TForm", "Caption = 'it''s } { (* *) // end; Pwned;'#13#10'x'", "end"}},
+    {"LongNames",
+     {"object F" + Long('f') + ": TForm", "object B" + Long('b') + ": T" + Long('t'),
+      "Caption = '" + Long('\'') + "'", "end", "end"}},
+    {"LongCaption", {"object F: TForm", "Caption = 'Pwned " + Long('x') + "'", "end"}},
+};
+
+// Names the case in test output.
+void PrintTo(const HostileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class EngineHostileText : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(EngineHostileText, GivesWholeTextOrAClearError) {
+  for (const bool events_commented : {true, false}) {
+    ScriptedHost host;
+    host.options.events_commented = events_commented;
+    Lines unit;
+    try {
+      unit = Convert(GetParam().text, host);
+    } catch (const EConversionError& e) {
+      EXPECT_TRUE(e.Message().starts_with("Line ")) << e.Message();
+      continue;
+    }
+    EXPECT_EQ(CheckCreateForm1(unit), "");
+    EXPECT_EQ(CheckUnitText(unit, "Pwned"), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineHostileText, ::testing::ValuesIn(kEngineCases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(HostileText, TheClassNameAnsweredMustBeAnIdentifier) {
+  for (const std::string& answer :
+       std::vector<std::string>{"T; Pwned", "T{Pwned}", "T'Pwned", "TProc_F" + Long('x')}) {
+    ScriptedHost host;
+    host.class_answer = answer;
+    try {
+      const Lines unit = Convert({"object F: TForm", "end"}, host);
+      EXPECT_EQ(CheckUnitText(unit, "Pwned"), "") << answer.substr(0, 40);
+    } catch (const EConversionError& e) {
+      EXPECT_EQ(e.Message(), "'" + answer + "' is no valid class name.");
+    }
+  }
+}
+
+TEST(HostileText, TheFileNameStaysInsideTheBanner) {
+  for (const std::string& file :
+       std::vector<std::string>{"C:\\F}Pwned;{.DFM", "/tmp/x}\r\nPwned;\n{.dfm",
+                                "/tmp/(*Pwned*)'.dfm", "/tmp/" + Long('n') + "}.dfm"}) {
+    ScriptedHost host;
+    const Lines unit = Convert({"object F: TForm", "end"}, host, std::nullopt, file);
+    EXPECT_EQ(CheckUnitText(unit, "Pwned"), "") << file.substr(0, 40);
+  }
+}
+
+// Through the form file reader, as both programs load files: names must be
+// identifiers there, and strings come out quoted with their control
+// characters as #n.
+TEST(HostileText, TextFormFilesGiveWholeTextOrInvalidStreamFormat) {
+  const std::string quotes = "'it''s } { (* *) // end; Pwned;'#13#10'x'#0#26'y'";
+  const std::string long_caption = "'" + Long('\'') + Long('}') + "'";
+  const std::string good[] = {
+      "object F: TForm\r\n  Caption = " + quotes + "\r\nend\r\n",
+      "object F: TForm\r\n  object N: TNotebook\r\n    object TPage\r\n      Caption = " + quotes +
+          "\r\n    end\r\n  end\r\nend\r\n",
+      "object F: TForm\r\n  object M: TMemo\r\n    Lines.Strings = (\r\n      " + quotes +
+          "\r\n      " + long_caption + ")\r\n  end\r\nend\r\n",
+      "object F" + Long('f') + ": TForm\r\n  Caption = " + long_caption + "\r\nend\r\n",
+  };
+  for (const std::string& form : good) {
+    const Lines text = FormTextFromBytes(form);
+    ScriptedHost host;
+    const Lines unit = Convert(text, host);
+    EXPECT_EQ(CheckCreateForm1(unit), "");
+    EXPECT_EQ(CheckUnitText(unit, "Pwned"), "");
+  }
+  const std::string bad[] = {
+      "object B'; Pwned; ': TButton\r\nend\r\n",
+      "object F: TForm { Pwned }\r\nend\r\n",
+      "object F: TForm\r\n  X; Pwned = 1\r\nend\r\n",
+      "object F: TForm\r\n  Caption = 'x\r\nPwned'\r\nend\r\n",
+      "object F: TForm\r\n  Caption = 'x'; Pwned\r\nend\r\n",
+  };
+  for (const std::string& form : bad) {
+    EXPECT_THROW(FormTextFromBytes(form), EFormFileError) << form;
+  }
+}
+
+// Values nest deeper than any form file allows: a unit of whole text or a
+// clear error at any depth, never a stack overflow.
+TEST(HostileText, DeepAndEndlessValuesGiveWholeTextOrAClearError) {
+  Lines deep{"object F: TForm"};
+  for (int i = 0; i < 5000; ++i) deep.insert(deep.end(), {"C = <", "item"});
+  for (int i = 0; i < 5000; ++i) deep.push_back("end>");
+  deep.push_back("end");
+  Lines endless(1000000, "a = <");
+  endless.front() = "object F: TForm";
+  for (const Lines* text : {&deep, &endless}) {
+    ScriptedHost host;
+    try {
+      const Lines unit = Convert(*text, host);
+      EXPECT_EQ(CheckUnitText(unit, "Pwned"), "");
+    } catch (const EConversionError& e) {
+      EXPECT_NE(e.Message().find(" line "), std::string::npos) << e.Message();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumivex::testing
