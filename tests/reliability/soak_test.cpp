@@ -113,10 +113,10 @@ struct SoakHost {
   bool (*takes)(const Case&) = nullptr;  // the cases it can express; null: all
 };
 
-// The value of `flag` in the case's flags, or `absent`.
 bool Has(const Case& c, const std::string& flag) {
   return std::find(c.flags.begin(), c.flags.end(), flag) != c.flags.end();
 }
+// The value of `flag` in the case's flags, or `absent`.
 std::string Flag(const Case& c, const std::string& flag, const std::string& absent = "") {
   const auto it = std::find(c.flags.begin(), c.flags.end(), flag);
   if (it == c.flags.end()) return absent;
@@ -189,6 +189,7 @@ bool WizardTakes(const Case& c) {
 // One case through the window: the options set, the form loaded and
 // converted, the unit saved as `out`.
 int WizardConvert(const Case& c, const fs::path& out) {
+  // Not shown: painting would triple the time of the soak.
   if (!wizard_program) wizard_program = std::make_unique<WizardProgram>();
   WizardProgram& program = *wizard_program;
   wizard::TfmMain& w = program.window;
