@@ -4,7 +4,8 @@
 // grows by at most a few megabytes.
 //
 // To soak another host, add a row to kHosts: a function that converts one
-// case in this process and writes the unit to the given path.
+// case in this process and writes the unit to the given path. Built with the
+// wizard, its window is soaked too.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,9 +19,24 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#ifdef LUMIVEX_WITH_WIZARD
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "wizard/add_component_dialog.h"
+#include "wizard/dialogs.h"
+#include "wizard/main_window.h"
+#include "wizard/radio_group.h"
+#include "wizard/window_host.h"
+#endif
 
 // cli/main.cpp's main, compiled into this test under this name.
 int lumivex_convert_main(int argc, char** argv);
@@ -41,6 +57,8 @@ struct Case {
   std::string name;  // of its output file
 };
 
+// The forms of one option set, then those of the next: consecutive cases
+// differ in their form.
 std::vector<Case> Cases() {
   const std::vector<std::vector<std::string>> option_sets = {
       {},
@@ -48,14 +66,18 @@ std::vector<Case> Cases() {
       {"--events", "code", "--text-height", "drop"},
       {"--strings", "never", "--binary", "never"},
       {"--unlisted", "none", "--add-unlisted", "wincontrol"},
+      {"--unlisted", "parent", "--field-prefix", "--events", "code"},
+      {"--unlisted", "none", "--add-unlisted", "component", "--text-height", "drop", "--strings",
+       "never"},
+      {"--unlisted", "parent", "--add-unlisted", "control", "--binary", "never"},
   };
   std::vector<fs::path> forms;
   for (const auto& entry : fs::directory_iterator(LUMIVEX_FORM_SEEDS))
     forms.push_back(entry.path());
   std::sort(forms.begin(), forms.end());
   std::vector<Case> cases;
-  for (const fs::path& form : forms) {
-    for (std::size_t i = 0; i < option_sets.size(); ++i) {
+  for (std::size_t i = 0; i < option_sets.size(); ++i) {
+    for (const fs::path& form : forms) {
       cases.push_back(
           {form, option_sets[i], form.stem().string() + "_" + std::to_string(i) + ".pas"});
     }
@@ -88,7 +110,120 @@ Result FreshRun(const Case& c, const fs::path& out) {
 struct SoakHost {
   const char* name;
   std::function<int(const Case&, const fs::path& out)> convert;
+  bool (*takes)(const Case&) = nullptr;  // the cases it can express; null: all
 };
+
+bool Has(const Case& c, const std::string& flag) {
+  return std::find(c.flags.begin(), c.flags.end(), flag) != c.flags.end();
+}
+// The value of `flag` in the case's flags, or `absent`.
+std::string Flag(const Case& c, const std::string& flag, const std::string& absent = "") {
+  const auto it = std::find(c.flags.begin(), c.flags.end(), flag);
+  if (it == c.flags.end()) return absent;
+  return std::next(it) == c.flags.end() ? std::string() : *std::next(it);
+}
+
+#ifdef LUMIVEX_WITH_WIZARD
+// Answers the wizard as the converter's flags do: the proposed class name, no
+// companion unit (Cancel when it is missing), and the Add Component dialog
+// as --add-unlisted says.
+class SoakDialogs : public wizard::Dialogs {
+ public:
+  int add_item = -1;  // -1: Skip
+  QString save_path;
+
+  wizard::MessageButton Message(wizard::MessageKind, const QString&,
+                                wizard::MessageButtons buttons) override {
+    if (buttons & wizard::kCancel) return wizard::kCancel;
+    return buttons & wizard::kNo ? wizard::kNo : wizard::kOk;
+  }
+  bool InputQuery(const QString&, const QString&, QString&) override { return false; }
+  std::optional<QString> OpenFile(const wizard::FileRequest&) override { return std::nullopt; }
+  std::optional<QString> SaveFile(const wizard::FileRequest&) override { return save_path; }
+  int Exec(QDialog& dialog) override {
+    auto* add = qobject_cast<wizard::TdlAddComp*>(&dialog);
+    if (add == nullptr) return QDialog::Rejected;
+    dialog.show();
+    if (add_item < 0) {
+      add->btnSkip->click();
+    } else {
+      add->RadioGroup1->SetItemIndex(add_item);
+      add->btnAdd->click();
+    }
+    dialog.hide();
+    return dialog.result();
+  }
+  void ShowHelp(const QString&) override {}
+};
+
+// The offscreen application and the one window of all the wizard's runs, in
+// a program folder of its own.
+struct WizardProgram {
+  static bool Offscreen() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
+  }
+  bool offscreen = Offscreen();
+  int argc = 1;
+  char arg0[12] = "soak_test";
+  char* argv[2] = {arg0, nullptr};
+  QApplication app{argc, argv};
+  QTemporaryDir folder;
+  SoakDialogs dialogs;
+  wizard::TfmMain window{dialogs, folder.path().toStdString() + "/"};
+};
+
+// Made by the first run; gone before main returns, while Qt is still whole.
+std::unique_ptr<WizardProgram> wizard_program;
+struct WizardProgramEnd : ::testing::Environment {
+  void TearDown() override { wizard_program.reset(); }
+};
+::testing::Environment* const kWizardProgramEnd =
+    ::testing::AddGlobalTestEnvironment(new WizardProgramEnd);
+
+// The wizard has no counterpart of --unlisted auto, the converter's default.
+bool WizardTakes(const Case& c) {
+  return !Flag(c, "--unlisted").empty() && Flag(c, "--unlisted") != "auto";
+}
+
+// One case through the window: the options set, the form loaded and
+// converted, the unit saved as `out`.
+int WizardConvert(const Case& c, const fs::path& out) {
+  // Not shown: painting would triple the time of the soak.
+  if (!wizard_program) wizard_program = std::make_unique<WizardProgram>();
+  WizardProgram& program = *wizard_program;
+  wizard::TfmMain& w = program.window;
+  w.ckParentLeftTop->setChecked(Flag(c, "--unlisted") == "parent");
+  w.stringGroup->SetItemIndex(Flag(c, "--strings") == "never" ? 1 : 0);
+  w.binaryGroup->SetItemIndex(Flag(c, "--binary") == "never" ? 1 : 0);
+  w.ckField->setChecked(Has(c, "--field-prefix"));
+  w.ckEvents->setChecked(Flag(c, "--events") != "code");
+  w.ckTextHeight->setChecked(Flag(c, "--text-height") != "drop");
+  const std::string add = Flag(c, "--add-unlisted", "skip");
+  program.dialogs.add_item = add == "component"    ? 0
+                             : add == "control"    ? 1
+                             : add == "wincontrol" ? 2
+                                                   : -1;
+  // The classes a run adds to the lists stay out of the next, as in a fresh
+  // converter.
+  for (int i = 0; i < 3; ++i) wizard::LoadDefaultListInto(*w.ClassListBox(i), i);
+  program.dialogs.save_path = QString::fromStdString(out.string());
+
+  while (w.PageIndex() > wizard::TfmMain::kFilePage) w.btnBack->click();
+  if (w.PageIndex() == wizard::TfmMain::kWelcome) w.btnNext->click();
+  w.eFilename->setText(QString::fromStdString(c.form.string()));
+  w.btnNext->click();                                                   // loads the form
+  if (w.PageIndex() == wizard::TfmMain::kTextPage) w.btnNext->click();  // converts
+  int status = 1;
+  if (w.PageIndex() == wizard::TfmMain::kOutputPage) {
+    w.btnSave->click();
+    status = w.OutputSaved() ? 0 : 1;
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  return status;
+}
+#endif
 
 const SoakHost kHosts[] = {
     {"Converter",
@@ -99,9 +234,9 @@ const SoakHost kHosts[] = {
        argv.push_back(nullptr);
        return lumivex_convert_main(static_cast<int>(args.size()), argv.data());
      }},
-    // To come: the wizard's host. Its row needs the QApplication of
-    // tests/wizard (offscreen) and one TfmMain for all runs: load the case's
-    // form, RunConversion, WriteUnitFile to `out`, and return 0 or 1.
+#ifdef LUMIVEX_WITH_WIZARD
+    {"Wizard", WizardConvert, WizardTakes},
+#endif
 };
 
 long ResidentKilobytes() {
@@ -127,7 +262,8 @@ TEST_P(Soak, TwoThousandConversionsEqualFreshRunsInSteadyMemory) {
   fs::remove_all(dir);
   fs::create_directories(dir / "fresh");
   fs::create_directories(dir / "soak");
-  const std::vector<Case> cases = Cases();
+  std::vector<Case> cases = Cases();
+  if (GetParam().takes) std::erase_if(cases, [](const Case& c) { return !GetParam().takes(c); });
   ASSERT_GE(cases.size(), 100u);
   std::vector<Result> fresh;
   int converted = 0;
