@@ -12,13 +12,6 @@ namespace {
 
 using ::testing::ElementsAreArray;
 
-Lines InForm(const Lines& lines) {
-  Lines text = {"object Form1: TForm1"};
-  for (const auto& l : lines) text.push_back("  " + l);
-  text.push_back("end");
-  return text;
-}
-
 TEST(Collections, ItemsBecomeAddBlocks) {
   struct Case {
     std::string what;

@@ -13,13 +13,6 @@ namespace {
 
 using ::testing::ElementsAreArray;
 
-Lines InForm(const Lines& lines) {
-  Lines text = {"object Form1: TForm1"};
-  for (const auto& l : lines) text.push_back("  " + l);
-  text.push_back("end");
-  return text;
-}
-
 // The lines of the with block of `name`, after its "with" line and before
 // the "end;" that closes it.
 Lines Block(const Lines& unit, const std::string& name) {

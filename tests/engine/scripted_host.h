@@ -99,6 +99,14 @@ inline Lines Convert(const Lines& text, ConversionHost& host,
   return ConvertForm(input, host);
 }
 
+// `lines` as the components of a form Form1, two blanks deeper.
+inline Lines InForm(const Lines& lines) {
+  Lines text = {"object Form1: TForm1"};
+  for (const auto& l : lines) text.push_back("  " + l);
+  text.push_back("end");
+  return text;
+}
+
 // The lines of CreateForm1 after the form's "with" line, up to "end;".
 inline Lines Body(const Lines& unit) {
   Lines out;
