@@ -3,6 +3,7 @@
 // locale. Bytes outside the range are no letters, digits or spaces.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace lumivex {
@@ -66,6 +67,9 @@ inline bool IsDottedIdentifier(std::string_view text) {
   }
   return !at_start;
 }
+
+// `text` with its ASCII letters in lower case.
+std::string AsciiLowered(std::string_view text);
 
 // Equality ignoring the letter case of ASCII letters.
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -130,31 +130,38 @@ void ConversionRun::DeclareComponent() {
 
   NameStack.push_back(name);
   class_stack_.push_back(class_name);
-  frame_stack_.push_back(keyword.is_inline ? name : std::string());
+  // The components of an inline frame are reached through it.
+  frame_stack_.push_back(keyword.is_inline ? ShortReference(name, class_name) : std::string());
   CurrentTabOrderName = name;
   unit_.InsertAtMark(MarkPublicFields, "    " + name + " : " + class_name + ";");
   ClassifyComponent(name, class_name);
   no_parent_stack_.push_back(non_visual_ || IsActionContainer(class_name));
-  unit_.InsertAtMark(MarkCreateCalls,
-                     "  " + name + " := " + class_name + ".create(" + NameStack.front() + ");");
+  unit_.InsertAtMark(MarkCreateCalls, {"  ", name, " := ", class_name, ".create(", create_owner_,
+                                       ");"});
+  // The owner is named once more for each of its children: a long name stands
+  // in a local variable (a page's expression is short already).
+  const std::string& owner_name = NameStack[NameStack.size() - 2];
+  const std::string& owner_class = class_stack_[class_stack_.size() - 2];
+  const bool reference = IsDottedIdentifier(owner_name);
+  const std::string owner = reference ? ShortReference(owner_name, owner_class) : owner_name;
+  // "Self." because inside the with block a bare name would be the
+  // component's own property; a local variable needs none.
+  const std::string self_owner = owner == owner_name ? "Self." + owner : owner;
   unit_.Append("  with " + name + " do begin");
   // A menu item is added to its menu or parent item; it has no Parent.
-  const std::string& owner = NameStack[NameStack.size() - 2];
-  const std::string& owner_class = class_stack_[class_stack_.size() - 2];
   if (class_name == "TMenuItem" && (owner_class == "TMainMenu" || owner_class == "TPopupMenu")) {
     unit_.Append("    " + owner + ".Items.Add(" + name + ");");
   } else if (class_name == "TMenuItem" && owner_class == "TMenuItem") {
     unit_.Append("    " + owner + ".Add(" + name + ");");
   } else if (no_parent_stack_[no_parent_stack_.size() - 2]) {
     // Nested in a component that cannot be a parent: attached to it by the
-    // property that its kind has. "Self." because inside the with block a
-    // bare name would be the component's own property.
+    // property that its kind has.
     if (IsActionContainer(owner_class)) {
-      unit_.Append("    ActionList := Self." + owner + ";");
+      unit_.Append("    ActionList := " + self_owner + ";");
     } else if (EndsWith(class_name, "Field")) {
-      unit_.Append("    DataSet := Self." + owner + ";");
+      unit_.Append("    DataSet := " + self_owner + ";");
     } else if (EmitParent) {
-      Warn(LineIndex, name + " is nested in the non-visual " + owner + "; it has no parent");
+      Warn(LineIndex, name + " is nested in the non-visual " + owner_name + "; it has no parent");
     }
   } else if (EmitParent) {
     unit_.Append("    Parent:= " + owner + ";");

@@ -31,13 +31,35 @@ class ConversionRun {
   UnitText Run();
 
  private:
+  // Longer expressions that the unit would repeat are written once: in a local
+  // variable, or as the subject of a with block.
+  static constexpr std::size_t kLongExpression = 40;
+  // Collections nested deeper than this indent their items no further.
+  static constexpr std::size_t kIndentedCollections = 6;
+
   // Skeleton and order of the run.
   void BuildUnit();
   // Fails on the first line that UnsafeLineText refuses.
   void CheckFormText() const;
-  // Fails unless `name` is an identifier (dotted when `dotted`).
+  // Fails unless `name` is an identifier that is no reserved word and fits in
+  // 255 characters (dotted when `dotted`).
   void CheckName(int line, const std::string& what, const std::string& name,
                  bool dotted = false) const;
+  // Why the value of a property line cannot be copied as a value (it is no
+  // string, number, set, enumerated value, constant or component reference,
+  // or it names a routine), or nullptr.
+  const char* ValueFault(std::string_view value) const;
+  // The same for the handler named by an event property.
+  static const char* EventValueFault(std::string_view value);
+  // Why a property name cannot stand as the target of a statement (a part is
+  // a reserved word, or it starts with a global), or nullptr.
+  const char* PropertyNameFault(std::string_view name) const;
+  // `expression` itself when it is short; else a local variable of
+  // CreateForm1 of `type` that is set to it once, here, and stands for it from
+  // then on.
+  std::string ShortReference(const std::string& expression, const std::string& type);
+  // Fails when a statement of the unit is not one that the converter writes.
+  void CheckUnit() const;
   void CopyUsesClause();
   // The walker and the steps it calls.
   void WalkFormText();
@@ -129,6 +151,13 @@ class ConversionRun {
   bool short_binary_warned_ = false;
   bool ancestor_warned_ = false;
   std::string indent_ = "    ";  // of statements in the open block
+  int collection_depth_ = 0;     // collections open in TranslateCollection
+  // Expressions written once into a local variable, and the variables' names.
+  std::unordered_map<std::string, std::string> short_references_;
+  bool local_vars_pending_ = true;  // the "var" line of CreateForm1
+  std::string create_owner_;        // the form, as the create calls name it
+  // The units of the copied uses clause, in lower case.
+  std::vector<std::string> companion_units_;
   std::string statement_;        // the statement being translated, reused
   // The end line of each collection found inside a scanned one, by opening line.
   std::vector<int> collection_ends_;
@@ -148,7 +177,8 @@ class ConversionRun {
   int block_last_list_ = -1;
   bool block_stores_text_ = false;
   std::vector<std::string> waiting_for_list_;  // written after block_last_list_
-  std::vector<std::string> after_blocks_;      // written after every block
+  // Written after every block, with the line each comes from.
+  std::vector<std::pair<std::string, int>> after_blocks_;
 };
 
 }  // namespace lumivex

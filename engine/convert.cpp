@@ -1,6 +1,7 @@
 #include "engine/convert.h"
 
 #include "engine/conversion_run.h"
+#include "engine/statement_check.h"
 
 namespace lumivex {
 
@@ -32,6 +33,20 @@ void ConversionRun::Fail(const std::string& message) const {
   throw EConversionError(message);
 }
 
+void ConversionRun::CheckUnit() const {
+  const std::optional<StatementFault> fault = FindStatementFault(unit_);
+  if (!fault) return;
+  if (fault->origin == kCompanionOrigin) {
+    throw EConversionError("The uses clause of the companion unit " + fault->reason + " (" +
+                           fault->text + "); nothing was converted.");
+  }
+  const std::string where =
+      fault->origin >= 0 ? "Line " + std::to_string(fault->origin + 1) + ": " : std::string();
+  throw EConversionError(where + "Internal error: the unit's line " +
+                         std::to_string(fault->unit_line + 1) + " (" + fault->text + ") " +
+                         fault->reason + "; nothing was written.");
+}
+
 UnitText ConversionRun::Run() {
   TabOrderList.Clear();
   CheckFormText();
@@ -39,6 +54,7 @@ UnitText ConversionRun::Run() {
   // The unit's statements take about the form text's size.
   unit_.Reserve(text_.Bytes() + text_.Bytes() / 4);
   BuildUnit();
+  CheckUnit();
   return std::move(unit_);
 }
 

@@ -19,7 +19,9 @@ std::optional<std::int32_t> ParseTabOrder(std::string_view text) {
 // A float as the form text writes single, currency and date values: a
 // decimal number and the type's suffix.
 bool IsSuffixedFloat(std::string_view v) {
-  if (v.size() < 2 || (v.back() != 's' && v.back() != 'c' && v.back() != 'd')) return false;
+  if (v.size() < 2 || std::string_view("scdSCD").find(v.back()) == std::string_view::npos) {
+    return false;
+  }
   v.remove_suffix(1);
   return ScanDecimal(v).length == v.size();
 }
@@ -111,7 +113,25 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     statement_.erase(statement_.find_last_not_of(" \r"), 1);  // the type's suffix
   }
   bool written = false;  // the statement stands as the unit's last line
-  if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
+  const bool event = IsEventLine(name, value);
+  // Text that cannot be copied as code becomes a comment (a multi-line value
+  // is left out whole).
+  const auto comment_out = [&](const std::string& why) {
+    WriteStatement({indent_, "{ ",
+                    BraceCommentText(value_kind == 0 ? statement_ : std::string(name) + " := ..."),
+                    "; }"});
+    Warn(index, why + "; it was left as a comment.");
+  };
+  const char* value_fault = nullptr;
+  if (value_kind == 0 && !(!in_item && StartsWith(statement_, "TabOrder ")) &&
+      !(value.size() >= 2 && value.front() == '{' && value.back() == '}') && value != "()" &&
+      value != "<>") {
+    value_fault = event ? EventValueFault(value) : ValueFault(value);
+  }
+  if (const char* name_fault = PropertyNameFault(name)) {
+    comment_out("The property " + std::string(name) + " of " + NameStack.back() + " " +
+                name_fault);
+  } else if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
     // nothing to create at run time
   } else if (value_kind == kCollection) {
     if (in_collection_) {
@@ -135,8 +155,13 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   } else if (!in_item && (StartsWith(statement_, "Top ") || StartsWith(statement_, "Left ")) &&
              !EmitLeftTop) {
     // dropped
-  } else if (host_.Options().events_commented && IsEventLine(name, value)) {
+  } else if (host_.Options().events_commented && event) {
     WriteStatement({indent_, "{ ", BraceCommentText(statement_), "; }"});
+  } else if (value_fault != nullptr) {
+    const std::string shown =
+        value.size() > 80 ? std::string(value.substr(0, 80)) + "..." : std::string(value);
+    comment_out("The value " + shown + " of " + std::string(name) + " of " + NameStack.back() +
+                " " + value_fault);
   } else if (!in_item && StartsWith(statement_, "TabOrder ")) {
     const std::string_view order = std::string_view(statement_).substr(statement_.find(":=") + 2);
     const std::optional<std::int32_t> parsed = ParseTabOrder(order);
@@ -164,21 +189,41 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
 void ConversionRun::TranslateCollection(int first_line, int last_line, std::string_view name) {
   // item ... end, item ... end> : each item's properties in a block of its own.
   // A collection in an item is pushed and translated in turn; its enclosing
-  // item goes on after its last line.
+  // item goes on after its last line. A long collection path is the subject
+  // of one with block around its items.
   struct Open {
     int last_line;
     std::string_view name;
     std::size_t outer;  // the length of indent_ around its items
+    bool wrapped;       // its items stand in "with name do begin"
   };
-  std::vector<Open> open{{last_line, name, indent_.size()}};
+  std::vector<Open> open;
+  const auto deeper = [&] {
+    if (open.size() <= kIndentedCollections) indent_ += "  ";
+  };
+  const auto push = [&](int last, std::string_view collection) {
+    const bool wrapped = collection.size() > kLongExpression;
+    if (wrapped) unit_.Append({indent_, "with ", collection, " do begin"});
+    open.push_back({last, collection, indent_.size(), wrapped});
+  };
+  push(last_line, name);
   in_collection_ = true;
   int i = first_line + 1;
   bool in_item = false;  // between an item's line and its end
   for (;;) {
     const Open& c = open.back();
+    // Where the items of `c` and their ends stand.
+    const auto item_indent = [&] {
+      indent_.resize(c.outer);
+      if (c.wrapped) deeper();
+    };
     if (!in_item) {
       if (i > c.last_line) {
         const int end = c.last_line;
+        if (c.wrapped) {
+          indent_.resize(c.outer);
+          unit_.Append({indent_, "end;"});
+        }
         open.pop_back();
         if (open.empty()) break;
         i = end + 1;
@@ -189,9 +234,13 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
         Fail("Line " + std::to_string(i + 1) + " should open an item of the collection " +
              std::string(c.name) + ".");
       }
-      indent_.resize(c.outer);
-      unit_.Append({indent_, "with ", c.name, ".Add do begin"});
-      indent_ += "  ";
+      item_indent();
+      if (c.wrapped) {
+        unit_.Append({indent_, "with Add do begin"});
+      } else {
+        unit_.Append({indent_, "with ", c.name, ".Add do begin"});
+      }
+      deeper();
       ++i;
       in_item = true;
       continue;
@@ -202,7 +251,7 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
     const std::string_view line = Line(i);
     const std::string_view t = Trimmed(line);
     if (t == "end" || t == "end>") {
-      indent_.resize(c.outer);
+      item_indent();
       unit_.Append({indent_, "end;"});
       ++i;
       in_item = false;
@@ -212,13 +261,14 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
       Fail("Line " + std::to_string(i + 1) + " is no property of an item of " +
            std::string(c.name) + ".");
     }
+    unit_.SetOrigin(i);
     const int next = TranslateProperty(i, true);
     if (nested_.first_line >= 0) {
       if (open.size() >= kMaxCollectionNesting) {
         Fail("The collection opened in line " + std::to_string(nested_.first_line + 1) +
              " lies more than " + std::to_string(kMaxCollectionNesting) + " collections deep.");
       }
-      open.push_back({nested_.last_line, nested_.name, indent_.size()});
+      push(nested_.last_line, nested_.name);
       i = nested_.first_line + 1;
       nested_ = {};
       in_item = false;
@@ -234,6 +284,7 @@ void ConversionRun::WalkFormText() {
   while (LineIndex < LineCount()) {
     const std::string_view line = Line(LineIndex);
     host_.LineReached(LineIndex);
+    unit_.SetOrigin(LineIndex);
     const LineKind kind = ClassifyLine(line);
     if (form_ended && kind != LineKind::Other) {
       Fail("Line " + std::to_string(LineIndex + 1) + " stands after the end of the form.");

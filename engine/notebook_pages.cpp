@@ -1,6 +1,7 @@
 // Pages of TNotebook and TTabbedNotebook, created by caption.
 
 #include "engine/conversion_run.h"
+#include "engine/pascal_syntax.h"
 
 namespace lumivex {
 
@@ -30,33 +31,48 @@ void ConversionRun::CreateNotebookPage() {
   const bool tabbed = ContainsText(page_class, "Tab");
 
   // The page's own property lines stand before its first child or its end
-  // line; its caption comes only from them, and none of them is written.
+  // line; its caption is the one named Caption among them, and none of them
+  // is written. A caption that is no string would be code in the unit.
   PageCaption = "''";
   int i = LineIndex + 1;
   bool caption_found = false;
   while (i < LineCount() && ClassifyLine(Line(i)) == LineKind::Property) {
     const std::string_view prop = Line(i);
-    if (!caption_found && ContainsText(prop, "Caption =")) {
-      const std::size_t eq = prop.find('=');
-      PageCaption = eq + 2 <= prop.size() ? std::string(prop.substr(eq + 2)) : std::string();
+    const std::size_t eq = prop.find('=');
+    if (!caption_found && Trimmed(prop.substr(0, eq)) == "Caption") {
       caption_found = true;
+      const std::string_view value = Trimmed(prop.substr(eq + 1));
+      if (IsStringExpression(value)) {
+        PageCaption = std::string(value);
+      } else {
+        Warn(i, "The caption of the page in line " + std::to_string(LineIndex + 1) + " of " +
+                    CurrentNotebook + " is no string; the page was given the caption ''.");
+      }
     }
     if (const int kind = OpenedValueKind(prop)) i = ValueEnd(i, kind);
     ++i;
   }
   LineIndex = i;
 
+  const PageFlavour& f = tabbed ? kTabbedPages : kNotebookPages;
+  const std::string notebook =
+      ShortReference(CurrentNotebook, tabbed ? "TTabbedNotebook" : "TNotebook");
   if (FirstPage) {
-    unit_.Append("  " + CurrentNotebook + ".Pages[0]:= " + PageCaption + ";");
+    unit_.Append("  " + notebook + ".Pages[0]:= " + PageCaption + ";");
     FirstPage = false;
   } else {
-    unit_.Append("  " + CurrentNotebook + ".Pages.Add(" + PageCaption + ");");
+    unit_.Append("  " + notebook + ".Pages.Add(" + PageCaption + ");");
   }
-  const PageFlavour& f = tabbed ? kTabbedPages : kNotebookPages;
   class_stack_.push_back(page_class);
   frame_stack_.push_back(std::string());
   no_parent_stack_.push_back(false);
-  NameStack.push_back(std::string(f.call) + "(" + CurrentNotebook + " , " + PageCaption + ")");
+  // The page's caption is in the unit once more for each child: a long one
+  // stands in a local variable.
+  NameStack.push_back(
+      PageCaption.size() > kLongExpression
+          ? ShortReference(std::string(f.call) + "(" + notebook + " , " + PageCaption + ")",
+                           f.page)
+          : std::string(f.call) + "(" + notebook + " , " + PageCaption + ")");
 
   bool& pending = tabbed ? TabNameToPagePending : NameToPagePending;
   if (!pending) return;

@@ -9,12 +9,6 @@ namespace lumivex {
 
 namespace {
 
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) c = static_cast<char>(AsciiLower(c));
-  return lowered;
-}
-
 // Properties that index a list of their own component: set before the list's
 // items exist, they are out of bounds.
 bool IndexesAList(std::string_view name) {
@@ -63,7 +57,7 @@ void ConversionRun::FindDeclarations() {
     const std::size_t name_at = keyword.pos + keyword.length + 1;
     const std::size_t colon = line.find(':');
     if (colon <= name_at) continue;
-    declared_at_.try_emplace(Lowered(TrimBlanks(line.substr(name_at, colon - name_at))), i);
+    declared_at_.try_emplace(AsciiLowered(TrimBlanks(line.substr(name_at, colon - name_at))), i);
   }
 }
 
@@ -104,9 +98,9 @@ bool ConversionRun::DeferStatement(int index, std::string_view name, std::string
     return true;
   }
   if (!WaitsForItsComponent(name) || !IsIdentifier(value)) return false;
-  const auto declared = declared_at_.find(Lowered(value));
+  const auto declared = declared_at_.find(AsciiLowered(value));
   if (declared == declared_at_.end() || declared->second <= index) return false;
-  after_blocks_.push_back("  " + NameStack.back() + "." + std::string(statement) + ";");
+  after_blocks_.push_back({"  " + NameStack.back() + "." + std::string(statement) + ";", index});
   return true;
 }
 
@@ -117,7 +111,10 @@ void ConversionRun::PropertyWritten(int index) {
 }
 
 void ConversionRun::EmitAfterBlocks() {
-  for (const std::string& statement : after_blocks_) unit_.Append(statement);
+  for (const auto& [statement, origin] : after_blocks_) {
+    unit_.SetOrigin(origin);
+    unit_.Append(statement);
+  }
   after_blocks_.clear();
 }
 

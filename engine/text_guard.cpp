@@ -58,13 +58,6 @@ const char* UnsafeLineText(std::string_view line) {
   return nullptr;
 }
 
-void ConversionRun::CheckName(int line, const std::string& what, const std::string& name,
-                              bool dotted) const {
-  if (dotted ? IsDottedIdentifier(name) : IsIdentifier(name)) return;
-  Fail((line >= 0 ? "Line " + std::to_string(line + 1) + ": '" : "'") + name + "' is no valid " +
-       what + ".");
-}
-
 void ConversionRun::CheckFormText() const {
   for (int i = 0; i < LineCount(); ++i) {
     if (const char* fault = UnsafeLineText(Line(i))) {

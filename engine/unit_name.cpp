@@ -11,17 +11,22 @@ constexpr std::string_view kReservedWords =
     " and array as asm begin case class const constructor destructor dispinterface div do"
     " downto else end except exports file finalization finally for function goto if"
     " implementation in inherited initialization inline interface is label library mod nil"
-    " not object of or packed procedure program property raise record repeat resourcestring"
-    " set shl shr string then threadvar to try type unit until uses var while with xor ";
+    " not object of or packed procedure program property raise record"
+    " repeat resourcestring self set shl shr string then threadvar to try type"
+    " unit until uses var while with xor ";
 
 }  // namespace
 
+bool IsReservedWord(std::string_view word) {
+  if (word.empty() || word.size() > 14 || !IsIdentifier(word)) return false;
+  std::string padded = " ";
+  for (const char c : word) padded += static_cast<char>(AsciiLower(c));
+  padded += ' ';
+  return kReservedWords.find(padded) != std::string_view::npos;
+}
+
 bool IsPascalIdentifier(std::string_view name) {
-  if (!IsIdentifier(name)) return false;
-  std::string word = " ";
-  for (const char c : name) word += static_cast<char>(AsciiLower(c));
-  word += ' ';
-  return kReservedWords.find(word) == std::string_view::npos;
+  return IsIdentifier(name) && !IsReservedWord(name);
 }
 
 std::string UnitNameFromFileName(const std::string& path) {

@@ -8,6 +8,9 @@
 
 namespace lumivex {
 
+// A word that no identifier may be, in any letter case ("begin", "End").
+bool IsReservedWord(std::string_view word);
+
 // A letter or underscore followed by letters, digits and underscores (ASCII),
 // that is not a reserved word in any letter case.
 bool IsPascalIdentifier(std::string_view name);

@@ -8,6 +8,7 @@ namespace lumivex {
 void ConversionRun::BuildUnit() {
   // The form's own line.
   if (text_.empty()) Fail("The form text is empty.");
+  unit_.SetOrigin(0);
   const std::string_view first = Line(0);
   const ObjectKeywordSpan keyword = FindObjectKeyword(first);
   const std::size_t name_at = keyword.pos + keyword.length + 1;
@@ -26,6 +27,7 @@ void ConversionRun::BuildUnit() {
   CurrentTabOrderName = FormName;
   LineIndex = 1;
   depth_ = 1;
+  FindDeclarations();
 
   // The class name.
   const std::string proposed = "TProc_" + FormName;
@@ -35,6 +37,7 @@ void ConversionRun::BuildUnit() {
   host_.ClassChosen(ParsedClass);
 
   // The skeleton.
+  unit_.SetOrigin(kNoOrigin);
   unit_.Append("unit");
   unit_.Append("");
   unit_.Append("interface");
@@ -78,16 +81,18 @@ void ConversionRun::BuildUnit() {
   unit_.Append("Procedure " + ParsedClass + ".CreateForm1;");
   unit_.RecordMark(MarkLocalTypes);
   unit_.RecordMark(MarkLocalConsts);
+  unit_.RecordMark(MarkLocalVars);
   unit_.Append("");
   unit_.Append("Begin");
   unit_.Append("  " + FormName + " := TForm.CreateNew(Application);");
+  create_owner_ = ShortReference(FormName, "TForm");
   unit_.RecordMark(MarkCreateCalls);
   unit_.Append("  with " + FormName + " do begin");
 
-  FindDeclarations();
   WalkFormText();
   EmitAfterBlocks();
 
+  unit_.SetOrigin(kNoOrigin);
   unit_.Append("");
   EmitTabOrders();
   unit_.Append("end;");

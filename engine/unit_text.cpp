@@ -68,10 +68,12 @@ void HexArrayLines::Write(const std::function<void(std::string_view)>& sink) con
 
 void UnitText::Append(std::string_view line) {
   segments_[recorded_].lines.push_back(line);
+  segments_[recorded_].origins.push_back(origin_);
 }
 
 void UnitText::Append(std::initializer_list<std::string_view> parts) {
   segments_[recorded_].lines.push_back(parts);
+  segments_[recorded_].origins.push_back(origin_);
 }
 
 void UnitText::RecordMark(Mark mark) {
@@ -81,10 +83,12 @@ void UnitText::RecordMark(Mark mark) {
 
 void UnitText::InsertAtMark(Mark mark, std::string_view line) {
   segments_[mark].lines.push_back(line);
+  segments_[mark].origins.push_back(origin_);
 }
 
 void UnitText::InsertAtMark(Mark mark, std::initializer_list<std::string_view> parts) {
   segments_[mark].lines.push_back(parts);
+  segments_[mark].origins.push_back(origin_);
 }
 
 void UnitText::InsertAtMark(Mark mark, const HexArrayLines& array) {
@@ -94,19 +98,28 @@ void UnitText::InsertAtMark(Mark mark, const HexArrayLines& array) {
 
 void UnitText::ExpandArrays(Segment& segment) {
   TextLines lines;
+  std::vector<std::int32_t> origins;
   std::size_t next = 0;
+  auto copy_until = [&](std::size_t until) {
+    for (; next < until; ++next) {
+      lines.push_back(segment.lines[next]);
+      origins.push_back(segment.origins[next]);
+    }
+  };
   for (const auto& [before, array] : segment.arrays) {
-    for (; next < before; ++next) lines.push_back(segment.lines[next]);
+    copy_until(before);
     std::string text;
     array.Write([&text](std::string_view piece) { text += piece; });
     for (std::size_t at = 0; at < text.size();) {
       const std::size_t end = text.find(TextLines::kLineEnd, at);
       lines.push_back(std::string_view(text).substr(at, end - at));
+      origins.push_back(static_cast<std::int32_t>(array.first_line));
       at = end + TextLines::kLineEnd.size();
     }
   }
-  for (; next < segment.lines.size(); ++next) lines.push_back(segment.lines[next]);
+  copy_until(segment.lines.size());
   segment.lines = std::move(lines);
+  segment.origins = std::move(origins);
   segment.arrays.clear();
 }
 
@@ -118,6 +131,7 @@ void UnitText::RemoveLast() {
       ExpandArrays(segment);
     }
     segment.lines.pop_back();
+    segment.origins.pop_back();
     return;
   }
 }
@@ -155,6 +169,38 @@ void UnitText::Write(const Sink& sink) const {
       array.Write(sink);
     }
     if (text.size() > at) sink(text.substr(at));
+  }
+}
+
+void UnitText::VisitLines(const LineVisitor& visit) const {
+  std::string pending;  // an array line split between two pieces
+  for (const Segment& s : segments_) {
+    std::size_t next = 0;
+    auto visit_until = [&](std::size_t until) {
+      for (; next < until; ++next) visit(s.lines[next], s.origins[next]);
+    };
+    for (const auto& [before, array] : s.arrays) {
+      visit_until(before);
+      const auto origin = static_cast<std::int32_t>(array.first_line);
+      array.Write([&](std::string_view piece) {
+        while (!piece.empty()) {
+          const std::size_t end = piece.find(TextLines::kLineEnd);
+          if (end == std::string_view::npos) {
+            pending += piece;
+            return;
+          }
+          if (pending.empty()) {
+            visit(piece.substr(0, end), origin);
+          } else {
+            pending += piece.substr(0, end);
+            visit(pending, origin);
+            pending.clear();
+          }
+          piece.remove_prefix(end + TextLines::kLineEnd.size());
+        }
+      });
+    }
+    visit_until(s.lines.size());
   }
 }
 

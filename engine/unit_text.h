@@ -27,6 +27,7 @@ enum Mark : int {
   MarkMethodBodies,
   MarkLocalTypes,
   MarkLocalConsts,
+  MarkLocalVars,
   MarkCreateCalls,
   kMarkCount
 };
@@ -46,9 +47,20 @@ struct HexArrayLines {
   void Write(const std::function<void(std::string_view)>& sink) const;
 };
 
+// The form text line a unit line was written for: an index into the form
+// text, kNoOrigin for the skeleton, kCompanionOrigin for the companion unit's
+// uses clause.
+constexpr std::int32_t kNoOrigin = -1;
+constexpr std::int32_t kCompanionOrigin = -2;
+
 class UnitText {
  public:
   using Sink = std::function<void(std::string_view)>;
+  using LineVisitor = std::function<void(std::string_view line, std::int32_t origin)>;
+
+  // The origin of the lines appended or inserted from now on.
+  void SetOrigin(std::int32_t origin) { origin_ = origin; }
+  std::int32_t Origin() const { return origin_; }
 
   // Appends at the end of the unit; moves no mark.
   void Append(std::string_view line);
@@ -71,10 +83,13 @@ class UnitText {
   std::vector<std::string> Lines() const;
   // The whole unit, every line followed by CR LF, handed to `sink` in pieces.
   void Write(const Sink& sink) const;
+  // Every line of the unit in order (array lines included), with its origin.
+  void VisitLines(const LineVisitor& visit) const;
 
  private:
   struct Segment {
     TextLines lines;
+    std::vector<std::int32_t> origins;  // one per line of `lines`
     // Arrays standing before the line of the given index (lines.size(): at the end).
     std::vector<std::pair<std::size_t, HexArrayLines>> arrays;
     bool empty() const { return lines.empty() && arrays.empty(); }
@@ -84,6 +99,7 @@ class UnitText {
   // segments_[k] holds the lines in front of mark k; segments_[kMarkCount] the tail.
   std::array<Segment, kMarkCount + 1> segments_;
   int recorded_ = 0;  // marks recorded so far: appends go to segments_[recorded_]
+  std::int32_t origin_ = kNoOrigin;
 };
 
 }  // namespace lumivex

@@ -1,8 +1,9 @@
-// The uses clause, copied from the form's companion unit.
+// The uses clause, copied from the form's companion unit: the "uses" keyword
+// of its interface section, outside comments and strings, up to its own ";".
+// The unit is read in pieces and only up to the clause's end.
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/conversion_run.h"
 
@@ -10,72 +11,194 @@ namespace lumivex {
 
 namespace {
 
-// Splits text into lines at CR LF, LF or CR.
-Lines SplitLines(const std::string& text) {
-  Lines lines;
-  std::string current;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(current));
-      current.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) lines.push_back(std::move(current));
-  return lines;
-}
-
 bool FileExists(const std::string& name) {
   std::error_code ec;
   return !name.empty() && std::filesystem::is_regular_file(name, ec);
 }
 
-Lines ReadTextFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) throw EConversionError("Cannot open file " + name);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EConversionError("Cannot read file " + name);
-  return SplitLines(text);
-}
+// The longest clause copied; a longer one is no uses clause of a form's unit.
+constexpr std::size_t kMaxClauseBytes = std::size_t{1} << 20;
 
-// Whether the line holds "uses" as a word of its own, in any letter case: not
-// part of a longer word such as "causes".
-bool HasUsesWord(std::string_view line) {
-  for (std::size_t from = 0;;) {
-    const std::size_t at = FindNoCase(line.substr(from), "uses");
-    if (at == std::string_view::npos) return false;
-    const std::size_t begin = from + at, end = begin + 4;
-    if ((begin == 0 || !IsIdentifierChar(line[begin - 1])) &&
-        (end == line.size() || !IsIdentifierChar(line[end]))) {
+// Finds the clause in a unit handed over byte by byte, keeping nothing of the
+// unit but the clause (and the blanks that begin the current line).
+class UsesClauseScanner {
+ public:
+  // Takes the next byte; false once the clause is complete or cannot come.
+  bool Next(char c) {
+    if (ended_) return StepAfterClause(c);
+    const bool was_capturing = capturing_;
+    if (capturing_) {
+      if (clause_.size() >= kMaxClauseBytes) return Stop(false);
+      clause_ += c;
+    }
+    const bool line_end = c == '\n' || c == '\r';
+    switch (state_) {
+      case State::Brace:
+        if (c == '}') state_ = State::Code;
+        break;
+      case State::ParenStar:
+        if (c == ')' && previous_ == '*') state_ = State::Code;
+        break;
+      case State::LineComment:
+        if (line_end) state_ = State::Code;
+        break;
+      case State::String:
+        if (c == '\'' || line_end) state_ = State::Code;  // '' closes and opens again
+        break;
+      case State::Code:
+        if (!Code(c)) return false;
+        if (capturing_ && !was_capturing) clause_ += c;  // the byte after "uses"
+        break;
+    }
+    previous_ = state_ == State::ParenStar && c == '*' && previous_ == '(' ? ' ' : c;
+    if (line_end) {
+      line_blank_ = true;
+      indentation_.clear();
+    } else if (c != ' ' && c != '\t') {
+      line_blank_ = false;
+    } else if (line_blank_ && indentation_.size() < 256) {
+      indentation_ += c;
+    }
+    return true;
+  }
+
+  // The end of the unit.
+  void Finish() {
+    if (!ended_ && state_ == State::Code) EndWord();
+    if (ended_) Stop(true);
+  }
+
+  bool Found() const { return found_; }
+  const std::string& Clause() const { return clause_; }
+  // The first part of each unit name of the clause, in lower case.
+  const std::vector<std::string>& Units() const { return units_; }
+
+ private:
+  enum class State { Code, Brace, ParenStar, LineComment, String };
+
+  bool Code(char c) {
+    if (IsIdentifierStart(c) || (!word_.empty() && IsIdentifierChar(c))) {
+      if (word_.empty()) word_began_line_ = line_blank_;
+      if (word_.size() < 256) word_ += c;
       return true;
     }
-    from = begin + 1;
+    if (!EndWord()) return false;
+    if (c == '{') {
+      state_ = State::Brace;
+    } else if (c == '*' && previous_ == '(') {
+      state_ = State::ParenStar;
+    } else if (c == '/' && previous_ == '/') {
+      state_ = State::LineComment;
+    } else if (c == '\'') {
+      state_ = State::String;
+    } else if (capturing_ && (c == ';' || c == ',')) {
+      unit_name_ended_ = true;
+      if (c == ';') {
+        ended_ = true;  // the rest of the line decides how much of it is copied
+        capturing_ = false;
+      }
+    }
+    return true;
   }
-}
+
+  // A word ends; false when the interface has shown that it has no clause.
+  bool EndWord() {
+    if (word_.empty()) return true;
+    const std::string word = AsciiLowered(word_);
+    const std::string spelled = word_;
+    word_.clear();
+    if (capturing_) {
+      // The first word of each unit name; "in" and a file name may follow it.
+      if (unit_name_ended_) units_.push_back(word);
+      unit_name_ended_ = false;
+      return true;
+    }
+    if (word == "interface") {
+      in_interface_ = true;
+    } else if (word == "implementation") {
+      return Stop(false);
+    } else if (word == "uses" && in_interface_) {
+      capturing_ = true;
+      unit_name_ended_ = true;
+      // The line keeps its own indentation when the clause begins it.
+      clause_ = (word_began_line_ ? indentation_ : std::string()) + spelled;
+    } else if (in_interface_) {
+      return Stop(false);  // the interface goes on without a clause
+    }
+    return true;
+  }
+
+  // After the clause's ";": blanks up to the line's end are the line's own,
+  // anything else on that line is cut off.
+  bool StepAfterClause(char c) {
+    if (c == ' ' || c == '\t') {
+      if (rest_.size() < 256) rest_ += c;
+      return true;
+    }
+    if (c == '\r' || c == '\n') clause_ += rest_;
+    return Stop(true);
+  }
+
+  bool Stop(bool found) {
+    found_ = found;
+    if (!found) clause_.clear();
+    ended_ = false;
+    capturing_ = false;
+    return false;
+  }
+
+  State state_ = State::Code;
+  char previous_ = '\n';
+  bool line_blank_ = true;         // only blanks so far on the current line
+  std::string indentation_;        // those blanks
+  std::string word_;               // the word being read (its first 256 characters)
+  bool word_began_line_ = false;
+  bool in_interface_ = false;
+  bool capturing_ = false;
+  bool ended_ = false;             // the ";" was read
+  bool found_ = false;
+  bool unit_name_ended_ = false;   // the next word begins a unit name
+  std::string clause_;
+  std::string rest_;
+  std::vector<std::string> units_;
+};
 
 }  // namespace
 
 void ConversionRun::CopyUsesClause() {
   if (!input_.companion_file) return;
   std::string name = *input_.companion_file;
-  Lines unit;
-  while (true) {
-    if (FileExists(name)) {
-      unit = ReadTextFile(name);
-      break;  // an empty unit simply has no uses clause
-    }
+  while (!FileExists(name)) {
     if (!host_.AskCompanionMissing("File not found: " + name)) return;
     name = host_.ChooseCompanionFile();
   }
-  std::size_t first = 0;
-  while (first < unit.size() && !HasUsesWord(unit[first])) ++first;
-  std::size_t last = first;
-  while (last < unit.size() && !ContainsText(unit[last], ";")) ++last;
-  if (last >= unit.size()) return;  // no clause, or one that never ends
-  for (std::size_t i = first; i <= last; ++i) unit_.Append(unit[i]);
+  std::ifstream in(name, std::ios::binary);
+  if (!in) throw EConversionError("Cannot open file " + name);
+  UsesClauseScanner scanner;
+  char piece[1 << 16];
+  bool more = true;
+  while (more && in) {
+    in.read(piece, sizeof piece);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    for (std::size_t i = 0; i < got && more; ++i) more = scanner.Next(piece[i]);
+  }
+  if (in.bad()) throw EConversionError("Cannot read file " + name);
+  if (more) scanner.Finish();
+  if (!scanner.Found()) return;  // no clause, or one that never ends
+  companion_units_ = scanner.Units();
+  // Its lines as they stand: split at CR LF, LF or CR.
+  unit_.SetOrigin(kCompanionOrigin);
+  const std::string& clause = scanner.Clause();
+  std::size_t at = 0;
+  while (at < clause.size()) {
+    std::size_t end = clause.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = clause.size();
+    unit_.Append(std::string_view(clause).substr(at, end - at));
+    at = end;
+    if (at < clause.size() && clause[at] == '\r') ++at;
+    if (at < clause.size() && clause[at] == '\n') ++at;
+  }
+  unit_.SetOrigin(kNoOrigin);
 }
 
 }  // namespace lumivex

@@ -7,6 +7,7 @@
 #include "base/little_endian.h"
 #include "containers/dyn_char.h"
 #include "engine/conversion_run.h"
+#include "engine/pascal_syntax.h"
 
 namespace lumivex {
 
@@ -124,8 +125,9 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
   // calls to become: it is kept as a comment.
   bool strings = true;
   for (int i = first_line + 1; i <= last_line && strings; ++i) {
-    const std::string_view item = Trimmed(Line(i));
-    strings = !item.empty() && (item.front() == '\'' || item.front() == '#');
+    std::string_view item = Trimmed(Line(i));
+    if (i == last_line && !item.empty() && item.back() == ')') item.remove_suffix(1);
+    strings = IsStringExpression(item);
   }
   if (!strings) {
     write_comment();
@@ -155,14 +157,20 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
   for (const char c : name.substr(0, stop)) {
     if (!IsLineBlank(c)) prefix += c;
   }
-  const int lead = Indentation(opening);
   unit_.RemoveLast();
+  // A long path is the subject of one with block around the add calls.
+  const bool wrapped = prefix.size() > kLongExpression;
+  if (wrapped) unit_.Append({indent_, "with ", prefix, " do begin"});
+  const std::string item_indent = wrapped ? indent_ + "  " : indent_;
+  const std::string_view receiver = wrapped ? std::string_view() : std::string_view(prefix);
+  const std::string_view call = wrapped ? "add(" : ".add(";
   for (int i = first_line + 1; i <= last_line; ++i) {
-    const std::string_view line = Line(i);
-    std::string_view item = line.substr(std::min(line.size(), static_cast<std::size_t>(lead) + 2));
+    // The item as checked above: the line without its blanks and the list's ")".
+    std::string_view item = Trimmed(Line(i));
     if (i == last_line && !item.empty() && item.back() == ')') item.remove_suffix(1);
-    unit_.Append({indent_, prefix, ".add(", item, ");"});
+    unit_.Append({item_indent, receiver, call, item, ");"});
   }
+  if (wrapped) unit_.Append({indent_, "end;"});
 }
 
 std::int64_t ConversionRun::CollectHexDigits(int first_line, int last_line, TvxDynChar& digits) {

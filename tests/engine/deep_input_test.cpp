@@ -72,8 +72,12 @@ TEST(DeepInput, NestedCollectionsUpToTheLimitConvert) {
   ConversionInput input;
   input.form_text = NestedCollections(depth);
   const Lines unit = ConvertForm(input, host);
-  // Item k (from 0) opens at indentation 4 + 2k; its properties stand 2 further in.
-  const auto at = [](int k, const std::string& text) { return std::string(4 + 2 * k, ' ') + text; };
+  // Item k (from 0) opens at indentation 4 + 2k, its properties 2 further in;
+  // from the sixth level on the lines are indented no further (the unit stays
+  // a small multiple of the form).
+  const auto at = [](int k, const std::string& text) {
+    return std::string(4 + 2 * std::min(k, 6), ' ') + text;
+  };
   const auto width = std::find(unit.begin(), unit.end(), at(depth, "Width := 1;"));
   ASSERT_NE(width, unit.end());
   EXPECT_EQ(*(width - 1), at(depth - 1, "with Columns.Add do begin"));

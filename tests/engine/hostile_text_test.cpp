@@ -95,15 +95,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, EngineHostileText, ::testing::ValuesIn(kEngineCa
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(HostileText, TheClassNameAnsweredMustBeAnIdentifier) {
-  for (const std::string& answer :
-       std::vector<std::string>{"T; Pwned", "T{Pwned}", "T'Pwned", "TProc_F" + Long('x')}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"T; Pwned", "'T; Pwned' is no valid class name."},
+      {"T{Pwned}", "'T{Pwned}' is no valid class name."},
+      {"T'Pwned", "'T'Pwned' is no valid class name."},
+      {"Begin", "'Begin' is a reserved word, no valid class name."},
+      {"TProc_F" + Long('x'), "'TProc_F" + std::string(73, 'x') +
+                                  "...' is longer than 255 characters, too long for a class name."},
+  };
+  for (const auto& [answer, message] : cases) {
     ScriptedHost host;
     host.class_answer = answer;
     try {
       const Lines unit = Convert({"object F: TForm", "end"}, host);
-      EXPECT_EQ(CheckUnitText(unit, "Pwned"), "") << answer.substr(0, 40);
+      ADD_FAILURE() << "converted with the class " << answer.substr(0, 40);
     } catch (const EConversionError& e) {
-      EXPECT_EQ(e.Message(), "'" + answer + "' is no valid class name.");
+      EXPECT_EQ(e.Message(), message);
     }
   }
 }
@@ -130,7 +137,7 @@ TEST(HostileText, TextFormFilesGiveWholeTextOrInvalidStreamFormat) {
           "\r\n    end\r\n  end\r\nend\r\n",
       "object F: TForm\r\n  object M: TMemo\r\n    Lines.Strings = (\r\n      " + quotes +
           "\r\n      " + long_caption + ")\r\n  end\r\nend\r\n",
-      "object F" + Long('f') + ": TForm\r\n  Caption = " + long_caption + "\r\nend\r\n",
+      "object F" + std::string(200, 'f') + ": TForm\r\n  Caption = " + long_caption + "\r\nend\r\n",
   };
   for (const std::string& form : good) {
     const Lines text = FormTextFromBytes(form);

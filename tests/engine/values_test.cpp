@@ -488,63 +488,81 @@ class UsesClause : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(UsesClause, CopiedLineForLine) {
-  struct Case {
-    std::string unit;
-    Lines clause;
-  };
-  const Case cases[] = {
-      {"unit Unit1;\r\n\r\ninterface\r\n\r\nuses\r\n  SysUtils, WinTypes,\r\n  Forms;\r\n\r\ntype",
-       {"", "uses", "  SysUtils, WinTypes,", "  Forms;", ""}},
-      {"uses Forms;\n", {"", "uses Forms;", ""}},
-      {"{ this unit uses nothing\n  odd }\nuses A;\n",
-       {"", "{ this unit uses nothing", "  odd }", "uses A;", ""}},
-      {"", {"", ""}},
-      {"unit A;\ninterface\n", {"", ""}},
-      {"uses A,\n  B\n", {"", ""}},
-  };
-  for (const Case& c : cases) {
-    ScriptedHost host;
-    const std::string path = Write("Unit1.pas", c.unit);
-    EXPECT_THAT(Clause(Convert({"object Form1: TForm1", "end"}, host, path)),
-                ElementsAreArray(c.clause))
-        << c.unit;
-    EXPECT_EQ(host.asked.size(), 1u);
-  }
-}
-
-// The clause starts at "uses" as a word of its own, in any letter case.
-TEST_F(UsesClause, StartsAtTheWordInAnyLetterCase) {
+// The clause is the "uses" keyword of the interface section, outside comments
+// and strings, up to its own ";": its lines as they stand, but nothing before
+// the keyword or after the ";" on their lines.
+TEST_F(UsesClause, IsTheInterfaceClauseFoundAsATokenAndCopiedLineForLine) {
   struct Case {
     const char* shows;
     std::string unit;
     Lines clause;
   };
   const Case cases[] = {
-      {"Uses with a capital", "Uses Forms;\n", {"", "Uses Forms;", ""}},
-      {"USES in capitals", "unit A;\nUSES\n  Forms;\n", {"", "USES", "  Forms;", ""}},
-      {"inside a longer word it is no start",
-       "{ A change here causes a rebuild }\nuses Forms;\n",
-       {"", "uses Forms;", ""}},
-      {"an underscore joins it to a word", "uses_x;\nuses B;\n", {"", "uses B;", ""}},
-      {"a digit joins it to a word", "uses2;\nuses C;\n", {"", "uses C;", ""}},
-      {"after other text on its line",
-       "interface uses\n  D;\n",
-       {"", "interface uses", "  D;", ""}},
-      {"no word uses at all", "unit causes;\n", {"", ""}},
+      {"a usual unit",
+       "unit Unit1;\r\n\r\ninterface\r\n\r\nuses\r\n  SysUtils, WinTypes,\r\n  Forms;\r\n\r\ntype",
+       {"", "uses", "  SysUtils, WinTypes,", "  Forms;", ""}},
+      {"on one line, with a capital", "unit A;\ninterface\nUses Forms;\n", {"", "Uses Forms;", ""}},
+      {"in capitals over lines", "unit A;\ninterface\nUSES\n  Forms;\n", {"", "USES", "  Forms;", ""}},
+      {"comments that mention the word",
+       "{ uses Evil; }\nunit A; // uses Evil;\ninterface\n{ this unit uses nothing\n  odd }\n"
+       "(* uses Evil; *)\nuses B;\n",
+       {"", "uses B;", ""}},
+      {"after other text on its line", "unit A; interface uses\n  D;\n", {"", "uses", "  D;", ""}},
+      {"code after the ; on its line", "unit A;\ninterface\nuses A; type T = integer;\n",
+       {"", "uses A;", ""}},
+      {"comments inside it, a comment after it",
+       "interface\nuses A, { B, }\n  C in 'c.pas'; // tail\n",
+       {"", "uses A, { B, }", "  C in 'c.pas';", ""}},
+      {"blanks after the ;", "interface\nuses A;   \n", {"", "uses A;   ", ""}},
+      {"a ; in a string or comment inside it", "interface\nuses A {;}, B in 'x;y.pas';\n",
+       {"", "uses A {;}, B in 'x;y.pas';", ""}},
+      {"only in the implementation",
+       "unit A;\ninterface\ntype X = integer;\nimplementation\nuses C;\n", {"", ""}},
+      {"in a string of the interface", "interface\nconst S = 'uses X;';\n", {"", ""}},
+      {"a longer word", "interface\nuses_x;\nuses B;\n", {"", ""}},
+      {"no interface", "uses Forms;\n", {"", ""}},
+      {"an empty unit", "", {"", ""}},
+      {"no clause", "unit A;\ninterface\n", {"", ""}},
+      {"a clause that never ends", "unit A;\ninterface\nuses A,\n  B\n", {"", ""}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
     ScriptedHost host;
     const std::string path = Write("Unit1.pas", c.unit);
     EXPECT_THAT(Clause(Convert({"object Form1: TForm1", "end"}, host, path)),
-                ElementsAreArray(c.clause))
-        << c.shows;
+                ElementsAreArray(c.clause));
+    EXPECT_EQ(host.asked.size(), 1u);
   }
+}
+
+// A clause of a hostile companion that is no list of units is refused.
+TEST_F(UsesClause, ThatIsNoListOfUnitsIsRefused) {
+  for (const std::string unit : {"interface\nuses A := B;\n", "interface\nuses A B;\n"}) {
+    SCOPED_TRACE(unit);
+    ScriptedHost host;
+    const std::string path = Write("Unit1.pas", unit);
+    try {
+      Convert({"object Form1: TForm1", "end"}, host, path);
+      ADD_FAILURE() << "converted";
+    } catch (const EConversionError& e) {
+      EXPECT_THAT(e.Message(), ::testing::StartsWith("The uses clause of the companion unit "));
+    }
+  }
+}
+
+// A long unit is read only up to its clause, in pieces.
+TEST_F(UsesClause, OfALongUnitIsFoundWithoutReadingItWhole) {
+  std::string unit = std::string(3u << 20, '\n') + "unit A;\ninterface\nuses A;\n";
+  unit += std::string(1u << 20, 'x');
+  ScriptedHost host;
+  const std::string path = Write("Unit1.pas", unit);
+  EXPECT_THAT(Clause(Convert({"object Form1: TForm1", "end"}, host, path)),
+              ElementsAreArray(Lines{"", "uses A;", ""}));
 }
 
 TEST_F(UsesClause, MissingCompanionAsksUntilFoundOrCancelled) {
   ScriptedHost host;
-  const std::string found = Write("Real.pas", "uses Found;\n");
+  const std::string found = Write("Real.pas", "interface\nuses Found;\n");
   const std::string missing = (dir_ / "Gone.pas").string();
   host.companion_answers = {true, true};
   host.companion_choices = {(dir_ / "Still.pas").string(), found};

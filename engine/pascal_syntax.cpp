@@ -1,0 +1,258 @@
+#include "engine/pascal_syntax.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "base/ascii.h"
+#include "base/number_syntax.h"
+
+namespace lumivex {
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Whether the lower-case spelling of `name` is one of `words` (sorted).
+template <std::size_t N>
+bool InTable(std::string_view name, const std::array<std::string_view, N>& words) {
+  if (name.size() > 32) return false;
+  const std::string lowered = AsciiLowered(name);
+  return std::binary_search(words.begin(), words.end(), std::string_view(lowered));
+}
+
+// Routines without parameters that components, forms, the application and
+// the runtime library offer: named as a value they run.
+constexpr std::array<std::string_view, 153> kCallables = {"abort",
+                                                          "activate",
+                                                          "afterconstruction",
+                                                          "append",
+                                                          "applyupdates",
+                                                          "arrange",
+                                                          "arrangeicons",
+                                                          "beep",
+                                                          "beforedestruction",
+                                                          "begintrans",
+                                                          "beginupdate",
+                                                          "bringtofront",
+                                                          "cancel",
+                                                          "cancelupdates",
+                                                          "canfocus",
+                                                          "cascade",
+                                                          "checkbrowsemode",
+                                                          "classinfo",
+                                                          "classname",
+                                                          "classparent",
+                                                          "classtype",
+                                                          "cleanupinstance",
+                                                          "clear",
+                                                          "clearselection",
+                                                          "close",
+                                                          "closequery",
+                                                          "commit",
+                                                          "committrans",
+                                                          "connect",
+                                                          "copytoclipboard",
+                                                          "create",
+                                                          "createhandle",
+                                                          "createwnd",
+                                                          "cuttoclipboard",
+                                                          "date",
+                                                          "deactivate",
+                                                          "debugbreak",
+                                                          "defocuscontrol",
+                                                          "delete",
+                                                          "destroy",
+                                                          "destroycomponents",
+                                                          "destroyhandle",
+                                                          "destroying",
+                                                          "destroywnd",
+                                                          "disablealign",
+                                                          "disablecontrols",
+                                                          "disconnect",
+                                                          "dock",
+                                                          "edit",
+                                                          "enablealign",
+                                                          "enablecontrols",
+                                                          "endupdate",
+                                                          "execproc",
+                                                          "execsql",
+                                                          "execute",
+                                                          "exit",
+                                                          "exitprocess",
+                                                          "first",
+                                                          "flush",
+                                                          "focused",
+                                                          "free",
+                                                          "freeinstance",
+                                                          "getactivewindow",
+                                                          "getcapture",
+                                                          "getcommandline",
+                                                          "getcurrentdir",
+                                                          "getcurrentprocess",
+                                                          "getcurrentprocessid",
+                                                          "getcurrentthread",
+                                                          "getcurrentthreadid",
+                                                          "getdesktopwindow",
+                                                          "getfocus",
+                                                          "getforegroundwindow",
+                                                          "getformimage",
+                                                          "gethashcode",
+                                                          "getlasterror",
+                                                          "getmessagetime",
+                                                          "getparentcomponent",
+                                                          "getprocessid",
+                                                          "gettextlen",
+                                                          "gettickcount",
+                                                          "gettickcount64",
+                                                          "getversion",
+                                                          "halt",
+                                                          "handleallocated",
+                                                          "handleexception",
+                                                          "handlemessage",
+                                                          "handleneeded",
+                                                          "hasparent",
+                                                          "hide",
+                                                          "idle",
+                                                          "initialize",
+                                                          "initiateaction",
+                                                          "insert",
+                                                          "instancesize",
+                                                          "invalidate",
+                                                          "ioresult",
+                                                          "isdebuggerpresent",
+                                                          "last",
+                                                          "loaded",
+                                                          "minimize",
+                                                          "newinstance",
+                                                          "next",
+                                                          "now",
+                                                          "open",
+                                                          "paramcount",
+                                                          "pastefromclipboard",
+                                                          "play",
+                                                          "post",
+                                                          "prepare",
+                                                          "preview",
+                                                          "previous",
+                                                          "print",
+                                                          "prior",
+                                                          "processmessages",
+                                                          "random",
+                                                          "randomize",
+                                                          "readln",
+                                                          "realign",
+                                                          "recreatewnd",
+                                                          "refresh",
+                                                          "release",
+                                                          "releasecapture",
+                                                          "removefreenotifications",
+                                                          "repaint",
+                                                          "reset",
+                                                          "restore",
+                                                          "resume",
+                                                          "rewrite",
+                                                          "rollback",
+                                                          "rollbacktrans",
+                                                          "run",
+                                                          "scrollinview",
+                                                          "selectall",
+                                                          "selectfirst",
+                                                          "sendtoback",
+                                                          "setfocus",
+                                                          "show",
+                                                          "showexception",
+                                                          "showmodal",
+                                                          "start",
+                                                          "starttransaction",
+                                                          "stop",
+                                                          "suspend",
+                                                          "terminate",
+                                                          "tile",
+                                                          "time",
+                                                          "tostring",
+                                                          "undo",
+                                                          "unprepare",
+                                                          "update",
+                                                          "updaterecord",
+                                                          "writeln"};
+
+constexpr std::array<std::string_view, 16> kGlobals = {
+    "application", "classes",  "clipboard", "dialogs", "exceptobject", "forms",
+    "graphics",    "result",   "screen",    "self",    "stdctrls",     "system",
+    "sysutils",    "variants", "windows",   "wintypes"};
+
+// A quoted string or a character code at text[i]; its end, or npos.
+std::size_t StringPieceEnd(std::string_view text, std::size_t i) {
+  if (text[i] == '\'') {
+    for (std::size_t j = i + 1; j < text.size(); ++j) {
+      if (text[j] != '\'') continue;
+      if (j + 1 < text.size() && text[j + 1] == '\'') {
+        ++j;  // a doubled quote
+        continue;
+      }
+      return j + 1;
+    }
+    return std::string_view::npos;
+  }
+  if (text[i] != '#') return std::string_view::npos;
+  std::size_t j = i + 1;
+  const bool hex = j < text.size() && text[j] == '$';
+  if (hex) ++j;
+  const std::size_t digits = j;
+  while (j < text.size() && (hex ? HexDigitValue(text[j]) >= 0 : IsDigit(text[j]))) ++j;
+  return j > digits ? j : std::string_view::npos;
+}
+
+static_assert(std::is_sorted(kCallables.begin(), kCallables.end()));
+static_assert(std::is_sorted(kGlobals.begin(), kGlobals.end()));
+
+}  // namespace
+
+bool IsStringExpression(std::string_view text) {
+  std::size_t i = 0;
+  bool operand = true;  // a piece may (or, after "+", must) follow
+  bool any = false;
+  while (i < text.size()) {
+    if (IsBlank(text[i])) {
+      ++i;
+      continue;
+    }
+    if (text[i] == '+') {
+      if (operand) return false;
+      operand = true;
+      ++i;
+      continue;
+    }
+    if (!operand && (i == 0 || IsBlank(text[i - 1]))) return false;  // 'a' 'b'
+    const std::size_t end = StringPieceEnd(text, i);
+    if (end == std::string_view::npos) return false;
+    i = end;
+    any = true;
+    // Pieces that touch form one string: 'a'#13'b'.
+    operand = i < text.size() && (text[i] == '\'' || text[i] == '#');
+  }
+  return any && !operand;
+}
+
+bool IsNumberValue(std::string_view text) {
+  if (text.starts_with('$')) {
+    text.remove_prefix(1);
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return HexDigitValue(c) >= 0; });
+  }
+  const DecimalPrefix number = ScanDecimal(text);
+  return number.length != 0 && number.length == text.size();
+}
+
+bool IsCallableName(std::string_view name) {
+  return InTable(name, kCallables);
+}
+
+bool IsGlobalName(std::string_view name) {
+  return InTable(name, kGlobals);
+}
+
+}  // namespace lumivex

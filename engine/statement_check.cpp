@@ -1,0 +1,526 @@
+// Every line of the unit, lexed as Pascal: strings and comments closed where
+// they open, and the tokens outside them in one of the shapes that the
+// converter writes. Text from the form that would be more than a value shows
+// here as a line of no known shape.
+
+#include "engine/statement_check.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "base/ascii.h"
+#include "engine/unit_name.h"
+
+namespace lumivex {
+
+namespace {
+
+enum class Kind { Ident, Number, String, Symbol, Comment };
+
+struct Token {
+  Kind kind;
+  std::string_view text;
+};
+
+// Splits `text` into tokens; returns the fault, or nullptr. Comments may
+// span lines only when `multi_line` (the companion's uses clause).
+const char* Lex(std::string_view text, bool multi_line, std::vector<Token>& tokens) {
+  tokens.clear();
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    const char c = text[i];
+    const auto u = static_cast<unsigned char>(c);
+    if (c == ' ' || c == '\t' || (multi_line && (c == '\n' || c == '\r'))) {
+      ++i;
+      continue;
+    }
+    if (u < 0x20 || u == 0x7F) return "holds a control character";
+    const std::size_t start = i;
+    if (IsIdentifierStart(c)) {
+      while (i < n && IsIdentifierChar(text[i])) ++i;
+      tokens.push_back({Kind::Ident, text.substr(start, i - start)});
+    } else if (IsDigit(c) || (c == '$' && i + 1 < n && HexDigitValue(text[i + 1]) >= 0)) {
+      if (c == '$') {
+        for (++i; i < n && HexDigitValue(text[i]) >= 0;) ++i;
+      } else {
+        while (i < n && IsDigit(text[i])) ++i;
+        if (i + 1 < n && text[i] == '.' && IsDigit(text[i + 1])) {
+          for (++i; i < n && IsDigit(text[i]);) ++i;
+        }
+        if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+          std::size_t e = i + 1;
+          if (e < n && (text[e] == '+' || text[e] == '-')) ++e;
+          if (e < n && IsDigit(text[e])) {
+            for (i = e; i < n && IsDigit(text[i]);) ++i;
+          }
+        }
+      }
+      if (i < n && IsIdentifierChar(text[i])) return "holds a letter right after a number";
+      tokens.push_back({Kind::Number, text.substr(start, i - start)});
+    } else if (c == '\'') {
+      for (++i;; ++i) {
+        if (i >= n || text[i] == '\n' || text[i] == '\r') return "holds a string that is not closed";
+        if (text[i] != '\'') continue;
+        if (i + 1 < n && text[i + 1] == '\'') {
+          ++i;
+          continue;
+        }
+        break;
+      }
+      ++i;
+      tokens.push_back({Kind::String, text.substr(start, i - start)});
+    } else if (c == '#') {
+      ++i;
+      const bool hex = i < n && text[i] == '$';
+      if (hex) ++i;
+      const std::size_t digits = i;
+      while (i < n && (hex ? HexDigitValue(text[i]) >= 0 : IsDigit(text[i]))) ++i;
+      if (i == digits) return "holds a '#' without a character code";
+      tokens.push_back({Kind::String, text.substr(start, i - start)});
+    } else if (c == '{') {
+      const std::size_t close = text.find('}', i + 1);
+      const std::string_view body =
+          text.substr(i + 1, close == std::string_view::npos ? n : close - i - 1);
+      if (close == std::string_view::npos) return "holds a comment that is not closed";
+      if (!multi_line && body.find_first_of("{\r\n") != std::string_view::npos) {
+        return "holds a comment inside a comment";
+      }
+      i = close + 1;
+      tokens.push_back({Kind::Comment, text.substr(start, i - start)});
+    } else if (c == '(' && i + 1 < n && text[i + 1] == '*') {
+      const std::size_t close = text.find("*)", i + 2);
+      if (close == std::string_view::npos) return "holds a comment that is not closed";
+      const std::string_view body = text.substr(i + 2, close - i - 2);
+      if (!multi_line && body.find("(*") != std::string_view::npos) {
+        return "holds a comment inside a comment";
+      }
+      i = close + 2;
+      tokens.push_back({Kind::Comment, text.substr(start, i - start)});
+    } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+      if (!multi_line) return "holds a line comment";
+      while (i < n && text[i] != '\n' && text[i] != '\r') ++i;
+      tokens.push_back({Kind::Comment, text.substr(start, i - start)});
+    } else if (c == '}' || (c == '*' && i + 1 < n && text[i + 1] == ')')) {
+      return "closes a comment that is not open";
+    } else if ((c == ':' && i + 1 < n && text[i + 1] == '=') ||
+               (c == '.' && i + 1 < n && text[i + 1] == '.')) {
+      i += 2;
+      tokens.push_back({Kind::Symbol, text.substr(start, 2)});
+    } else if (std::string_view("=;:,.()[]+-").find(c) != std::string_view::npos) {
+      ++i;
+      tokens.push_back({Kind::Symbol, text.substr(start, 1)});
+    } else {
+      return "holds a character that is no Pascal token";
+    }
+  }
+  return nullptr;
+}
+
+// Lines of the skeleton and of the support routines, as written.
+constexpr std::array<std::string_view, 24> kFixedLines = {
+    "constructor Create;",
+    "destructor Destroy; override;",
+    "procedure CreateForm1;",
+    "Procedure CreateForm1;",
+    "constructor .Create;",
+    "destructor .Destroy;",
+    "Procedure .CreateForm1;",
+    "inherited Create;",
+    "inherited Destroy;",
+    "CreateForm1;",
+    "function HexToStream( const HexArray : array of THex ) : TMemoryStream;",
+    "function .HexToStream( const HexArray : array of THex ) : TMemoryStream;",
+    "function NameToPage( NB: TNotebook; S : string): TPage;",
+    "function .NameToPage( NB: TNotebook; S : string): TPage;",
+    "function TabNameToPage( NB: TTabbedNotebook; S : string): TTabPage;",
+    "function .TabNameToPage( NB: TTabbedNotebook; S : string): TTabPage;",
+    "for x:= 0 to NB.ComponentCount -1 do",
+    "for x:= 0 to High(HexArray) do begin",
+    "b:= Ord(HexArray[x]);",
+    "MStream.Write( b, 1);",
+    "MStream.Seek(0,0);",
+    "MStream.Free;",
+    "Result := MStream;",
+    "MStream:= TMemoryStream.Create;",
+};
+
+// The lines of the page-finding routine for one page class.
+bool IsPageRoutineLine(std::string_view line) {
+  for (const std::string_view page : {"TPage", "TTabPage"}) {
+    const auto with_page = [&](std::string_view before, std::string_view after) {
+      return line.size() == before.size() + page.size() + after.size() &&
+             line.starts_with(before) && line.substr(before.size()).starts_with(page) &&
+             line.ends_with(after);
+    };
+    if (with_page("if NB.Components[x] is ", " then") ||
+        with_page("if ((NB.Components[x] as ", ").Caption = S) and") ||
+        with_page("((NB.Components[x] as ", ").Parent = NB) then") ||
+        with_page("result:= (NB.Components[x] as ", ");")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// `line` without the class name of a method's heading ("constructor
+// TProc_F.Create;" gives "constructor .Create;").
+std::string WithoutClassName(std::string_view line) {
+  for (const std::string_view head : {"constructor ", "destructor ", "Procedure ", "function "}) {
+    if (!line.starts_with(head)) continue;
+    std::size_t i = head.size();
+    while (i < line.size() && IsIdentifierChar(line[i])) ++i;
+    if (i > head.size() && i < line.size() && line[i] == '.') {
+      return std::string(head) + std::string(line.substr(i));
+    }
+  }
+  return std::string(line);
+}
+
+bool IsWord(const Token& t, std::string_view word) {
+  return t.kind == Kind::Ident && EqualsNoCase(t.text, word);
+}
+
+bool IsSymbol(const Token& t, std::string_view symbol) {
+  return t.kind == Kind::Symbol && t.text == symbol;
+}
+
+// A name the unit may use: an identifier that is no reserved word.
+bool IsName(const Token& t) {
+  return t.kind == Kind::Ident && !IsReservedWord(t.text);
+}
+
+// Matches the shapes of one line of tokens.
+class Shapes {
+ public:
+  explicit Shapes(const std::vector<Token>& tokens) : t_(tokens) {}
+
+  bool AnyShape() {
+    return Heading() || Declaration() || WithBlock() || Assignment() || Call() || FreeCall() ||
+           EnumLine() || ConstHeader() || ArrayType();
+  }
+
+ private:
+  bool At(std::size_t i) const { return i < t_.size(); }
+  bool Word(std::size_t& i, std::string_view w) const {
+    if (!At(i) || !IsWord(t_[i], w)) return false;
+    ++i;
+    return true;
+  }
+  bool Sym(std::size_t& i, std::string_view s) const {
+    if (!At(i) || !IsSymbol(t_[i], s)) return false;
+    ++i;
+    return true;
+  }
+  bool Name(std::size_t& i) const {
+    if (!At(i) || !IsName(t_[i])) return false;
+    ++i;
+    return true;
+  }
+  bool End(std::size_t i) const { return i == t_.size(); }
+
+  // Names joined by full stops, each part maybe indexed by a number; "Self"
+  // may begin it. Sets `last` to its last part.
+  bool Path(std::size_t& i, std::string_view* last = nullptr) const {
+    std::size_t j = i;
+    if (At(j + 1) && IsWord(t_[j], "Self") && IsSymbol(t_[j + 1], ".")) j += 2;
+    for (;;) {
+      if (!At(j) || !IsName(t_[j])) return false;
+      if (last != nullptr) *last = t_[j].text;
+      ++j;
+      if (At(j + 2) && IsSymbol(t_[j], "[") && t_[j + 1].kind == Kind::Number &&
+          IsSymbol(t_[j + 2], "]")) {
+        j += 3;
+      }
+      if (!Sym(j, ".")) break;
+    }
+    i = j;
+    return true;
+  }
+
+  bool StringExpression(std::size_t& i) const {
+    std::size_t j = i;
+    if (!At(j) || t_[j].kind != Kind::String) return false;
+    for (;;) {
+      while (At(j) && t_[j].kind == Kind::String) ++j;
+      std::size_t k = j;
+      if (!Sym(k, "+") || !At(k) || t_[k].kind != Kind::String) break;
+      j = k;
+    }
+    i = j;
+    return true;
+  }
+
+  bool Number(std::size_t& i) const {
+    std::size_t j = i;
+    if (!Sym(j, "-")) Sym(j, "+");
+    if (!At(j) || t_[j].kind != Kind::Number) return false;
+    i = j + 1;
+    return true;
+  }
+
+  bool Set(std::size_t& i) const {
+    std::size_t j = i;
+    if (!Sym(j, "[")) return false;
+    if (!Sym(j, "]")) {
+      do {
+        if (!Name(j) && !Number(j)) return false;
+      } while (Sym(j, ","));
+      if (!Sym(j, "]")) return false;
+    }
+    i = j;
+    return true;
+  }
+
+  // NametoPage(NB , 'caption') and its tabbed kin.
+  bool PageCall(std::size_t& i) const {
+    std::size_t j = i;
+    if (!(Word(j, "NametoPage") || Word(j, "TabNametoPage"))) return false;
+    if (!Sym(j, "(") || !Path(j) || !Sym(j, ",") || !StringExpression(j) || !Sym(j, ")")) {
+      return false;
+    }
+    i = j;
+    return true;
+  }
+
+  bool Value(std::size_t& i) const {
+    if (StringExpression(i) || Number(i) || Set(i) || PageCall(i)) return true;
+    std::size_t j = i;
+    if (Word(j, "nil")) {
+      i = j;
+      return true;
+    }
+    return Path(i);
+  }
+
+  // unit, unit NAME; and the class's own heading.
+  bool Heading() const {
+    std::size_t i = 0;
+    if (Word(i, "unit")) {
+      if (End(i)) return true;
+      return Path(i) && Sym(i, ";") && End(i);
+    }
+    i = 0;
+    return Name(i) && Sym(i, "=") && Word(i, "class") && End(i);
+  }
+
+  // NAME : TYPE;
+  bool Declaration() const {
+    std::size_t i = 0;
+    return Name(i) && Sym(i, ":") && Name(i) && Sym(i, ";") && End(i);
+  }
+
+  bool WithBlock() const {
+    std::size_t i = 0;
+    return Word(i, "with") && Path(i) && Word(i, "do") && Word(i, "begin") && End(i);
+  }
+
+  // PATH := VALUE; and the form's creation.
+  bool Assignment() const {
+    std::size_t i = 0;
+    if (!Path(i) || !Sym(i, ":=")) return false;
+    const std::size_t value = i;
+    if (Word(i, "TForm") && Sym(i, ".") && Word(i, "CreateNew") && Sym(i, "(") &&
+        Word(i, "Application") && Sym(i, ")") && Sym(i, ";") && End(i)) {
+      return true;
+    }
+    i = value;
+    // NAME := CLASS.create(OWNER);
+    if (Name(i) && Sym(i, ".") && Word(i, "create") && Sym(i, "(") && Path(i) && Sym(i, ")") &&
+        Sym(i, ";") && End(i)) {
+      return true;
+    }
+    i = value;
+    return Value(i) && Sym(i, ";") && End(i);
+  }
+
+  // The calls the converter writes: add an item or a string, add a page,
+  // load a picture.
+  bool Call() const {
+    std::size_t i = 0;
+    std::string_view method;
+    if (!Path(i, &method) || !Sym(i, "(")) return false;
+    const std::size_t argument = i;
+    if (EqualsNoCase(method, "LoadFromStream")) {
+      return Word(i, "HextoStream") && Sym(i, "(") && Name(i) && Sym(i, ")") && Sym(i, ")") &&
+             Sym(i, ";") && End(i);
+    }
+    if (!EqualsNoCase(method, "add")) return false;
+    if (StringExpression(i) && Sym(i, ")") && Sym(i, ";") && End(i)) return true;
+    i = argument;
+    return Path(i) && Sym(i, ")") && Sym(i, ";") && End(i);
+  }
+
+  // A line of THex's names or of a constant array: _4C,_6F, ... ending in
+  // "," or ");"; the first line of THex begins with "THex = (".
+  bool EnumLine() const {
+    std::size_t i = 0;
+    if (Word(i, "THex") && !(Sym(i, "=") && Sym(i, "("))) return false;
+    const auto hex_name = [&](std::size_t k) {
+      const std::string_view s = t_[k].text;
+      return t_[k].kind == Kind::Ident && s.size() == 3 && s[0] == '_' &&
+             HexDigitValue(s[1]) >= 0 && HexDigitValue(s[2]) >= 0;
+    };
+    while (At(i) && hex_name(i)) {
+      ++i;
+      if (!Sym(i, ",")) return Sym(i, ")") && Sym(i, ";") && End(i);
+      if (End(i)) return true;
+    }
+    return false;
+  }
+
+  // PATH.free;
+  bool FreeCall() const {
+    std::size_t i = 0;
+    std::string_view method;
+    return Path(i, &method) && EqualsNoCase(method, "free") && Sym(i, ";") && End(i);
+  }
+
+  // NAME: TNAME = (
+  bool ConstHeader() const {
+    std::size_t i = 0;
+    return Name(i) && Sym(i, ":") && Name(i) && Sym(i, "=") && Sym(i, "(") && End(i);
+  }
+
+  // TNAME = array[0..N] of THex;
+  bool ArrayType() const {
+    std::size_t i = 0;
+    return Name(i) && Sym(i, "=") && Word(i, "array") && Sym(i, "[") && Number(i) &&
+           Sym(i, "..") && Number(i) && Sym(i, "]") && Word(i, "of") && Word(i, "THex") &&
+           Sym(i, ";") && End(i);
+  }
+
+  const std::vector<Token>& t_;
+};
+
+// The companion's uses clause: "uses", unit names (maybe dotted, maybe "in"
+// a file), commas, and its ";" last; comments anywhere.
+const char* CheckUsesClause(std::string_view clause) {
+  std::vector<Token> tokens;
+  if (const char* fault = Lex(clause, true, tokens)) return fault;
+  std::vector<Token> code;
+  for (const Token& t : tokens) {
+    if (t.kind != Kind::Comment) code.push_back(t);
+  }
+  std::size_t i = 0;
+  const auto at = [&](std::size_t k) { return k < code.size(); };
+  if (!at(i) || !IsWord(code[i], "uses")) return "is no uses clause";
+  ++i;
+  for (;;) {
+    if (!at(i) || !IsName(code[i])) return "holds something other than unit names";
+    ++i;
+    while (at(i + 1) && IsSymbol(code[i], ".") && IsName(code[i + 1])) i += 2;
+    if (at(i + 1) && IsWord(code[i], "in") && code[i + 1].kind == Kind::String) i += 2;
+    if (at(i) && IsSymbol(code[i], ",")) {
+      ++i;
+      continue;
+    }
+    break;
+  }
+  if (!at(i) || !IsSymbol(code[i], ";") || i + 1 != code.size()) {
+    return "holds something other than unit names";
+  }
+  if (!IsSymbol(tokens.back(), ";")) return "holds text after its end";
+  return nullptr;
+}
+
+class Checker {
+ public:
+  void Line(std::string_view line, std::int32_t origin) {
+    if (fault_) return;
+    if (origin == kCompanionOrigin) {
+      if (clause_.empty()) clause_line_ = index_;
+      clause_ += line;
+      clause_ += '\n';
+      ++index_;
+      return;
+    }
+    FlushClause();
+    if (fault_) return;
+    CheckLine(line, origin);
+    ++index_;
+  }
+
+  std::optional<StatementFault> Finish() {
+    FlushClause();
+    if (!fault_ && !ended_) fault_ = StatementFault{index_, kNoOrigin, "the unit has no end", ""};
+    return fault_;
+  }
+
+ private:
+  void Fault(std::int32_t origin, std::string reason) {
+    fault_ = StatementFault{index_, origin, std::move(reason), std::string(line_.substr(0, 120))};
+  }
+
+  void FlushClause() {
+    if (clause_.empty()) return;
+    clause_.pop_back();
+    if (const char* fault = CheckUsesClause(clause_)) {
+      fault_ = StatementFault{clause_line_, kCompanionOrigin, fault,
+                              clause_.substr(0, clause_.find('\n'))};
+    }
+    clause_.clear();
+  }
+
+  void CheckLine(std::string_view line, std::int32_t origin) {
+    line_ = line;
+    if (ended_) return Fault(origin, "a line stands after the unit's end");
+    if (const char* fault = Lex(line, false, tokens_)) return Fault(origin, std::string(fault));
+    std::size_t first = line.find_first_not_of(' ');
+    const std::string_view trimmed =
+        first == std::string_view::npos ? std::string_view() : line.substr(first);
+    if (tokens_.empty()) return;
+    if (tokens_.size() == 1 && tokens_[0].kind == Kind::Comment) return;
+    // Block structure: what opens a block, and each end.
+    const Token& last = tokens_.back();
+    if (tokens_.size() == 2 && IsWord(tokens_[0], "end") &&
+        (IsSymbol(tokens_[1], ";") || IsSymbol(tokens_[1], "."))) {
+      if (IsSymbol(tokens_[1], ".")) {
+        if (depth_ != 0) return Fault(origin, "the unit ends inside a block");
+        ended_ = true;
+        return;
+      }
+      if (--depth_ < 0) return Fault(origin, "an end closes no block");
+      return;
+    }
+    const bool opens = IsWord(last, "begin") || IsWord(last, "class");
+    if (tokens_.size() == 1) {
+      for (const std::string_view word :
+           {"interface", "implementation", "type", "var", "const", "begin", "private",
+            "public"}) {
+        if (IsWord(tokens_[0], word)) {
+          depth_ += opens ? 1 : 0;
+          return;
+        }
+      }
+    }
+    bool known = false;
+    const std::string heading = WithoutClassName(trimmed);
+    for (const std::string_view fixed : kFixedLines) known = known || heading == fixed;
+    known = known || IsPageRoutineLine(trimmed) || Shapes(tokens_).AnyShape();
+    if (!known) return Fault(origin, "is no statement that the converter writes");
+    if (opens) ++depth_;
+  }
+
+  std::vector<Token> tokens_;
+  std::string_view line_;
+  std::optional<StatementFault> fault_;
+  std::size_t index_ = 0;
+  int depth_ = 0;
+  bool ended_ = false;
+  std::string clause_;
+  std::size_t clause_line_ = 0;
+};
+
+}  // namespace
+
+std::optional<StatementFault> FindStatementFault(const UnitText& unit) {
+  Checker checker;
+  unit.VisitLines([&checker](std::string_view line, std::int32_t origin) {
+    checker.Line(line, origin);
+  });
+  return checker.Finish();
+}
+
+}  // namespace lumivex
