@@ -136,8 +136,8 @@ void ConversionRun::DeclareComponent() {
   unit_.InsertAtMark(MarkPublicFields, "    " + name + " : " + class_name + ";");
   ClassifyComponent(name, class_name);
   no_parent_stack_.push_back(non_visual_ || IsActionContainer(class_name));
-  unit_.InsertAtMark(MarkCreateCalls, {"  ", name, " := ", class_name, ".create(", create_owner_,
-                                       ");"});
+  unit_.InsertAtMark(MarkCreateCalls,
+                     {"  ", name, " := ", class_name, ".create(", create_owner_, ");"});
   // The owner is named once more for each of its children: a long name stands
   // in a local variable (a page's expression is short already).
   const std::string& owner_name = NameStack[NameStack.size() - 2];

@@ -158,7 +158,7 @@ class ConversionRun {
   std::string create_owner_;        // the form, as the create calls name it
   // The units of the copied uses clause, in lower case.
   std::vector<std::string> companion_units_;
-  std::string statement_;        // the statement being translated, reused
+  std::string statement_;  // the statement being translated, reused
   // The end line of each collection found inside a scanned one, by opening line.
   std::vector<int> collection_ends_;
   // Set while TranslateCollection runs: a collection in an item is handed back

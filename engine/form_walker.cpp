@@ -129,8 +129,7 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     value_fault = event ? EventValueFault(value) : ValueFault(value);
   }
   if (const char* name_fault = PropertyNameFault(name)) {
-    comment_out("The property " + std::string(name) + " of " + NameStack.back() + " " +
-                name_fault);
+    comment_out("The property " + std::string(name) + " of " + NameStack.back() + " " + name_fault);
   } else if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
     // nothing to create at run time
   } else if (value_kind == kCollection) {

@@ -70,8 +70,7 @@ void ConversionRun::CreateNotebookPage() {
   // stands in a local variable.
   NameStack.push_back(
       PageCaption.size() > kLongExpression
-          ? ShortReference(std::string(f.call) + "(" + notebook + " , " + PageCaption + ")",
-                           f.page)
+          ? ShortReference(std::string(f.call) + "(" + notebook + " , " + PageCaption + ")", f.page)
           : std::string(f.call) + "(" + notebook + " , " + PageCaption + ")");
 
   bool& pending = tabbed ? TabNameToPagePending : NameToPagePending;

@@ -61,7 +61,8 @@ const char* Lex(std::string_view text, bool multi_line, std::vector<Token>& toke
       tokens.push_back({Kind::Number, text.substr(start, i - start)});
     } else if (c == '\'') {
       for (++i;; ++i) {
-        if (i >= n || text[i] == '\n' || text[i] == '\r') return "holds a string that is not closed";
+        if (i >= n || text[i] == '\n' || text[i] == '\r')
+          return "holds a string that is not closed";
         if (text[i] != '\'') continue;
         if (i + 1 < n && text[i + 1] == '\'') {
           ++i;
@@ -386,9 +387,8 @@ class Shapes {
   // TNAME = array[0..N] of THex;
   bool ArrayType() const {
     std::size_t i = 0;
-    return Name(i) && Sym(i, "=") && Word(i, "array") && Sym(i, "[") && Number(i) &&
-           Sym(i, "..") && Number(i) && Sym(i, "]") && Word(i, "of") && Word(i, "THex") &&
-           Sym(i, ";") && End(i);
+    return Name(i) && Sym(i, "=") && Word(i, "array") && Sym(i, "[") && Number(i) && Sym(i, "..") &&
+           Number(i) && Sym(i, "]") && Word(i, "of") && Word(i, "THex") && Sym(i, ";") && End(i);
   }
 
   const std::vector<Token>& t_;
@@ -487,8 +487,7 @@ class Checker {
     const bool opens = IsWord(last, "begin") || IsWord(last, "class");
     if (tokens_.size() == 1) {
       for (const std::string_view word :
-           {"interface", "implementation", "type", "var", "const", "begin", "private",
-            "public"}) {
+           {"interface", "implementation", "type", "var", "const", "begin", "private", "public"}) {
         if (IsWord(tokens_[0], word)) {
           depth_ += opens ? 1 : 0;
           return;
@@ -517,9 +516,8 @@ class Checker {
 
 std::optional<StatementFault> FindStatementFault(const UnitText& unit) {
   Checker checker;
-  unit.VisitLines([&checker](std::string_view line, std::int32_t origin) {
-    checker.Line(line, origin);
-  });
+  unit.VisitLines(
+      [&checker](std::string_view line, std::int32_t origin) { checker.Line(line, origin); });
   return checker.Finish();
 }
 

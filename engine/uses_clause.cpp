@@ -149,15 +149,15 @@ class UsesClauseScanner {
 
   State state_ = State::Code;
   char previous_ = '\n';
-  bool line_blank_ = true;         // only blanks so far on the current line
-  std::string indentation_;        // those blanks
-  std::string word_;               // the word being read (its first 256 characters)
+  bool line_blank_ = true;   // only blanks so far on the current line
+  std::string indentation_;  // those blanks
+  std::string word_;         // the word being read (its first 256 characters)
   bool word_began_line_ = false;
   bool in_interface_ = false;
   bool capturing_ = false;
-  bool ended_ = false;             // the ";" was read
+  bool ended_ = false;  // the ";" was read
   bool found_ = false;
-  bool unit_name_ended_ = false;   // the next word begins a unit name
+  bool unit_name_ended_ = false;  // the next word begins a unit name
   std::string clause_;
   std::string rest_;
   std::vector<std::string> units_;
