@@ -66,18 +66,18 @@ std::vector<std::string> LayoutFaults(QWidget* top) {
 TEST_F(WizardTest, EveryPageShowsItsTextsWhole) {
   Start();
   LoadOnTextPage(form_);  // the caption of labfilename names the file
-  for (int page = 0; page < W().Notebook1->count(); ++page) {
-    W().Notebook1->setCurrentIndex(page);
+  for (int page = 0; page < U().Notebook1->count(); ++page) {
+    U().Notebook1->setCurrentIndex(page);
     // The status texts of a run show on the text page.
-    W().labStatReading->setVisible(page == TfmMain::kTextPage);
-    W().VexMeter1->setVisible(page == TfmMain::kTextPage);
-    W().labStatWriting->setVisible(page == TfmMain::kOutputPage);
+    U().labStatReading->setVisible(page == TfmMain::kTextPage);
+    U().VexMeter1->setVisible(page == TfmMain::kTextPage);
+    U().labStatWriting->setVisible(page == TfmMain::kOutputPage);
     EXPECT_THAT(LayoutFaults(&W()), ::testing::IsEmpty()) << "page " << page;
   }
-  W().labStatReading->setText("Status: ...Processing (Please wait)");
-  W().labStatReading->adjustSize();
-  W().labStatReading->move(16, 233);
-  W().Notebook1->setCurrentIndex(TfmMain::kTextPage);
+  U().labStatReading->setText("Status: ...Processing (Please wait)");
+  U().labStatReading->adjustSize();
+  U().labStatReading->move(16, 233);
+  U().Notebook1->setCurrentIndex(TfmMain::kTextPage);
   EXPECT_THAT(LayoutFaults(&W()), ::testing::IsEmpty()) << "binary status";
 }
 
