@@ -196,23 +196,6 @@ TEST_F(WizardTest, EngineQuestionsThroughTheDialogs) {
   EXPECT_THAT(W().ParsedLines(), ::testing::Not(Contains("  Forms, StdCtrls;")));
 }
 
-// Calls `on_paint` at each paint of a widget.
-class PaintWatch : public QObject {
- public:
-  PaintWatch(QWidget* widget, std::function<void()> on_paint) : on_paint_(std::move(on_paint)) {
-    widget->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) on_paint_();
-    return false;
-  }
-
- private:
-  std::function<void()> on_paint_;
-};
-
 // The status label and meter as each paint of the meter saw them.
 class MeterWatch : public QObject {
  public:
@@ -235,7 +218,8 @@ class MeterWatch : public QObject {
 
 TEST_F(WizardTest, StatusAndMeterDuringBinaryData) {
   std::string form = "object Form1: TForm1\r\n  object Image1: TImage\r\n    Picture.Data = {\r\n";
-  // More than 65,528 digits: too large for the original, kept whole with one error box.
+  // More than 65,528 digits, the most one value may hold: reported once as too large, and kept
+  // whole.
   for (int i = 0; i < 1100; ++i) form += "      " + std::string(64, i % 2 ? 'A' : '0') + "\r\n";
   form += "      0000}\r\n  end\r\nend\r\n";
   WriteFile(Path("picture.dfm"), form);

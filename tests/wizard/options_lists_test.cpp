@@ -8,6 +8,7 @@
 #include <QTextBrowser>
 #include <QtTest/QTest>
 
+#include "engine/conversion_options.h"
 #include "shell/default_lists.h"
 #include "shell/settings.h"
 #include "wizard/add_component_dialog.h"
@@ -29,19 +30,38 @@ std::string Options(const WizardUi& ui) {
           check(ui.ckField),         ' ', check(ui.ckEvents),    ' ', check(ui.ckTextHeight)};
 }
 
-TEST_F(WizardTest, DefaultsRestoreTheDesignState) {
+// `options` spelled as Options() spells the controls, by the settings file's writer.
+std::string Spelled(const ConversionOptions& options) {
+  const std::vector<std::string> lines = SplitSettingsLines(SettingsText(options, ClassLists()));
+  std::string spelled;
+  for (std::size_t i = 0; i < 6; ++i) spelled += (i ? " " : "") + lines.at(i);
+  return spelled;
+}
+
+TEST_F(WizardTest, DefaultsShowTheConversionDefaults) {
+  // Without a settings file the window starts with the defaults; the Defaults button brings
+  // them back after every option has changed, and they are what the settings file gets.
+  const std::string defaults = Spelled(ConversionOptions::Defaults());
   Start();
-  EXPECT_EQ(Options(U()), "t a a f t t");
+  EXPECT_EQ(Options(U()), defaults);
   U().ckParentLeftTop->setChecked(false);
   U().stringGroup->SetItemIndex(2);
   U().binaryGroup->SetItemIndex(-1);
   U().ckField->setChecked(true);
   U().ckEvents->setChecked(false);
   U().ckTextHeight->setChecked(false);
-  EXPECT_EQ(Options(U()), "f p f t f f");
+  const std::string changed = Options(U());
+  for (std::size_t i = 0; i < defaults.size(); i += 2) {
+    EXPECT_NE(changed[i], defaults[i]) << "option " << i / 2 << " left as it was";
+  }
   U().btnOptionsDefault->click();
-  EXPECT_EQ(Options(U()), "t a a f t t");
+  EXPECT_EQ(Options(U()), defaults);
   EXPECT_TRUE(dialogs_.Take().empty());
+  U().btnCancel->click();
+  ConversionOptions saved;
+  ClassLists lists;
+  ReadSettings(Path("formswap.dat").string(), saved, lists);
+  EXPECT_EQ(saved, ConversionOptions::Defaults());
 }
 
 TEST_F(WizardTest, ListsPageButtons) {

@@ -139,6 +139,23 @@ class ScriptedDialogs : public Dialogs {
   }
 };
 
+// Calls `on_paint` at each paint of a widget.
+class PaintWatch : public QObject {
+ public:
+  PaintWatch(QWidget* widget, std::function<void()> on_paint) : on_paint_(std::move(on_paint)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) on_paint_();
+    return false;
+  }
+
+ private:
+  std::function<void()> on_paint_;
+};
+
 // A small form whose classes are all in the built-in lists, and its companion unit.
 inline const char* kSmallForm =
     "object Form1: TForm1\r\n"
