@@ -324,7 +324,7 @@ void TfmMain::LoadForm() {
 }
 
 void TfmMain::NextOnTextPage() {
-  // After a failed load ui_.listDFM still shows the text of another file: load this one first, so
+  // After a failed load listDFM still shows the text of another file: load this one first, so
   // that a unit is never made from the wrong text.
   if (parse_pending_ && loaded_file_name_ != source_file_name_) LoadForm();
   SetNextHint(QString(), next_show_hint_);
