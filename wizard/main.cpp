@@ -12,6 +12,7 @@
 #include "wizard/help.h"
 #include "wizard/main_window.h"
 #include "wizard/window_style.h"
+#include "wizard/wizard_ui.h"
 
 int main(int argc, char** argv) {
   using namespace lumivex::wizard;
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
   TfmMain window(dialogs, folder);
   dialogs.SetParent(&window);
   if (!parser.positionalArguments().isEmpty()) {
-    window.eFilename->setText(parser.positionalArguments().front());
+    window.Ui().eFilename->setText(parser.positionalArguments().front());
   }
   QObject::connect(&window, &TfmMain::ProgramEnded, &app, &QApplication::quit,
                    Qt::QueuedConnection);

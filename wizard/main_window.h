@@ -1,45 +1,28 @@
 #pragma once
-// TfmMain: the wizard window. Six pages in a notebook (welcome, form file, form text, generated
-// unit, options, class lists) beside a picture, with Help, Back, Next and Cancel below. The
-// window is the conversion engine's host: its controls hold the only copy of the options and the
-// class lists.
+// TfmMain: the wizard window and its page flow. Six pages in a notebook (welcome, form file, form
+// text, generated unit, options, class lists) beside a picture, with Help, Back, Next and Cancel
+// below; the controls are those of WizardUi. The window is the conversion engine's host through
+// the views of its pages: its controls hold the only copy of the options and the class lists.
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QString>
 #include <string>
 #include <vector>
 
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStackedWidget;
-class QTabWidget;
-
-namespace lumivex {
-class TvxListBox;
-class TVexMeter;
-}  // namespace lumivex
+#include "engine/convert.h"
+#include "wizard/page_views.h"
+#include "wizard/repainter.h"
+#include "wizard/wizard_ui.h"
 
 namespace lumivex::wizard {
 
 class Dialogs;
-class RadioGroup;
 
 class TfmMain : public QDialog {
   Q_OBJECT
 
  public:
-  enum Page {
-    kWelcome = 0,
-    kFilePage = 1,
-    kTextPage = 2,
-    kOutputPage = 3,
-    kOptions = 4,
-    kLists = 5
-  };
+  using enum WizardUi::Page;
 
   // `app_dir` is the program's folder with its trailing separator; the settings file is read
   // from there now and written there when the program ends.
@@ -62,50 +45,8 @@ class TfmMain : public QDialog {
   // The program has ended (settings written, window closed).
   bool Ended() const { return ended_; }
 
-  // Controls outside the notebook.
-  QFrame* Panel1;
-  QLabel* Image1;
-  QStackedWidget* Notebook1;
-  QFrame* Bevel1;
-  QPushButton* btnHelp;
-  QPushButton* btnBack;
-  QPushButton* btnNext;
-  QPushButton* btnCancel;
-  // Page 1.
-  QLineEdit* eFilename;
-  QPushButton* btnBrowse;
-  // Page 2.
-  QLabel* labfilename;
-  TvxListBox* listDFM;
-  QLabel* labStatReading;
-  TVexMeter* VexMeter1;
-  QPushButton* btnOptions;
-  // Page 3.
-  QLabel* labParsedClass;
-  TvxListBox* listOut;
-  QLabel* labStatWriting;
-  QPushButton* btnSave;
-  // Options.
-  QCheckBox* ckParentLeftTop;
-  QLabel* Label7;
-  QPushButton* btnView;
-  RadioGroup* stringGroup;
-  RadioGroup* binaryGroup;
-  QCheckBox* ckField;
-  QCheckBox* ckEvents;
-  QCheckBox* ckTextHeight;
-  QPushButton* btnOptionsDefault;
-  // Lists.
-  QTabWidget* TabbedNotebook1;
-  TvxListBox* listComp;
-  TvxListBox* listControls;
-  TvxListBox* listWinControls;
-  QPushButton* btnRemove;
-  QPushButton* btnAdd;
-  QPushButton* btnListDefault;
-
-  // The list box of class list `index` (0 listComp, 1 listControls, 2 listWinControls).
-  TvxListBox* ClassListBox(int index) const;
+  // The controls, for the program's start and the tests.
+  const WizardUi& Ui() const { return ui_; }
 
  signals:
   void ProgramEnded();
@@ -119,15 +60,7 @@ class TfmMain : public QDialog {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  friend class WindowHost;
-
-  void BuildWindow();
-  void BuildWelcomePage(QWidget* page);
-  void BuildFilePage(QWidget* page);
-  void BuildTextPage(QWidget* page);
-  void BuildOutputPage(QWidget* page);
-  void BuildOptionsPage(QWidget* page);
-  void BuildListsPage(QWidget* page);
+  void Connect();
 
   void FormCreate();
   void FormDestroy();
@@ -151,6 +84,8 @@ class TfmMain : public QDialog {
   void NextOnFilePage();
   void NextOnTextPage();
   void LoadForm();
+  // The form text listDFM shows, with the names of its file and companion unit.
+  ConversionInput FormInput() const;
   void Convert();
   void FillOutput();
   // The save question of Cancel, Finish and closing the window.
@@ -164,11 +99,12 @@ class TfmMain : public QDialog {
   void Guarded(F&& handler);
   void ReportError(const std::string& message);
 
-  // Paints the window now, at most every few dozen milliseconds while a long step runs.
-  void RepaintNow();
-  void RepaintThrottled();
-
   Dialogs& dialogs_;
+  WizardUi ui_;
+  OptionsView options_{ui_};
+  ClassListsView lists_{ui_};
+  RunStatus status_{ui_};
+  Repainter repainter_{*this};
   std::string app_dir_;
   std::vector<std::string> parsed_lines_;
   bool output_saved_ = false;
@@ -181,7 +117,6 @@ class TfmMain : public QDialog {
   QString companion_dialog_file_;  // OpenDialog2's file name, kept between uses
   QString save_folder_;
   bool ended_ = false;
-  QElapsedTimer repaint_clock_;
 };
 
 }  // namespace lumivex::wizard

@@ -1,76 +1,36 @@
 #include "wizard/window_host.h"
 
-#include <QCheckBox>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
+#include <QStringList>
 #include <exception>
 #include <optional>
 
 #include "controls/qt_windows1252.h"
-#include "controls/vex_meter.h"
-#include "controls/vx_list_box.h"
-#include "engine/companion_file.h"
-#include "engine/conversion_options.h"
-#include "engine/convert.h"
+#include "engine/conversion_host.h"
 #include "engine/unit_name.h"
-#include "shell/default_lists.h"
 #include "shell/settings.h"
 #include "wizard/add_component_dialog.h"
 #include "wizard/dialogs.h"
-#include "wizard/main_window.h"
-#include "wizard/radio_group.h"
+#include "wizard/page_views.h"
+#include "wizard/repainter.h"
 #include "wizard/window_style.h"
 
 namespace lumivex::wizard {
 
 namespace {
 
-// Radio group items 0, 1, 2 and none.
-ValueChoice Choice(int item) {
-  if (item == 0) return ValueChoice::AlwaysAdd;
-  if (item == 1) return ValueChoice::NeverAdd;
-  if (item == 2) return ValueChoice::PromptMe;
-  return ValueChoice::None;
-}
-
-int ItemOf(ValueChoice choice) {
-  return choice == ValueChoice::None ? -1 : static_cast<int>(choice);
-}
-
-bool ListContains(const TvxListBox& list, std::string_view item) {
-  for (int i = 0; i < list.Count(); ++i) {
-    if (list.Item(i) == item) return true;
-  }
-  return false;
-}
-
-// The options as the controls show them now.
-ConversionOptions OptionsOf(const TfmMain& w) {
-  ConversionOptions options;
-  options.parent_left_top = w.ckParentLeftTop->isChecked();
-  options.strings = Choice(w.stringGroup->ItemIndex());
-  options.binaries = Choice(w.binaryGroup->ItemIndex());
-  options.field_prefix = w.ckField->isChecked();
-  options.events_commented = w.ckEvents->isChecked();
-  options.text_height_commented = w.ckTextHeight->isChecked();
-  return options;
-}
-
-}  // namespace
-
-// Answers the engine from the window's controls at the moment it asks.
+// Answers the engine from the window's views at the moment it asks.
 class WindowHost : public ConversionHost {
  public:
-  explicit WindowHost(TfmMain& window) : w_(window), dialogs_(window.dialogs_) {}
+  explicit WindowHost(RunWindow& window) : w_(window), dialogs_(window.dialogs) {}
 
-  ConversionOptions Options() const override { return OptionsOf(w_); }
+  ConversionOptions Options() const override { return w_.options.Read(); }
 
   bool ClassListContains(ClassList list, std::string_view class_name) const override {
-    return ListContains(*w_.ClassListBox(static_cast<int>(list)), class_name);
+    return w_.lists.Contains(list, class_name);
   }
   void AppendToClassList(ClassList list, const std::string& class_name) override {
-    w_.ClassListBox(static_cast<int>(list))->AddItem(class_name);
+    w_.lists.Append(list, class_name);
   }
 
   std::optional<std::string> AskClassName(const std::string& proposed) override {
@@ -87,10 +47,10 @@ class WindowHost : public ConversionHost {
   }
 
   std::optional<int> AskAddComponent(const std::string& class_name) override {
-    TdlAddComp dialog(dialogs_, &w_);
+    TdlAddComp dialog(dialogs_, &w_.dialog_parent);
     dialog.NewClassName = class_name;
     const int result = dialogs_.Exec(dialog);
-    w_.RepaintNow();
+    w_.repainter.Now();
     if (result != QDialog::Accepted) return std::nullopt;
     return dialog.ChosenItem();
   }
@@ -98,19 +58,19 @@ class WindowHost : public ConversionHost {
   bool AskIncludeValue(const std::string& question) override {
     const bool ok =
         dialogs_.Message(MessageKind::Confirmation, MessageText(question), kOk | kCancel) == kOk;
-    w_.RepaintNow();
+    w_.repainter.Now();
     return ok;
   }
 
   bool AskCompanionMissing(const std::string& message) override {
     const bool ok =
         dialogs_.Message(MessageKind::Error, MessageText(message), kOk | kCancel) == kOk;
-    w_.RepaintNow();
+    w_.repainter.Now();
     return ok;
   }
 
   std::string ChooseCompanionFile() override {
-    QString& file = w_.companion_dialog_file_;
+    QString& file = w_.companion_file;
     const qsizetype slash = file.lastIndexOf('/');
     FileRequest request;
     request.filter = "Pascal Files|*.pas";
@@ -119,7 +79,7 @@ class WindowHost : public ConversionHost {
     request.file_name = file.mid(slash + 1);
     request.must_exist = true;
     if (std::optional<QString> chosen = dialogs_.OpenFile(request)) file = *chosen;
-    w_.RepaintNow();
+    w_.repainter.Now();
     return QFile::encodeName(file).toStdString();
   }
 
@@ -131,36 +91,29 @@ class WindowHost : public ConversionHost {
       QString text = MessageText(diagnostic.message);
       if (!diagnostic.detail.empty()) text += "\n\n" + place + MessageText(diagnostic.detail);
       dialogs_.Message(MessageKind::Error, text, kOk);
-      w_.RepaintNow();
+      w_.repainter.Now();
       return;
     }
     warnings_.push_back(place + MessageText(diagnostic.message));
   }
 
   void ClassChosen(const std::string& class_name) override {
-    w_.labParsedClass->setText(FromWindows1252("&Parsed Class : " + class_name));
-    w_.labParsedClass->adjustSize();
-    w_.labStatReading->show();
-    w_.RepaintNow();
+    w_.status.ShowClass(class_name);
+    w_.repainter.Now();
   }
   void LineReached(int index) override {
-    w_.listDFM->SetItemIndex(index);
-    w_.RepaintThrottled();
+    w_.status.ShowLine(index);
+    w_.repainter.Throttled();
   }
   void StageChanged(Stage stage) override {
-    const bool binary = stage == Stage::CollectingBinary;
-    w_.labStatReading->setText(binary ? "Status: ...Processing (Please wait)"
-                                      : "Status: ...Reading");
-    w_.labStatReading->adjustSize();
-    w_.labStatReading->move(w_.labStatReading->x(), binary ? 233 : 218);
-    w_.VexMeter1->setVisible(binary);
-    w_.RepaintNow();
+    w_.status.ShowStage(stage);
+    w_.repainter.Now();
   }
   void Percent(int percent) override {
-    w_.VexMeter1->SetPercent(static_cast<std::uint8_t>(std::clamp(percent, 0, 255)));
+    w_.status.ShowPercent(percent);
     // The whole window now and then: a question closed during a long value leaves its picture
     // on the screen until the window below paints again.
-    w_.RepaintThrottled();
+    w_.repainter.Throttled();
   }
 
   // The warnings of the run, in one information message (the first ones, when there are many).
@@ -176,73 +129,37 @@ class WindowHost : public ConversionHost {
   }
 
  private:
-  TfmMain& w_;
+  RunWindow& w_;
   Dialogs& dialogs_;
   QStringList warnings_;
 };
 
-std::vector<std::string> RunConversion(TfmMain& window) {
-  ConversionInput input;
-  input.form_text.reserve(0, static_cast<std::size_t>(window.listDFM->Count()));
-  for (int i = 0; i < window.listDFM->Count(); ++i)
-    input.form_text.push_back(window.listDFM->Item(i));
-  input.source_file_name = QFile::encodeName(window.SourceFileName()).toStdString();
-  input.companion_file =
-      CompanionFileName(QFile::encodeName(window.eFilename->text()).toStdString());
+}  // namespace
+
+std::vector<std::string> RunConversion(const ConversionInput& input, RunWindow& window) {
   WindowHost host(window);
   std::vector<std::string> unit = ConvertForm(input, host);
   host.ShowWarnings();
   return unit;
 }
 
-namespace {
-
-void ApplyOptions(TfmMain& w, const ConversionOptions& options) {
-  w.ckParentLeftTop->setChecked(options.parent_left_top);
-  w.stringGroup->SetItemIndex(ItemOf(options.strings));
-  w.binaryGroup->SetItemIndex(ItemOf(options.binaries));
-  w.ckField->setChecked(options.field_prefix);
-  w.ckEvents->setChecked(options.events_commented);
-  w.ckTextHeight->setChecked(options.text_height_commented);
-}
-
-void ApplyLists(TfmMain& w, const ClassLists& lists) {
-  for (int i = 0; i < ClassLists::kCount; ++i) {
-    TvxListBox& list = *w.ClassListBox(i);
-    list.ClearItems();
-    for (const std::string& item : lists[i]) list.AddItem(item);
-  }
-}
-
-}  // namespace
-
-void ReadSettingsInto(TfmMain& window, const std::string& path) {
-  ConversionOptions options;
-  ClassLists lists;
+void ReadSettingsInto(OptionsView& options, ClassListsView& lists, const std::string& path) {
+  ConversionOptions read_options;
+  ClassLists read_lists;
   try {
-    ReadSettings(path, options, lists);
+    ReadSettings(path, read_options, read_lists);
   } catch (const std::exception&) {
-    ApplyOptions(window, options);
-    ApplyLists(window, lists);
+    options.Show(read_options);
+    lists.Show(read_lists);
     throw;
   }
-  ApplyOptions(window, options);
-  ApplyLists(window, lists);
+  options.Show(read_options);
+  lists.Show(read_lists);
 }
 
-void WriteSettingsFrom(const TfmMain& window, const std::string& path) {
-  ClassLists lists;
-  for (int i = 0; i < ClassLists::kCount; ++i) {
-    const TvxListBox& list = *window.ClassListBox(i);
-    for (int k = 0; k < list.Count(); ++k) lists[i].push_back(list.Item(k));
-  }
-  WriteSettings(path, OptionsOf(window), lists);
-}
-
-void LoadDefaultListInto(TvxListBox& list, int index) {
-  if (index < 0 || index >= ClassLists::kCount) return;
-  list.ClearItems();
-  for (const std::string& item : DefaultClassList(index)) list.AddItem(item);
+void WriteSettingsFrom(const OptionsView& options, const ClassListsView& lists,
+                       const std::string& path) {
+  WriteSettings(path, options.Read(), lists.Read());
 }
 
 }  // namespace lumivex::wizard

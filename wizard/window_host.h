@@ -1,29 +1,44 @@
 #pragma once
-// Where the window meets the core: the conversion engine's host, and the settings file and the
-// built-in lists read into and written from the window's controls.
+// Where the window meets the core: the conversion engine's host, and the settings file read into
+// and written from the window's views.
 
+#include <QString>
 #include <string>
 #include <vector>
 
-namespace lumivex {
-class TvxListBox;
-}
+#include "engine/convert.h"
+
+class QWidget;
 
 namespace lumivex::wizard {
 
-class TfmMain;
+class ClassListsView;
+class Dialogs;
+class OptionsView;
+class Repainter;
+class RunStatus;
 
-// One conversion of listDFM with the options and lists of the window's controls; the engine's
-// questions go to the window's dialogs, its warnings are shown after the run in one message.
-// Returns the lines of the unit; raises on failure.
-std::vector<std::string> RunConversion(TfmMain& window);
+// What a run uses of the window.
+struct RunWindow {
+  const OptionsView& options;
+  ClassListsView& lists;
+  RunStatus& status;
+  Dialogs& dialogs;
+  Repainter& repainter;
+  QWidget& dialog_parent;   // of the Add Component dialog
+  QString& companion_file;  // the companion unit's open dialog's file name, kept between runs
+};
 
-// Reads the settings file at `path` into the option controls and class lists (the defaults when
-// there is none). On a damaged file what could be read is applied before the error is raised.
-void ReadSettingsInto(TfmMain& window, const std::string& path);
-// Writes the option controls and class lists to the settings file at `path`.
-void WriteSettingsFrom(const TfmMain& window, const std::string& path);
-// Refills `list` with the built-in rows of class list `index`.
-void LoadDefaultListInto(TvxListBox& list, int index);
+// One conversion of `input` with the options and lists the window shows at each moment of use;
+// the engine's questions go to the window's dialogs, its warnings are shown after the run in one
+// message. Returns the lines of the unit; raises on failure.
+std::vector<std::string> RunConversion(const ConversionInput& input, RunWindow& window);
+
+// Reads the settings file at `path` into the views (the defaults when there is none). On a damaged
+// file what could be read is shown before the error is raised.
+void ReadSettingsInto(OptionsView& options, ClassListsView& lists, const std::string& path);
+// Writes what the views show to the settings file at `path`.
+void WriteSettingsFrom(const OptionsView& options, const ClassListsView& lists,
+                       const std::string& path);
 
 }  // namespace lumivex::wizard

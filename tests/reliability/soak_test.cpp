@@ -31,11 +31,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "shell/default_lists.h"
 #include "wizard/add_component_dialog.h"
 #include "wizard/dialogs.h"
 #include "wizard/main_window.h"
+#include "wizard/page_views.h"
 #include "wizard/radio_group.h"
-#include "wizard/window_host.h"
+#include "wizard/wizard_ui.h"
 #endif
 
 // cli/main.cpp's main, compiled into this test under this name.
@@ -193,12 +195,13 @@ int WizardConvert(const Case& c, const fs::path& out) {
   if (!wizard_program) wizard_program = std::make_unique<WizardProgram>();
   WizardProgram& program = *wizard_program;
   wizard::TfmMain& w = program.window;
-  w.ckParentLeftTop->setChecked(Flag(c, "--unlisted") == "parent");
-  w.stringGroup->SetItemIndex(Flag(c, "--strings") == "never" ? 1 : 0);
-  w.binaryGroup->SetItemIndex(Flag(c, "--binary") == "never" ? 1 : 0);
-  w.ckField->setChecked(Has(c, "--field-prefix"));
-  w.ckEvents->setChecked(Flag(c, "--events") != "code");
-  w.ckTextHeight->setChecked(Flag(c, "--text-height") != "drop");
+  const wizard::WizardUi& ui = w.Ui();
+  ui.ckParentLeftTop->setChecked(Flag(c, "--unlisted") == "parent");
+  ui.stringGroup->SetItemIndex(Flag(c, "--strings") == "never" ? 1 : 0);
+  ui.binaryGroup->SetItemIndex(Flag(c, "--binary") == "never" ? 1 : 0);
+  ui.ckField->setChecked(Has(c, "--field-prefix"));
+  ui.ckEvents->setChecked(Flag(c, "--events") != "code");
+  ui.ckTextHeight->setChecked(Flag(c, "--text-height") != "drop");
   const std::string add = Flag(c, "--add-unlisted", "skip");
   program.dialogs.add_item = add == "component"    ? 0
                              : add == "control"    ? 1
@@ -206,17 +209,19 @@ int WizardConvert(const Case& c, const fs::path& out) {
                                                    : -1;
   // The classes a run adds to the lists stay out of the next, as in a fresh
   // converter.
-  for (int i = 0; i < 3; ++i) wizard::LoadDefaultListInto(*w.ClassListBox(i), i);
+  ClassLists defaults;
+  for (int i = 0; i < ClassLists::kCount; ++i) LoadDefaultList(i, defaults);
+  wizard::ClassListsView(ui).Show(defaults);
   program.dialogs.save_path = QString::fromStdString(out.string());
 
-  while (w.PageIndex() > wizard::TfmMain::kFilePage) w.btnBack->click();
-  if (w.PageIndex() == wizard::TfmMain::kWelcome) w.btnNext->click();
-  w.eFilename->setText(QString::fromStdString(c.form.string()));
-  w.btnNext->click();                                                   // loads the form
-  if (w.PageIndex() == wizard::TfmMain::kTextPage) w.btnNext->click();  // converts
+  while (w.PageIndex() > wizard::TfmMain::kFilePage) ui.btnBack->click();
+  if (w.PageIndex() == wizard::TfmMain::kWelcome) ui.btnNext->click();
+  ui.eFilename->setText(QString::fromStdString(c.form.string()));
+  ui.btnNext->click();                                                   // loads the form
+  if (w.PageIndex() == wizard::TfmMain::kTextPage) ui.btnNext->click();  // converts
   int status = 1;
   if (w.PageIndex() == wizard::TfmMain::kOutputPage) {
-    w.btnSave->click();
+    ui.btnSave->click();
     status = w.OutputSaved() ? 0 : 1;
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -52,11 +52,11 @@ TEST_F(WizardTest, SameBytesAsTheConverter) {
        "--field-prefix --events code --text-height drop --unlisted none "
        "--strings never",
        [&] {
-         W().ckField->setChecked(true);
-         W().ckEvents->setChecked(false);
-         W().ckTextHeight->setChecked(false);
-         W().ckParentLeftTop->setChecked(false);
-         W().stringGroup->SetItemIndex(1);
+         U().ckField->setChecked(true);
+         U().ckEvents->setChecked(false);
+         U().ckTextHeight->setChecked(false);
+         U().ckParentLeftTop->setChecked(false);
+         U().stringGroup->SetItemIndex(1);
        }},
   };
   for (const Case& c : cases) {
@@ -69,7 +69,7 @@ TEST_F(WizardTest, SameBytesAsTheConverter) {
     Start();
     c.options();
     LoadOnTextPage(form);
-    EXPECT_EQ(Items(*W().listDFM), CrLfLines(text));
+    EXPECT_EQ(Items(*U().listDFM), CrLfLines(text));
     // Classes in no list are not added, as the converter does by default.
     for (int i = 0; i < 8; ++i) {
       dialogs_.modal.push_back([](QDialog& d) {
@@ -88,13 +88,13 @@ TEST_F(WizardTest, FailedLoadKeepsTheTextPageAsItWas) {
   WriteFile(Path("broken.dfm"), "this is no form");
   Start();
   LoadOnTextPage(form_);
-  const std::vector<std::string> text = Items(*W().listDFM);
-  const QString caption = W().labfilename->text();
-  W().btnBack->click();
+  const std::vector<std::string> text = Items(*U().listDFM);
+  const QString caption = U().labfilename->text();
+  U().btnBack->click();
   const QString hint = W().NextHint();
-  W().eFilename->setText(Q(Path("broken.dfm")));
+  U().eFilename->setText(Q(Path("broken.dfm")));
   dialogs_.Take();
-  W().btnNext->click();
+  U().btnNext->click();
   // The message says where the file is broken.
   EXPECT_THAT(dialogs_.Take(),
               ElementsAre("error [OK] Invalid stream format\n\n" + Path("broken.dfm").string() +
@@ -102,20 +102,20 @@ TEST_F(WizardTest, FailedLoadKeepsTheTextPageAsItWas) {
   EXPECT_EQ(W().PageIndex(), TfmMain::kTextPage);
   EXPECT_EQ(W().SourceFileName(), Q(Path("broken.dfm")));
   EXPECT_TRUE(W().ParsePending());
-  EXPECT_EQ(Items(*W().listDFM), text);
-  EXPECT_EQ(W().labfilename->text(), caption);
+  EXPECT_EQ(Items(*U().listDFM), text);
+  EXPECT_EQ(U().labfilename->text(), caption);
   EXPECT_EQ(W().NextHint(), hint);
   // Next does not make a unit of the other file's text: it loads this one again and fails.
-  W().btnNext->click();
+  U().btnNext->click();
   EXPECT_THAT(dialogs_.Take(), ElementsAre(HasSubstr("error [OK] Invalid stream format")));
   EXPECT_EQ(W().PageIndex(), TfmMain::kTextPage);
-  EXPECT_EQ(W().listOut->Count(), 0);
+  EXPECT_EQ(U().listOut->Count(), 0);
 
   // A text form names the line.
   WriteFile(Path("trailing.dfm"), "object X: TForm\r\nend\r\nxx\r\n");
-  W().btnBack->click();
-  W().eFilename->setText(Q(Path("trailing.dfm")));
-  W().btnNext->click();
+  U().btnBack->click();
+  U().eFilename->setText(Q(Path("trailing.dfm")));
+  U().btnNext->click();
   EXPECT_THAT(dialogs_.Take(),
               ElementsAre("error [OK] Invalid stream format\n\n" + Path("trailing.dfm").string() +
                           ", line 3: text after the end of the form"));
@@ -128,11 +128,11 @@ TEST_F(WizardTest, FailedConversionStaysOnTheTextPage) {
   Start();
   LoadOnTextPage(form_);
   ConvertTakingDefaults();
-  const std::vector<std::string> output = Items(*W().listOut);
-  W().btnBack->click();
-  W().btnBack->click();
-  W().eFilename->setText(Q(Path("bad.dfm")));
-  W().btnNext->click();
+  const std::vector<std::string> output = Items(*U().listOut);
+  U().btnBack->click();
+  U().btnBack->click();
+  U().eFilename->setText(Q(Path("bad.dfm")));
+  U().btnNext->click();
   dialogs_.Take();
   dialogs_.answers = {kCancel, kCancel};  // no companion unit
   ConvertTakingDefaults();
@@ -141,8 +141,8 @@ TEST_F(WizardTest, FailedConversionStaysOnTheTextPage) {
   EXPECT_EQ(log[2], "error [OK] '1.5' is not a valid integer value (line 3).");
   EXPECT_EQ(W().PageIndex(), TfmMain::kTextPage);
   EXPECT_TRUE(W().ParsePending());
-  EXPECT_TRUE(W().labStatReading->isHidden());
-  EXPECT_EQ(Items(*W().listOut), output);
+  EXPECT_TRUE(U().labStatReading->isHidden());
+  EXPECT_EQ(Items(*U().listOut), output);
   // Next runs the conversion again.
   dialogs_.answers = {kCancel};
   ConvertTakingDefaults();
@@ -158,14 +158,14 @@ TEST_F(WizardTest, EngineQuestionsThroughTheDialogs) {
             "  end\r\n"
             "end\r\n");
   Start();
-  W().stringGroup->SetItemIndex(2);
+  U().stringGroup->SetItemIndex(2);
   LoadOnTextPage(Path("lonely.dfm"));
   dialogs_.Take();
   // A class name that is no identifier is refused and asked again.
   dialogs_.inputs = {QString("1abc"), QString("TMine")};
   dialogs_.answers = {kOk, kOk, kCancel};  // find the companion; the refusal; keep the strings
   dialogs_.files.push_back(Q(Path("small.pas")));
-  W().btnNext->click();
+  U().btnNext->click();
   const std::string missing = "error [OK Cancel] File not found: " + Path("lonely.pas").string();
   EXPECT_THAT(
       dialogs_.Take(),
@@ -178,75 +178,59 @@ TEST_F(WizardTest, EngineQuestionsThroughTheDialogs) {
                     "inherits from another form")));
   EXPECT_THAT(W().ParsedLines(), Contains("  TMine = class"));
   EXPECT_THAT(W().ParsedLines(), Contains("  Forms, StdCtrls;"));
-  EXPECT_EQ(W().labParsedClass->text(), "&Parsed Class : TMine");
+  EXPECT_EQ(U().labParsedClass->text(), "&Parsed Class : TMine");
 
   // The companion dialog offers the file chosen before; Cancel goes on without a uses clause.
-  W().btnBack->click();
-  W().btnBack->click();
-  W().eFilename->setText(Q(Path("lonely.dfm")).toUpper());
-  W().btnNext->click();  // no such file
-  W().eFilename->setText(Q(Path("lonely.dfm")));
-  W().btnNext->click();
+  U().btnBack->click();
+  U().btnBack->click();
+  U().eFilename->setText(Q(Path("lonely.dfm")).toUpper());
+  U().btnNext->click();  // no such file
+  U().eFilename->setText(Q(Path("lonely.dfm")));
+  U().btnNext->click();
   dialogs_.Take();
   dialogs_.inputs = {QString("")};  // empty: the proposed name
   dialogs_.answers = {kCancel, kOk};
-  W().btnNext->click();
+  U().btnNext->click();
   EXPECT_THAT(dialogs_.Take(), Contains(missing));
   EXPECT_THAT(W().ParsedLines(), Contains("  TProc_Form1 = class"));
   EXPECT_THAT(W().ParsedLines(), ::testing::Not(Contains("  Forms, StdCtrls;")));
 }
 
-// Calls `on_paint` at each paint of a widget.
-class PaintWatch : public QObject {
- public:
-  PaintWatch(QWidget* widget, std::function<void()> on_paint) : on_paint_(std::move(on_paint)) {
-    widget->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) on_paint_();
-    return false;
-  }
-
- private:
-  std::function<void()> on_paint_;
-};
-
 // The status label and meter as each paint of the meter saw them.
 class MeterWatch : public QObject {
  public:
-  MeterWatch(TfmMain& w) : w_(w) { w.VexMeter1->installEventFilter(this); }
+  explicit MeterWatch(const WizardUi& ui) : ui_(ui) { ui.VexMeter1->installEventFilter(this); }
   std::vector<std::string> seen;
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
-      seen.push_back(w_.labStatReading->text().toStdString() + " @" +
-                     std::to_string(w_.labStatReading->y()) + " " +
-                     std::to_string(w_.VexMeter1->Percent()));
+      seen.push_back(ui_.labStatReading->text().toStdString() + " @" +
+                     std::to_string(ui_.labStatReading->y()) + " " +
+                     std::to_string(ui_.VexMeter1->Percent()));
     }
     return false;
   }
 
  private:
-  TfmMain& w_;
+  const WizardUi& ui_;
 };
 
 TEST_F(WizardTest, StatusAndMeterDuringBinaryData) {
   std::string form = "object Form1: TForm1\r\n  object Image1: TImage\r\n    Picture.Data = {\r\n";
-  // More than 65,528 digits: too large for the original, kept whole with one error box.
+  // More than 65,528 digits, the most one value may hold: reported once as too large, and kept
+  // whole.
   for (int i = 0; i < 1100; ++i) form += "      " + std::string(64, i % 2 ? 'A' : '0') + "\r\n";
   form += "      0000}\r\n  end\r\nend\r\n";
   WriteFile(Path("picture.dfm"), form);
   WriteFile(Path("picture.pas"), kSmallUnit);
   Start();
   LoadOnTextPage(Path("picture.dfm"));
-  MeterWatch watch(W());
+  MeterWatch watch(U());
   // The whole window paints again after the error box, while the value is still being read.
   bool repainted_after_box = false;
-  PaintWatch panel(W().Image1, [&] {
-    if (W().VexMeter1->isVisible() && dialogs_.log.size() >= 2) repainted_after_box = true;
+  PaintWatch panel(U().Image1, [&] {
+    if (U().VexMeter1->isVisible() && dialogs_.log.size() >= 2) repainted_after_box = true;
   });
   dialogs_.Take();
   ConvertTakingDefaults();
@@ -259,9 +243,9 @@ TEST_F(WizardTest, StatusAndMeterDuringBinaryData) {
   ASSERT_GE(watch.seen.size(), 50u);
   EXPECT_EQ(watch.seen.front(), "Status: ...Processing (Please wait) @233 0");
   EXPECT_EQ(watch.seen.back(), "Status: ...Processing (Please wait) @233 100");
-  EXPECT_EQ(W().labStatReading->text(), "Status: ...Reading");
-  EXPECT_EQ(W().labStatReading->y(), 218);
-  EXPECT_TRUE(W().VexMeter1->isHidden());
+  EXPECT_EQ(U().labStatReading->text(), "Status: ...Reading");
+  EXPECT_EQ(U().labStatReading->y(), 218);
+  EXPECT_TRUE(U().VexMeter1->isHidden());
 }
 
 // A form of `lines` lines: labels of five lines each.
@@ -287,19 +271,19 @@ TEST_F(WizardTest, HundredThousandLines) {
       return false;
     }
   } dfm_paints, out_paints;
-  W().listDFM->viewport()->installEventFilter(&dfm_paints);
-  W().listOut->viewport()->installEventFilter(&out_paints);
+  U().listDFM->viewport()->installEventFilter(&dfm_paints);
+  U().listOut->viewport()->installEventFilter(&out_paints);
 
   QElapsedTimer clock;
   clock.start();
   LoadOnTextPage(Path("big.dfm"));
   const qint64 load_ms = clock.restart();
-  ASSERT_GE(W().listDFM->Count(), kLines - 5);
+  ASSERT_GE(U().listDFM->Count(), kLines - 5);
   ConvertTakingDefaults();
   const qint64 convert_ms = clock.elapsed();
   ASSERT_EQ(W().PageIndex(), TfmMain::kOutputPage);
-  ASSERT_EQ(W().listOut->Count(), static_cast<int>(W().ParsedLines().size()));
-  const int out_lines = W().listOut->Count();
+  ASSERT_EQ(U().listOut->Count(), static_cast<int>(W().ParsedLines().size()));
+  const int out_lines = U().listOut->Count();
 
   std::cout << "100,000 lines: load " << load_ms << " ms, convert and fill listOut (" << out_lines
             << " lines) " << convert_ms << " ms; paints of listDFM " << dfm_paints.count

@@ -1,11 +1,14 @@
 // Every text of the window and of the Add Component dialog is shown whole: no control is cut off
-// by its parent, no caption is wider than its control, and radio items sit inside their frame.
+// by its parent, no caption is wider than its control, radio items sit inside their frame, and
+// the status lines of a run stand clear of the meter.
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabBar>
+#include <map>
+#include <set>
 
 #include "controls/vex_meter.h"
 #include "wizard/add_component_dialog.h"
@@ -66,19 +69,43 @@ std::vector<std::string> LayoutFaults(QWidget* top) {
 TEST_F(WizardTest, EveryPageShowsItsTextsWhole) {
   Start();
   LoadOnTextPage(form_);  // the caption of labfilename names the file
-  for (int page = 0; page < W().Notebook1->count(); ++page) {
-    W().Notebook1->setCurrentIndex(page);
-    // The status texts of a run show on the text page.
-    W().labStatReading->setVisible(page == TfmMain::kTextPage);
-    W().VexMeter1->setVisible(page == TfmMain::kTextPage);
-    W().labStatWriting->setVisible(page == TfmMain::kOutputPage);
+  for (int page = 0; page < U().Notebook1->count(); ++page) {
+    U().Notebook1->setCurrentIndex(page);
     EXPECT_THAT(LayoutFaults(&W()), ::testing::IsEmpty()) << "page " << page;
   }
-  W().labStatReading->setText("Status: ...Processing (Please wait)");
-  W().labStatReading->adjustSize();
-  W().labStatReading->move(16, 233);
-  W().Notebook1->setCurrentIndex(TfmMain::kTextPage);
-  EXPECT_THAT(LayoutFaults(&W()), ::testing::IsEmpty()) << "binary status";
+}
+
+TEST_F(WizardTest, StatusLinesOfARunShowWhole) {
+  // A binary value of a few lines: the meter runs below the status line's usual place.
+  std::string form = "object Form1: TForm1\r\n  object Image1: TImage\r\n    Picture.Data = {\r\n";
+  for (int i = 0; i < 40; ++i) form += "      " + std::string(64, '0') + "\r\n";
+  form += "      0000}\r\n  end\r\nend\r\n";
+  WriteFile(Path("picture.dfm"), form);
+  WriteFile(Path("picture.pas"), kSmallUnit);
+  Start();
+  LoadOnTextPage(Path("picture.dfm"));
+  // The faults of the window at each paint of a status line or the meter, by the status shown.
+  std::map<std::string, std::set<std::string>> faults;
+  auto check = [&](QLabel* status) {
+    std::set<std::string>& seen = faults[status->text().toStdString()];
+    for (std::string& fault : LayoutFaults(&W())) seen.insert(fault);
+    if (U().VexMeter1->isVisible() && status->geometry().intersects(U().VexMeter1->geometry())) {
+      seen.insert("the status line overlaps the meter");
+    }
+  };
+  PaintWatch reading(U().labStatReading, [&] { check(U().labStatReading); });
+  PaintWatch meter(U().VexMeter1, [&] { check(U().labStatReading); });
+  PaintWatch writing(U().labStatWriting, [&] { check(U().labStatWriting); });
+  ConvertTakingDefaults();
+  ASSERT_EQ(W().PageIndex(), TfmMain::kOutputPage);
+  // Every status of a run was painted, and none with a fault.
+  using ::testing::IsEmpty;
+  using ::testing::Pair;
+  EXPECT_THAT(faults,
+              ::testing::UnorderedElementsAre(
+                  Pair("Status : ...Reading", IsEmpty()),
+                  Pair("Status: ...Processing (Please wait)", IsEmpty()),
+                  Pair("Status: ...Reading", IsEmpty()), Pair("Status : ...Writing", IsEmpty())));
 }
 
 TEST_F(WizardTest, AddComponentDialogShowsItsTextsWhole) {

@@ -8,6 +8,7 @@
 #include <QTextBrowser>
 #include <QtTest/QTest>
 
+#include "engine/conversion_options.h"
 #include "shell/default_lists.h"
 #include "shell/settings.h"
 #include "wizard/add_component_dialog.h"
@@ -21,33 +22,52 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 // The six options as the settings file spells them: "t a a f t t".
-std::string Options(TfmMain& w) {
+std::string Options(const WizardUi& ui) {
   const char* items = "anp";
   auto group = [&](RadioGroup* g) { return g->ItemIndex() < 0 ? 'f' : items[g->ItemIndex()]; };
   auto check = [](QCheckBox* c) { return c->isChecked() ? 't' : 'f'; };
-  return {check(w.ckParentLeftTop), ' ', group(w.stringGroup), ' ', group(w.binaryGroup), ' ',
-          check(w.ckField),         ' ', check(w.ckEvents),    ' ', check(w.ckTextHeight)};
+  return {check(ui.ckParentLeftTop), ' ', group(ui.stringGroup), ' ', group(ui.binaryGroup), ' ',
+          check(ui.ckField),         ' ', check(ui.ckEvents),    ' ', check(ui.ckTextHeight)};
 }
 
-TEST_F(WizardTest, DefaultsRestoreTheDesignState) {
+// `options` spelled as Options() spells the controls, by the settings file's writer.
+std::string Spelled(const ConversionOptions& options) {
+  const std::vector<std::string> lines = SplitSettingsLines(SettingsText(options, ClassLists()));
+  std::string spelled;
+  for (std::size_t i = 0; i < 6; ++i) spelled += (i ? " " : "") + lines.at(i);
+  return spelled;
+}
+
+TEST_F(WizardTest, DefaultsShowTheConversionDefaults) {
+  // Without a settings file the window starts with the defaults; the Defaults button brings
+  // them back after every option has changed, and they are what the settings file gets.
+  const std::string defaults = Spelled(ConversionOptions::Defaults());
   Start();
-  EXPECT_EQ(Options(W()), "t a a f t t");
-  W().ckParentLeftTop->setChecked(false);
-  W().stringGroup->SetItemIndex(2);
-  W().binaryGroup->SetItemIndex(-1);
-  W().ckField->setChecked(true);
-  W().ckEvents->setChecked(false);
-  W().ckTextHeight->setChecked(false);
-  EXPECT_EQ(Options(W()), "f p f t f f");
-  W().btnOptionsDefault->click();
-  EXPECT_EQ(Options(W()), "t a a f t t");
+  EXPECT_EQ(Options(U()), defaults);
+  U().ckParentLeftTop->setChecked(false);
+  U().stringGroup->SetItemIndex(2);
+  U().binaryGroup->SetItemIndex(-1);
+  U().ckField->setChecked(true);
+  U().ckEvents->setChecked(false);
+  U().ckTextHeight->setChecked(false);
+  const std::string changed = Options(U());
+  for (std::size_t i = 0; i < defaults.size(); i += 2) {
+    EXPECT_NE(changed[i], defaults[i]) << "option " << i / 2 << " left as it was";
+  }
+  U().btnOptionsDefault->click();
+  EXPECT_EQ(Options(U()), defaults);
   EXPECT_TRUE(dialogs_.Take().empty());
+  U().btnCancel->click();
+  ConversionOptions saved;
+  ClassLists lists;
+  ReadSettings(Path("formswap.dat").string(), saved, lists);
+  EXPECT_EQ(saved, ConversionOptions::Defaults());
 }
 
 TEST_F(WizardTest, ListsPageButtons) {
   Start();
-  W().btnView->click();
-  EXPECT_EQ(W().TabbedNotebook1->currentIndex(), 1);  // TControls first
+  U().btnView->click();
+  EXPECT_EQ(U().TabbedNotebook1->currentIndex(), 1);  // TControls first
   const auto defaults = [](int i) { return DefaultClassList(i); };
   struct Tab {
     const char* remove;
@@ -73,19 +93,19 @@ TEST_F(WizardTest, ListsPageButtons) {
   };
   for (int tab = 0; tab < 3; ++tab) {
     SCOPED_TRACE(tab);
-    W().TabbedNotebook1->setCurrentIndex(tab);
-    TvxListBox& list = *W().ClassListBox(tab);
+    U().TabbedNotebook1->setCurrentIndex(tab);
+    TvxListBox& list = *U().ClassListBox(tab);
     ASSERT_EQ(Items(list), defaults(tab));
 
     // Remove: nothing selected does nothing; Cancel keeps, OK removes the selected item.
     list.SetItemIndex(-1);
-    W().btnRemove->click();
+    U().btnRemove->click();
     EXPECT_TRUE(dialogs_.Take().empty());
     list.SetItemIndex(1);
     dialogs_.answers = {kCancel, kOk};
-    W().btnRemove->click();
+    U().btnRemove->click();
     EXPECT_EQ(list.Count(), static_cast<int>(defaults(tab).size()));
-    W().btnRemove->click();
+    U().btnRemove->click();
     EXPECT_THAT(dialogs_.Take(), ElementsAre(tabs[tab].remove, tabs[tab].remove));
     EXPECT_EQ(list.Count(), static_cast<int>(defaults(tab).size()) - 1);
     EXPECT_NE(list.Item(1), defaults(tab)[1]);
@@ -93,7 +113,7 @@ TEST_F(WizardTest, ListsPageButtons) {
     // Add: "T" as prefilled, a duplicate, a small-letter name; empty and Cancel add nothing.
     dialogs_.inputs = {QString("T"), QString(list.Item(0).c_str()), QString("tbutton"), QString(""),
                        std::nullopt};
-    for (int i = 0; i < 5; ++i) W().btnAdd->click();
+    for (int i = 0; i < 5; ++i) U().btnAdd->click();
     const std::vector<std::string> log = dialogs_.Take();
     ASSERT_EQ(log.size(), 6u);
     EXPECT_EQ(log[0], tabs[tab].add);
@@ -103,25 +123,25 @@ TEST_F(WizardTest, ListsPageButtons) {
                 ElementsAre("T", items[0], "tbutton"));
 
     // Default List: Cancel changes nothing, OK restores this list only.
-    W().ClassListBox((tab + 1) % 3)->AddItem("TOther");
+    U().ClassListBox((tab + 1) % 3)->AddItem("TOther");
     std::vector<std::vector<std::string>> before;
-    for (int i = 0; i < 3; ++i) before.push_back(Items(*W().ClassListBox(i)));
+    for (int i = 0; i < 3; ++i) before.push_back(Items(*U().ClassListBox(i)));
     dialogs_.answers = {kCancel, kOk};
-    W().btnListDefault->click();
+    U().btnListDefault->click();
     EXPECT_EQ(Items(list), items);
-    W().btnListDefault->click();
+    U().btnListDefault->click();
     EXPECT_THAT(dialogs_.Take(), ElementsAre(tabs[tab].defaults, tabs[tab].defaults));
     EXPECT_EQ(Items(list), defaults(tab));
     for (int other = 0; other < 3; ++other) {
       if (other != tab) {
-        EXPECT_EQ(Items(*W().ClassListBox(other)), before[other]);
+        EXPECT_EQ(Items(*U().ClassListBox(other)), before[other]);
       }
     }
-    TvxListBox& next = *W().ClassListBox((tab + 1) % 3);
+    TvxListBox& next = *U().ClassListBox((tab + 1) % 3);
     next.DeleteItem(next.Count() - 1);
   }
   // Return goes to the Options page.
-  W().btnCancel->click();
+  U().btnCancel->click();
   EXPECT_EQ(W().PageIndex(), TfmMain::kOptions);
 }
 
@@ -163,20 +183,20 @@ TEST_F(WizardTest, AddComponentDialog) {
       return dialog.result();
     });
   }
-  const int controls = W().listControls->Count();
+  const int controls = U().listControls->Count();
   ConvertTakingDefaults();
   EXPECT_THAT(questions, ElementsAre("Do you want to add TFoo to the default list?",
                                      "Do you want to add TFoo to the default list?"));
-  EXPECT_EQ(W().listControls->Count(), controls);
+  EXPECT_EQ(U().listControls->Count(), controls);
   EXPECT_THAT(W().ParsedLines(), ::testing::Contains("    Parent:= Form1;"));
 
   // Add as TControl: appended to listControls, not asked about the second TFoo.
-  W().btnBack->click();
-  W().btnBack->click();
-  W().eFilename->setText(Q(Path("unlisted.dfm")) + "x");
-  W().btnNext->click();  // not found: a conversion is pending
-  W().eFilename->setText(Q(Path("unlisted.dfm")));
-  W().btnNext->click();
+  U().btnBack->click();
+  U().btnBack->click();
+  U().eFilename->setText(Q(Path("unlisted.dfm")) + "x");
+  U().btnNext->click();  // not found: a conversion is pending
+  U().eFilename->setText(Q(Path("unlisted.dfm")));
+  U().btnNext->click();
   dialogs_.Take();
   dialogs_.modal.push_back([](QDialog& d) {
     auto& dialog = dynamic_cast<TdlAddComp&>(d);
@@ -186,8 +206,8 @@ TEST_F(WizardTest, AddComponentDialog) {
   });
   ConvertTakingDefaults();
   EXPECT_THAT(dialogs_.Take(), ElementsAre(HasSubstr("input Class Name"), "dialog dlAddComp"));
-  EXPECT_EQ(W().listControls->Count(), controls + 1);
-  EXPECT_EQ(W().listControls->Item(controls), "TFoo");
+  EXPECT_EQ(U().listControls->Count(), controls + 1);
+  EXPECT_EQ(U().listControls->Item(controls), "TFoo");
 
   // The dialog's Help and F1.
   TdlAddComp dialog(dialogs_, &W());
@@ -202,50 +222,50 @@ TEST_F(WizardTest, SettingsWrittenAtExitAndReadAtStart) {
   const fs::path settings = Path("formswap.dat");
   Start();
   EXPECT_FALSE(fs::exists(settings));
-  EXPECT_EQ(Items(*W().listComp), DefaultClassList(0));
-  W().ckField->setChecked(true);
-  W().stringGroup->SetItemIndex(2);
-  W().listWinControls->AddItem("TMine");
-  W().listComp->DeleteItem(0);
+  EXPECT_EQ(Items(*U().listComp), DefaultClassList(0));
+  U().ckField->setChecked(true);
+  U().stringGroup->SetItemIndex(2);
+  U().listWinControls->AddItem("TMine");
+  U().listComp->DeleteItem(0);
   const std::vector<std::vector<std::string>> lists = {
-      Items(*W().listComp), Items(*W().listControls), Items(*W().listWinControls)};
-  W().btnCancel->click();
+      Items(*U().listComp), Items(*U().listControls), Items(*U().listWinControls)};
+  U().btnCancel->click();
   ASSERT_TRUE(fs::exists(settings));
 
   Start();
-  EXPECT_EQ(Options(W()), "t p a t t t");
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Items(*W().ClassListBox(i)), lists[i]);
+  EXPECT_EQ(Options(U()), "t p a t t t");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Items(*U().ClassListBox(i)), lists[i]);
   EXPECT_TRUE(dialogs_.Take().empty());
 
   // A damaged file: the error at start, the options read so far, empty lists.
   WriteFile(settings, ScrambleStream(kSettingsKey, "f\r\nn\r\n"));
   Start();
   EXPECT_THAT(dialogs_.Take(), ElementsAre("error [OK] List index out of bounds"));
-  EXPECT_EQ(Options(W()), "f n a f t t");
-  EXPECT_EQ(W().listComp->Count(), 0);
+  EXPECT_EQ(Options(U()), "f n a f t t");
+  EXPECT_EQ(U().listComp->Count(), 0);
   EXPECT_EQ(W().PageIndex(), TfmMain::kWelcome);
-  W().btnCancel->click();
+  U().btnCancel->click();
   EXPECT_TRUE(W().Ended());
   EXPECT_EQ(ReadSettingsLines(settings.string()).size(), 9u);  // complete again
 }
 
 TEST_F(WizardTest, HelpTopics) {
   Start();
-  W().btnHelp->click();
-  W().btnNext->click();
-  F1(W().eFilename);
-  W().eFilename->setText(Q(form_));
-  W().btnNext->click();
-  F1(W().btnOptions);
-  W().btnOptions->click();
-  F1(W().stringGroup->Button(1));
-  F1(W().btnOptionsDefault);
-  W().btnView->click();
-  F1(W().listControls);
-  W().TabbedNotebook1->setCurrentIndex(2);
-  F1(W().listWinControls);
-  W().TabbedNotebook1->setCurrentIndex(0);
-  F1(W().TabbedNotebook1);
+  U().btnHelp->click();
+  U().btnNext->click();
+  F1(U().eFilename);
+  U().eFilename->setText(Q(form_));
+  U().btnNext->click();
+  F1(U().btnOptions);
+  U().btnOptions->click();
+  F1(U().stringGroup->Button(1));
+  F1(U().btnOptionsDefault);
+  U().btnView->click();
+  F1(U().listControls);
+  U().TabbedNotebook1->setCurrentIndex(2);
+  F1(U().listWinControls);
+  U().TabbedNotebook1->setCurrentIndex(0);
+  F1(U().TabbedNotebook1);
   EXPECT_THAT(dialogs_.Take(),
               ElementsAre("help qrc:/help/contents.html", "help qrc:/help/contents.html",
                           "help qrc:/help/context_1.html", "help qrc:/help/context_4.html",

@@ -19,8 +19,9 @@ std::string Buttons(TfmMain& w) {
   auto state = [](QPushButton* b) {
     return std::string(b->isHidden() ? "hidden" : b->isEnabled() ? "on" : "off");
   };
-  return std::to_string(w.PageIndex()) + " " + state(w.btnBack) + " " + state(w.btnNext) + " " +
-         w.btnCancel->text().toStdString();
+  const WizardUi& ui = w.Ui();
+  return std::to_string(w.PageIndex()) + " " + state(ui.btnBack) + " " + state(ui.btnNext) + " " +
+         ui.btnCancel->text().toStdString();
 }
 
 TEST_F(WizardTest, PageFlowAndButtonStates) {
@@ -32,19 +33,19 @@ TEST_F(WizardTest, PageFlowAndButtonStates) {
   };
   const std::vector<Step> steps = {
       {"start", [] {}, "0 off on Cancel"},
-      {"Next", [&] { W().btnNext->click(); }, "1 on off Cancel"},
-      {"type", [&] { W().eFilename->setText(Q(form_)); }, "1 on on Cancel"},
-      {"Back", [&] { W().btnBack->click(); }, "0 off on Cancel"},
-      {"Next again", [&] { W().btnNext->click(); }, "1 on on Cancel"},
-      {"Next loads", [&] { W().btnNext->click(); }, "2 on on Cancel"},
-      {"Options", [&] { W().btnOptions->click(); }, "4 hidden hidden Return"},
-      {"View Lists", [&] { W().btnView->click(); }, "5 hidden hidden Return"},
-      {"Return", [&] { W().btnCancel->click(); }, "4 hidden hidden Return"},
-      {"Return", [&] { W().btnCancel->click(); }, "2 on on Cancel"},
+      {"Next", [&] { U().btnNext->click(); }, "1 on off Cancel"},
+      {"type", [&] { U().eFilename->setText(Q(form_)); }, "1 on on Cancel"},
+      {"Back", [&] { U().btnBack->click(); }, "0 off on Cancel"},
+      {"Next again", [&] { U().btnNext->click(); }, "1 on on Cancel"},
+      {"Next loads", [&] { U().btnNext->click(); }, "2 on on Cancel"},
+      {"Options", [&] { U().btnOptions->click(); }, "4 hidden hidden Return"},
+      {"View Lists", [&] { U().btnView->click(); }, "5 hidden hidden Return"},
+      {"Return", [&] { U().btnCancel->click(); }, "4 hidden hidden Return"},
+      {"Return", [&] { U().btnCancel->click(); }, "2 on on Cancel"},
       {"Next converts", [&] { ConvertTakingDefaults(); }, "3 on off Finish"},
-      {"Back", [&] { W().btnBack->click(); }, "2 on on Cancel"},
-      {"Back", [&] { W().btnBack->click(); }, "1 on on Cancel"},
-      {"clear", [&] { W().eFilename->clear(); }, "1 on on Cancel"},
+      {"Back", [&] { U().btnBack->click(); }, "2 on on Cancel"},
+      {"Back", [&] { U().btnBack->click(); }, "1 on on Cancel"},
+      {"clear", [&] { U().eFilename->clear(); }, "1 on on Cancel"},
   };
   for (const Step& step : steps) {
     step.run();
@@ -56,62 +57,62 @@ TEST_F(WizardTest, PageFlowAndButtonStates) {
 TEST_F(WizardTest, LoadConvertAndBackAndForthWithoutConvertingAgain) {
   Start();
   LoadOnTextPage(form_);
-  EXPECT_EQ(W().labfilename->text(), "&Filename : " + Q(form_));
+  EXPECT_EQ(U().labfilename->text(), "&Filename : " + Q(form_));
   EXPECT_EQ(W().NextHint(), "To begin parsing " + Q(form_) + ", click Next.");
   EXPECT_TRUE(W().NextShowsHint());
-  EXPECT_EQ(W().btnNext->toolTip(), W().NextHint());
-  EXPECT_EQ(W().listDFM->Item(0), "object Form1: TForm1");
+  EXPECT_EQ(U().btnNext->toolTip(), W().NextHint());
+  EXPECT_EQ(U().listDFM->Item(0), "object Form1: TForm1");
 
   ConvertTakingDefaults();
   EXPECT_THAT(dialogs_.Take(),
               ElementsAre("input Class Name / Please Enter the Class name for Parsed Class / "
                           "TProc_Form1"));
-  EXPECT_EQ(W().labParsedClass->text(), "&Parsed Class : TProc_Form1");
+  EXPECT_EQ(U().labParsedClass->text(), "&Parsed Class : TProc_Form1");
   EXPECT_EQ(W().NextHint(), "");
-  EXPECT_EQ(Items(*W().listOut), W().ParsedLines());
-  EXPECT_EQ(W().listOut->Item(0), "unit");
-  EXPECT_EQ(W().listOut->ItemIndex(), 0);
-  EXPECT_TRUE(W().labStatReading->isHidden());
-  EXPECT_TRUE(W().labStatWriting->isHidden());
-  const std::vector<std::string> output = Items(*W().listOut);
+  EXPECT_EQ(Items(*U().listOut), W().ParsedLines());
+  EXPECT_EQ(U().listOut->Item(0), "unit");
+  EXPECT_EQ(U().listOut->ItemIndex(), 0);
+  EXPECT_TRUE(U().labStatReading->isHidden());
+  EXPECT_TRUE(U().labStatWriting->isHidden());
+  const std::vector<std::string> output = Items(*U().listOut);
 
   // Options changed meanwhile do not convert again.
-  W().btnBack->click();
-  W().btnBack->click();
-  W().ckField->setChecked(true);
-  W().btnNext->click();
+  U().btnBack->click();
+  U().btnBack->click();
+  U().ckField->setChecked(true);
+  U().btnNext->click();
   EXPECT_EQ(W().PageIndex(), TfmMain::kTextPage);
-  W().btnNext->click();
+  U().btnNext->click();
   EXPECT_EQ(W().PageIndex(), TfmMain::kOutputPage);
-  EXPECT_EQ(Items(*W().listOut), output);
+  EXPECT_EQ(Items(*U().listOut), output);
   EXPECT_TRUE(dialogs_.Take().empty());
 
   // The same path in other letter case loads it anew; a missing name, then the name, too.
-  W().btnBack->click();
-  W().btnBack->click();
-  W().eFilename->setText("missing.dfm");
-  W().btnNext->click();
-  W().eFilename->setText(Q(form_));
-  W().btnNext->click();
+  U().btnBack->click();
+  U().btnBack->click();
+  U().eFilename->setText("missing.dfm");
+  U().btnNext->click();
+  U().eFilename->setText(Q(form_));
+  U().btnNext->click();
   EXPECT_TRUE(W().ParsePending());
   ConvertTakingDefaults();
   EXPECT_EQ(dialogs_.Take().size(), 2u);   // the warning and the class name
-  EXPECT_NE(Items(*W().listOut), output);  // with the prefix F now
+  EXPECT_NE(Items(*U().listOut), output);  // with the prefix F now
 }
 
 TEST_F(WizardTest, MissingFileWarnsAndStays) {
   Start();
-  W().btnNext->click();
-  W().eFilename->setText("x");
-  W().eFilename->clear();
-  EXPECT_TRUE(W().btnNext->isEnabled());
-  W().btnNext->click();
+  U().btnNext->click();
+  U().eFilename->setText("x");
+  U().eFilename->clear();
+  EXPECT_TRUE(U().btnNext->isEnabled());
+  U().btnNext->click();
   EXPECT_THAT(dialogs_.Take(), ElementsAre("warning [OK] The file  cannot be found."));
   EXPECT_EQ(W().PageIndex(), TfmMain::kFilePage);
   EXPECT_TRUE(W().ParsePending());
   // A folder is not a form file.
-  W().eFilename->setText(dir_.path());
-  W().btnNext->click();
+  U().eFilename->setText(dir_.path());
+  U().btnNext->click();
   EXPECT_EQ(dialogs_.Take().size(), 1u);
   EXPECT_EQ(W().PageIndex(), TfmMain::kFilePage);
 }
@@ -121,7 +122,7 @@ TEST_F(WizardTest, SaveQuestionOnCancelFinishAndClose) {
       "confirm [Yes No] The parsed file has not been saved.  Save it now?";
   // Cancel on the welcome page at start: no question.
   Start();
-  W().btnCancel->click();
+  U().btnCancel->click();
   EXPECT_TRUE(W().Ended());
   EXPECT_TRUE(dialogs_.Take().empty());
 
@@ -131,7 +132,7 @@ TEST_F(WizardTest, SaveQuestionOnCancelFinishAndClose) {
   ConvertTakingDefaults();
   dialogs_.Take();
   dialogs_.answers.push_back(kNo);
-  W().btnCancel->click();
+  U().btnCancel->click();
   EXPECT_THAT(dialogs_.Take(), ElementsAre(kQuestion));
   EXPECT_TRUE(W().Ended());
 
@@ -139,12 +140,12 @@ TEST_F(WizardTest, SaveQuestionOnCancelFinishAndClose) {
   Start();
   LoadOnTextPage(form_);
   ConvertTakingDefaults();
-  W().btnBack->click();
-  W().btnBack->click();
+  U().btnBack->click();
+  U().btnBack->click();
   dialogs_.Take();
   dialogs_.answers.push_back(kYes);
   dialogs_.files.push_back(Q(Path("Saved.pas")));
-  W().btnCancel->click();
+  U().btnCancel->click();
   EXPECT_THAT(dialogs_.Take(), ElementsAre(kQuestion, "save Pascal File|*.pas|Text file|*.txt"));
   EXPECT_TRUE(fs::exists(Path("Saved.pas")));
   EXPECT_TRUE(W().Ended());
@@ -155,7 +156,7 @@ TEST_F(WizardTest, SaveQuestionOnCancelFinishAndClose) {
   ConvertTakingDefaults();
   SaveAs(Path("Unit1.pas"));
   dialogs_.Take();
-  W().btnCancel->click();
+  U().btnCancel->click();
   EXPECT_TRUE(dialogs_.Take().empty());
   EXPECT_TRUE(W().Ended());
 
@@ -164,20 +165,20 @@ TEST_F(WizardTest, SaveQuestionOnCancelFinishAndClose) {
   ConvertTakingDefaults();
   dialogs_.answers.push_back(kYes);
   dialogs_.files.push_back(std::nullopt);
-  W().btnCancel->click();
+  U().btnCancel->click();
   EXPECT_TRUE(W().Ended());
 
   // Closing the window asks as Cancel does, also from the Options page; Esc is Cancel.
   Start();
   LoadOnTextPage(form_);
   ConvertTakingDefaults();
-  W().btnBack->click();
-  W().btnOptions->click();
+  U().btnBack->click();
+  U().btnOptions->click();
   dialogs_.Take();
-  QTest::keyClick(W().ckField, Qt::Key_Escape);  // Return
+  QTest::keyClick(U().ckField, Qt::Key_Escape);  // Return
   EXPECT_EQ(W().PageIndex(), TfmMain::kTextPage);
   EXPECT_TRUE(dialogs_.Take().empty());
-  W().btnOptions->click();
+  U().btnOptions->click();
   dialogs_.answers.push_back(kNo);
   W().close();
   EXPECT_THAT(dialogs_.Take(), ElementsAre(kQuestion));
@@ -189,10 +190,10 @@ TEST_F(WizardTest, ReturnFromOptionsNeverAsksOrEnds) {
   Start();
   LoadOnTextPage(form_);
   ConvertTakingDefaults();
-  W().btnBack->click();
+  U().btnBack->click();
   dialogs_.Take();
-  W().btnOptions->click();
-  W().btnCancel->click();
+  U().btnOptions->click();
+  U().btnCancel->click();
   EXPECT_EQ(Buttons(W()), "2 on on Cancel");
   EXPECT_FALSE(W().Ended());
   EXPECT_TRUE(dialogs_.Take().empty());
@@ -209,23 +210,23 @@ TEST_F(WizardTest, KeysActOnThePageShown) {
     QTest::keyClick(W().windowHandle(), k, mods);
   };
   LoadOnTextPage(form_);
-  W().btnOptions->setFocus();
-  W().btnOptions->click();
+  U().btnOptions->setFocus();
+  U().btnOptions->click();
   EXPECT_EQ(W().PageIndex(), TfmMain::kOptions);
-  EXPECT_EQ(QApplication::focusWidget(), W().ckParentLeftTop);
-  W().btnView->setFocus();
-  W().btnView->click();
+  EXPECT_EQ(QApplication::focusWidget(), U().ckParentLeftTop);
+  U().btnView->setFocus();
+  U().btnView->click();
   EXPECT_EQ(W().PageIndex(), TfmMain::kLists);
-  EXPECT_TRUE(W().TabbedNotebook1->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_TRUE(U().TabbedNotebook1->isAncestorOf(QApplication::focusWidget()));
   key(Qt::Key_Escape);
   key(Qt::Key_Escape);
   EXPECT_EQ(W().PageIndex(), TfmMain::kTextPage);
-  EXPECT_EQ(QApplication::focusWidget(), W().listDFM);
-  W().btnNext->setFocus();
+  EXPECT_EQ(QApplication::focusWidget(), U().listDFM);
+  U().btnNext->setFocus();
   dialogs_.inputs.push_back(std::nullopt);
   key(Qt::Key_Space);
   EXPECT_EQ(W().PageIndex(), TfmMain::kOutputPage);
-  EXPECT_EQ(QApplication::focusWidget(), W().listOut);
+  EXPECT_EQ(QApplication::focusWidget(), U().listOut);
 }
 
 TEST_F(WizardTest, SaveNamesTheUnitAfterTheFile) {
@@ -251,11 +252,11 @@ TEST_F(WizardTest, SaveNamesTheUnitAfterTheFile) {
       // "two.dots" is no identifier: refused, nothing written, the list unchanged.
       EXPECT_THAT(dialogs_.Take().back(), ::testing::HasSubstr("\"two.dots\" is not a valid unit"));
       EXPECT_FALSE(fs::exists(path));
-      EXPECT_EQ(W().listOut->Item(0), "unit NoExt;");
+      EXPECT_EQ(U().listOut->Item(0), "unit NoExt;");
       continue;
     }
     EXPECT_EQ(ReadFile(path), saved_unit(c.unit));
-    EXPECT_EQ(W().listOut->Item(0), "unit " + c.unit + ";");
+    EXPECT_EQ(U().listOut->Item(0), "unit " + c.unit + ";");
     EXPECT_EQ(W().ParsedLines().front(), "unit");
     EXPECT_TRUE(W().OutputSaved());
   }
@@ -264,8 +265,8 @@ TEST_F(WizardTest, SaveNamesTheUnitAfterTheFile) {
   dialogs_.Take();
   // A cancelled dialog saves nothing.
   dialogs_.files.push_back(std::nullopt);
-  W().btnSave->click();
-  EXPECT_EQ(W().listOut->Item(0), "unit NoExt;");
+  U().btnSave->click();
+  EXPECT_EQ(U().listOut->Item(0), "unit NoExt;");
 }
 
 TEST_F(WizardTest, FailedSaveKeepsTheOldFileAndTheList) {
@@ -277,18 +278,18 @@ TEST_F(WizardTest, FailedSaveKeepsTheOldFileAndTheList) {
   SaveAs(path);
   EXPECT_THAT(dialogs_.Take(), ElementsAre("save Pascal File|*.pas|Text file|*.txt",
                                            "error [OK] Cannot create file " + path.string()));
-  EXPECT_EQ(W().listOut->Item(0), "unit");
+  EXPECT_EQ(U().listOut->Item(0), "unit");
   EXPECT_FALSE(W().OutputSaved());
   // The save question stays; a failed or refused save there keeps the program open.
   for (const char* name : {"missing-folder/Unit1.pas", "1-my form.pas"}) {
     dialogs_.answers.push_back(kYes);
     dialogs_.files.push_back(Q(Path(name)));
-    W().btnCancel->click();
+    U().btnCancel->click();
     EXPECT_EQ(dialogs_.Take().size(), 3u);
     EXPECT_FALSE(W().Ended());
   }
   dialogs_.answers.push_back(kNo);
-  W().btnCancel->click();
+  U().btnCancel->click();
   EXPECT_EQ(dialogs_.Take().size(), 1u);
   EXPECT_TRUE(W().Ended());
 }
@@ -307,13 +308,13 @@ TEST_F(WizardTest, FormFileFromDropOrStart) {
   Start();
   EXPECT_TRUE(drop(form_));  // from the welcome page to the file page
   EXPECT_EQ(Buttons(W()), "1 on on Cancel");
-  EXPECT_EQ(W().eFilename->text(), Q(form_));
+  EXPECT_EQ(U().eFilename->text(), Q(form_));
   EXPECT_TRUE(drop(Path("other.dfm")));
-  EXPECT_EQ(W().eFilename->text(), Q(Path("other.dfm")));
-  W().eFilename->setText(Q(form_));
-  W().btnNext->click();
+  EXPECT_EQ(U().eFilename->text(), Q(Path("other.dfm")));
+  U().eFilename->setText(Q(form_));
+  U().btnNext->click();
   EXPECT_FALSE(drop(Path("other.dfm")));  // not on the text page
-  EXPECT_EQ(W().eFilename->text(), Q(form_));
+  EXPECT_EQ(U().eFilename->text(), Q(form_));
 }
 
 }  // namespace

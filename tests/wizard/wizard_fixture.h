@@ -29,6 +29,7 @@
 #include "wizard/dialogs.h"
 #include "wizard/main_window.h"
 #include "wizard/radio_group.h"
+#include "wizard/wizard_ui.h"
 
 namespace lumivex::wizard::test {
 
@@ -138,6 +139,23 @@ class ScriptedDialogs : public Dialogs {
   }
 };
 
+// Calls `on_paint` at each paint of a widget.
+class PaintWatch : public QObject {
+ public:
+  PaintWatch(QWidget* widget, std::function<void()> on_paint) : on_paint_(std::move(on_paint)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) on_paint_();
+    return false;
+  }
+
+ private:
+  std::function<void()> on_paint_;
+};
+
 // A small form whose classes are all in the built-in lists, and its companion unit.
 inline const char* kSmallForm =
     "object Form1: TForm1\r\n"
@@ -174,26 +192,27 @@ class WizardTest : public ::testing::Test {
     return *window_;
   }
   TfmMain& W() { return *window_; }
+  const WizardUi& U() const { return window_->Ui(); }
 
   fs::path Path(const std::string& name) const { return fs::path(app_dir_) / name; }
   static QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
 
   // From the welcome page to the text page with `form` loaded.
   void LoadOnTextPage(const fs::path& form) {
-    W().btnNext->click();
-    W().eFilename->setText(Q(form));
-    W().btnNext->click();
+    U().btnNext->click();
+    U().eFilename->setText(Q(form));
+    U().btnNext->click();
     ASSERT_EQ(W().PageIndex(), TfmMain::kTextPage);
   }
   // Next on the text page, taking the proposed class name.
   void ConvertTakingDefaults() {
     dialogs_.inputs.push_back(std::nullopt);
-    W().btnNext->click();
+    U().btnNext->click();
   }
   // Save through the dialog as `path`.
   void SaveAs(const fs::path& path) {
     dialogs_.files.push_back(Q(path));
-    W().btnSave->click();
+    U().btnSave->click();
   }
 
   std::vector<std::string> Items(const TvxListBox& list) const {
