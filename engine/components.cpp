@@ -100,16 +100,30 @@ void ConversionRun::FindControlObjects() {
   }
 }
 
-void ConversionRun::DeclareComponent() {
+void ConversionRun::DeclareComponent(bool unnamed) {
   const std::string_view line = Line(LineIndex);
   const ObjectKeywordSpan keyword = FindObjectKeyword(line);
   if (keyword.length == 0) return;
   const std::size_t name_at = keyword.pos + keyword.length + 1;
   const std::size_t colon = line.find(':');
-  std::string name = TrimBlanks(line.substr(name_at, colon > name_at ? colon - name_at : 0));
-  const std::string class_name = ObjectClassName(line);
-  CheckName(LineIndex, "component name", name);
-  CheckName(LineIndex, "class name", class_name);
+  std::string name;
+  std::string class_name;
+  if (unnamed) {
+    // Created as the form file has it, with no name: a field of its own
+    // reaches it.
+    class_name = WithoutChildPosition(std::string(line.substr(keyword.pos + keyword.length)));
+    CheckName(LineIndex, "class name", class_name);
+    do {
+      name = "_Unnamed" + std::to_string(++unnamed_count_);
+    } while (declared_at_.count(AsciiLowered(name)) != 0);
+    Warn(LineIndex, "The " + class_name + " in line " + std::to_string(LineIndex + 1) +
+                        " has no name; it is created without one and reached as " + name + ".");
+  } else {
+    name = TrimBlanks(line.substr(name_at, colon > name_at ? colon - name_at : 0));
+    class_name = ObjectClassName(line);
+    CheckName(LineIndex, "component name", name);
+    CheckName(LineIndex, "class name", class_name);
+  }
 
   const std::string& frame = frame_stack_.back();
   if (keyword.inherited && !frame.empty()) {
@@ -126,7 +140,7 @@ void ConversionRun::DeclareComponent() {
     return;
   }
   if (keyword.inherited) WarnAncestor(LineIndex);
-  if (host_.Options().field_prefix) name = "F" + name;
+  if (host_.Options().field_prefix && !unnamed) name = "F" + name;
 
   NameStack.push_back(name);
   class_stack_.push_back(class_name);
@@ -166,6 +180,7 @@ void ConversionRun::DeclareComponent() {
   } else if (EmitParent) {
     unit_.Append("    Parent:= " + owner + ";");
   }
+  if (unnamed) return;
   unit_.Append("    Name:= '" + name + "';");
   WriteTextReset(class_name);
 }

@@ -63,7 +63,9 @@ class ConversionRun {
   void CopyUsesClause();
   // The walker and the steps it calls.
   void WalkFormText();
-  void DeclareComponent();
+  // The component of the object line at LineIndex; one without a name gets a
+  // field of a name of its own, and no Name.
+  void DeclareComponent(bool unnamed = false);
   void ClassifyComponent(const std::string& name, const std::string& class_name);
   // Whether the object opened at `object_line` shows that it is a control: it
   // stores a size, an alignment or a tab order, or (nested in another
@@ -155,6 +157,7 @@ class ConversionRun {
   // Expressions written once into a local variable, and the variables' names.
   std::unordered_map<std::string, std::string> short_references_;
   bool local_vars_pending_ = true;  // the "var" line of CreateForm1
+  int unnamed_count_ = 0;           // components without a name so far
   std::string create_owner_;        // the form, as the create calls name it
   // The units of the copied uses clause, in lower case.
   std::vector<std::string> companion_units_;

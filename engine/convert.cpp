@@ -42,9 +42,9 @@ void ConversionRun::CheckUnit() const {
   }
   const std::string where =
       fault->origin >= 0 ? "Line " + std::to_string(fault->origin + 1) + ": " : std::string();
-  throw EConversionError(where + "Internal error: the unit's line " +
-                         std::to_string(fault->unit_line + 1) + " (" + fault->text + ") " +
-                         fault->reason + "; nothing was written.");
+  throw EUnitCheckError(where + "Internal error: the unit's line " +
+                        std::to_string(fault->unit_line + 1) + " (" + fault->text + ") " +
+                        fault->reason + "; nothing was written.");
 }
 
 UnitText ConversionRun::Run() {

@@ -21,6 +21,13 @@ class EConversionError : public Exception {
   using Exception::Exception;
 };
 
+// A generated line that is not one the converter writes: a fault of the
+// converter, found before anything is written.
+class EUnitCheckError : public EConversionError {
+ public:
+  using EConversionError::EConversionError;
+};
+
 struct ConversionInput {
   TextLines form_text;           // the text form, one line per item
   std::string source_file_name;  // written into the banner as given

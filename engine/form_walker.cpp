@@ -288,11 +288,15 @@ void ConversionRun::WalkFormText() {
     if (form_ended && kind != LineKind::Other) {
       Fail("Line " + std::to_string(LineIndex + 1) + " stands after the end of the form.");
     }
-    switch (kind) {
+    // An object without a name is a page only inside a notebook; elsewhere it
+    // is a component that has no name.
+    const bool unnamed =
+        kind == LineKind::Page && (CurrentNotebook.empty() || NameStack.back() != CurrentNotebook);
+    switch (unnamed ? LineKind::Object : kind) {
       case LineKind::Object:
         if (!WithClosed) unit_.Append("    end;");
         WithClosed = false;
-        DeclareComponent();
+        DeclareComponent(unnamed);
         ++depth_;
         break;
       case LineKind::Page:

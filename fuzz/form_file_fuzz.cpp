@@ -1,5 +1,6 @@
 // Any bytes either load or raise EFormFileError; what loads is text in the
-// grammar, so that text loads again exactly as it stands.
+// grammar, so that text loads again exactly as it stands, and converts into
+// a unit of whole Pascal text or fails with the system's own error.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "formfile/form_file.h"
+#include "unit_oracle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lumivex::Lines lines;
@@ -21,5 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text += "\r\n";
   }
   if (lumivex::FormTextFromBytes(text) != lines) __builtin_trap();
+  lumivex::ConversionInput input;
+  input.form_text = lines;
+  lumivex_fuzz::ConvertAndCheck(input, size > 0 ? data[size - 1] : 0);
   return 0;
 }
