@@ -321,6 +321,12 @@ void ConversionRun::WalkFormText() {
         if (--depth_ == 0) form_ended = true;
         break;
       case LineKind::Property:
+        // A component's properties come before its components: after an
+        // "end" there is no block for a property to stand in.
+        if (WithClosed) {
+          Fail("Line " + std::to_string(LineIndex + 1) + " is a property after the components of " +
+               NameStack.back() + ".");
+        }
         WithClosed = false;
         LineIndex = TranslateProperty(LineIndex, false);
         break;

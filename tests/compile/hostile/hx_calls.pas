@@ -1,0 +1,10 @@
+unit hx_calls;
+
+interface
+
+uses
+  Classes, Controls, Forms, StdCtrls, ExtCtrls, ComCtrls, Notebk16, TabNotBk;
+
+implementation
+
+end.

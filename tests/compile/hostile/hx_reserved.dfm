@@ -1,0 +1,6 @@
+object WordForm: TForm
+  Caption = begin
+  Tag = end
+  PopupMenu = nil
+  OnClick = end
+end

@@ -1,0 +1,10 @@
+unit hx_reserved;
+
+interface
+
+uses
+  Classes, Controls, Forms, StdCtrls, ExtCtrls, ComCtrls, Notebk16, TabNotBk;
+
+implementation
+
+end.

@@ -1,0 +1,4 @@
+object NameForm: TForm
+  object Begin: TButton
+  end
+end

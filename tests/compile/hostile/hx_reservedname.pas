@@ -1,0 +1,10 @@
+unit hx_reservedname;
+
+interface
+
+uses
+  Classes, Controls, Forms, StdCtrls;
+
+implementation
+
+end.

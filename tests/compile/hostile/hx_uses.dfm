@@ -1,0 +1,3 @@
+object UsesForm: TForm
+  Caption = 'uses'
+end
