@@ -171,6 +171,10 @@ void FormMessages::Failure(const std::exception& error, int line_reached) {
     } else {
       Print(std::string(kProgram) + ": " + message);  // the file, not its content
     }
+  } else if (const auto* conversion_error = dynamic_cast<const EConversionError*>(&error);
+             conversion_error != nullptr && conversion_error->Line() >= 0) {
+    Print(form_ + ":" + std::to_string(conversion_error->Line() + 1) + ": " +
+          conversion_error->Text());
   } else if (line_reached >= 0) {
     Print(form_ + ":" + std::to_string(line_reached + 1) + ": " + error.what());
   } else {

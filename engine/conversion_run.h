@@ -108,6 +108,8 @@ class ConversionRun {
   void WarnAncestor(int line);
   void Warn(int line, std::string message);
   [[noreturn]] void Fail(const std::string& message) const;
+  // Fails for the form text line `line` (0-based).
+  [[noreturn]] void Fail(int line, const std::string& message) const;
   std::string_view Line(int index) const { return text_[static_cast<std::size_t>(index)]; }
   int LineCount() const { return static_cast<int>(text_.size()); }
 

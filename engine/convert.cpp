@@ -33,6 +33,10 @@ void ConversionRun::Fail(const std::string& message) const {
   throw EConversionError(message);
 }
 
+void ConversionRun::Fail(int line, const std::string& message) const {
+  throw EConversionError(message, line);
+}
+
 void ConversionRun::CheckUnit() const {
   const std::optional<StatementFault> fault = FindStatementFault(unit_);
   if (!fault) return;
@@ -40,11 +44,9 @@ void ConversionRun::CheckUnit() const {
     throw EConversionError("The uses clause of the companion unit " + fault->reason + " (" +
                            fault->text + "); nothing was converted.");
   }
-  const std::string where =
-      fault->origin >= 0 ? "Line " + std::to_string(fault->origin + 1) + ": " : std::string();
-  throw EUnitCheckError(where + "Internal error: the unit's line " +
-                        std::to_string(fault->unit_line + 1) + " (" + fault->text + ") " +
-                        fault->reason + "; nothing was written.");
+  throw EUnitCheckError("Internal error: the unit's line " + std::to_string(fault->unit_line + 1) +
+                            " (" + fault->text + ") " + fault->reason + "; nothing was written.",
+                        fault->origin >= 0 ? fault->origin : -1);
 }
 
 UnitText ConversionRun::Run() {

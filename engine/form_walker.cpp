@@ -165,8 +165,7 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     const std::string_view order = std::string_view(statement_).substr(statement_.find(":=") + 2);
     const std::optional<std::int32_t> parsed = ParseTabOrder(order);
     if (!parsed) {
-      Fail("'" + TrimBlanks(order) + "' is not a valid integer value (line " +
-           std::to_string(index + 1) + ").");
+      Fail(index, "'" + TrimBlanks(order) + "' is not a valid integer value.");
     }
     CurrentTabOrder.Order = *parsed;
     CurrentTabOrder.NameIndex = static_cast<std::int32_t>(TabOrderNames.size());
@@ -230,8 +229,7 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
         continue;
       }
       if (!Trimmed(Line(i)).starts_with("item")) {
-        Fail("Line " + std::to_string(i + 1) + " should open an item of the collection " +
-             std::string(c.name) + ".");
+        Fail(i, "This line should open an item of the collection " + std::string(c.name) + ".");
       }
       item_indent();
       if (c.wrapped) {
@@ -257,8 +255,7 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
       continue;
     }
     if (ClassifyLine(line) != LineKind::Property) {
-      Fail("Line " + std::to_string(i + 1) + " is no property of an item of " +
-           std::string(c.name) + ".");
+      Fail(i, "This line is no property of an item of " + std::string(c.name) + ".");
     }
     unit_.SetOrigin(i);
     const int next = TranslateProperty(i, true);
@@ -286,7 +283,7 @@ void ConversionRun::WalkFormText() {
     unit_.SetOrigin(LineIndex);
     const LineKind kind = ClassifyLine(line);
     if (form_ended && kind != LineKind::Other) {
-      Fail("Line " + std::to_string(LineIndex + 1) + " stands after the end of the form.");
+      Fail(LineIndex, "This line stands after the end of the form.");
     }
     // An object without a name is a page only inside a notebook; elsewhere it
     // is a component that has no name.
@@ -324,8 +321,8 @@ void ConversionRun::WalkFormText() {
         // A component's properties come before its components: after an
         // "end" there is no block for a property to stand in.
         if (WithClosed) {
-          Fail("Line " + std::to_string(LineIndex + 1) + " is a property after the components of " +
-               NameStack.back() + ".");
+          Fail(LineIndex,
+               "This line is a property after the components of " + NameStack.back() + ".");
         }
         WithClosed = false;
         LineIndex = TranslateProperty(LineIndex, false);

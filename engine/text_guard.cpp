@@ -61,7 +61,7 @@ const char* UnsafeLineText(std::string_view line) {
 void ConversionRun::CheckFormText() const {
   for (int i = 0; i < LineCount(); ++i) {
     if (const char* fault = UnsafeLineText(Line(i))) {
-      Fail("Line " + std::to_string(i + 1) + " " + fault + ".");
+      Fail(i, std::string("This line ") + fault + ".");
     }
   }
 }

@@ -198,8 +198,8 @@ std::int64_t ConversionRun::CollectHexDigits(int first_line, int last_line, TvxD
       std::size_t end = pos;
       while (end < line.size() && kIsHexDigit[static_cast<unsigned char>(line[end])]) ++end;
       if (end == pos) {
-        Fail("Line " + std::to_string(first_line + k + 1) + " holds '" + std::string(1, c) +
-             "', which is no hexadecimal digit, in binary data.");
+        Fail(first_line + k, "This line holds '" + std::string(1, c) +
+                                 "', which is no hexadecimal digit, in binary data.");
       }
       const auto run = static_cast<std::int64_t>(end - pos);
       if (!warned && count + run > kMaxHexDigits + 1) {
@@ -244,10 +244,10 @@ void ConversionRun::CheckBinarySize(int first_line, int last_line) {
   }
   if (count <= kMaxValueDigits) return;
   const std::string_view opening = Line(first_line);
-  Fail("The binary value " + TrimBlanks(opening.substr(0, opening.find('='))) + " of " +
-       NameStack.back() + " (line " + std::to_string(first_line + 1) + ") has " +
-       std::to_string(count) + " hexadecimal digits, more than the " +
-       std::to_string(kMaxValueDigits) + " a value may have.");
+  Fail(first_line, "The binary value " + TrimBlanks(opening.substr(0, opening.find('='))) + " of " +
+                       NameStack.back() + " has " + std::to_string(count) +
+                       " hexadecimal digits, more than the " + std::to_string(kMaxValueDigits) +
+                       " a value may have.");
 }
 
 void ConversionRun::TranslateBinaryData(int first_line, int last_line) {

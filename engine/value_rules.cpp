@@ -56,8 +56,7 @@ void ConversionRun::CheckName(int line, const std::string& what, const std::stri
   }
   if (fault == nullptr) return;
   const std::string shown = name.size() > 80 ? name.substr(0, 80) + "..." : name;
-  Fail((line >= 0 ? "Line " + std::to_string(line + 1) + ": '" : "'") + shown + "' " + fault +
-       what + ".");
+  Fail(line, "'" + shown + "' " + fault + what + ".");
 }
 
 const char* ConversionRun::ValueFault(std::string_view value) const {

@@ -104,7 +104,7 @@ TEST_F(Cli, FailuresPrintOneMessageAndNothingElse) {
   for (const Case& c : {
            Case{"missing.dfm", 1, "lumivex-convert: Cannot open file missing.dfm\n"},
            Case{"'" + bad.string() + "' --no-companion -o '" + target.string() + "'", 1,
-                bad.string() + ":3: 'one' is not a valid integer value (line 3).\n"},
+                bad.string() + ":3: 'one' is not a valid integer value.\n"},
            Case{"plain.dfm -o /nonexistent-dir/x.pas", 1,
                 "lumivex-convert: Cannot create file /nonexistent-dir/x.pas\n"},
            Case{"plain.dfm --events loud", 2, ""},

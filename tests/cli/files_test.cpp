@@ -308,8 +308,7 @@ TEST_F(CliFiles, DiagnosticsNameTheirPlace) {
        [&] {
          Put("order.dfm", "object F: TForm\n  object B: TButton\n    TabOrder = one\n  end\nend\n");
        },
-       "order.dfm --no-companion", 1, "",
-       "order.dfm:3: 'one' is not a valid integer value (line 3).\n"},
+       "order.dfm --no-companion", 1, "", "order.dfm:3: 'one' is not a valid integer value.\n"},
   };
   for (const Case& c : cases) RunCase(c);
 }

@@ -138,7 +138,7 @@ TEST_F(WizardTest, FailedConversionStaysOnTheTextPage) {
   ConvertTakingDefaults();
   std::vector<std::string> log = dialogs_.Take();
   ASSERT_EQ(log.size(), 3u);  // class name, missing companion, the error
-  EXPECT_EQ(log[2], "error [OK] '1.5' is not a valid integer value (line 3).");
+  EXPECT_EQ(log[2], "error [OK] Line 3: '1.5' is not a valid integer value.");
   EXPECT_EQ(W().PageIndex(), TfmMain::kTextPage);
   EXPECT_TRUE(W().ParsePending());
   EXPECT_TRUE(U().labStatReading->isHidden());
