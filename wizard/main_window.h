@@ -120,6 +120,7 @@ class TfmMain : public QDialog {
 
  private:
   friend class WindowHost;
+  friend void ReadSettingsInto(TfmMain& window, const std::string& path);  // warns through dialogs_
 
   void BuildWindow();
   void BuildWelcomePage(QWidget* page);

@@ -219,15 +219,28 @@ void ApplyLists(TfmMain& w, const ClassLists& lists) {
 void ReadSettingsInto(TfmMain& window, const std::string& path) {
   ConversionOptions options;
   ClassLists lists;
+  std::vector<SettingsRemark> remarks;
+  // Each remark a warning, after the settings are shown and before an error.
+  const auto warn = [&] {
+    for (const SettingsRemark& remark : remarks) {
+      window.dialogs_.Message(MessageKind::Warning,
+                              MessageText(path + ", line " + std::to_string(remark.line) + ": " +
+                                          remark.message),
+                              kOk);
+    }
+  };
   try {
-    ReadSettings(path, options, lists);
+    ReadSettings(path, options, lists,
+                 [&remarks](const SettingsRemark& remark) { remarks.push_back(remark); });
   } catch (const std::exception&) {
     ApplyOptions(window, options);
     ApplyLists(window, lists);
+    warn();
     throw;
   }
   ApplyOptions(window, options);
   ApplyLists(window, lists);
+  warn();
 }
 
 void WriteSettingsFrom(const TfmMain& window, const std::string& path) {

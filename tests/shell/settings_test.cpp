@@ -520,7 +520,7 @@ TEST_F(SettingsFile, AWriteCutShortKeepsTheEarlierFile) {
   try {
     WriteSettings(Path(), kDesign, big);
   } catch (const ESettingsError& e) {
-    raised = e.Message() == "Cannot create file " + Path();
+    raised = e.Message() == "Cannot create file " + Path() + ": the file size limit was reached";
   }
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
