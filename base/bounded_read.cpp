@@ -23,7 +23,8 @@ std::optional<ByteBlock> ReadWithin(const std::function<std::ptrdiff_t(char*, st
     return static_cast<std::size_t>(std::min<std::uint64_t>(
         {wanted, bounds.max_bytes, static_cast<std::uint64_t>(SIZE_MAX / 2)}));
   };
-  std::size_t capacity = std::max<std::size_t>(capped(known_size ? *known_size + 1 : kHeaderBlock), 1);
+  std::size_t capacity =
+      std::max<std::size_t>(capped(known_size ? *known_size + 1 : kHeaderBlock), 1);
   ByteBlock bytes{ByteBlock::Block(static_cast<char*>(std::malloc(capacity))), 0};
   if (!bytes.data) return std::nullopt;
   AdviseLargeBlock(bytes.data.get(), capacity);

@@ -382,10 +382,9 @@ std::optional<ResourceHeader> ReadResourceHeader(std::string_view first, bool wh
 void CheckResourceSize(const ResourceHeader& header, std::uint64_t file_size) {
   const std::uint64_t follow = file_size - header.length;
   if (header.stream_size != follow) {
-    ThrowInvalidStreamAt(header.length - 4, "the resource size " +
-                                                std::to_string(header.stream_size) +
-                                                " is not the " + std::to_string(follow) +
-                                                " bytes that follow");
+    ThrowInvalidStreamAt(header.length - 4,
+                         "the resource size " + std::to_string(header.stream_size) +
+                             " is not the " + std::to_string(follow) + " bytes that follow");
   }
 }
 

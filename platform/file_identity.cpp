@@ -19,11 +19,11 @@ namespace {
 
 // Where a file written to `path` would be created.
 std::filesystem::path WhereWritten(const std::string& path) {
-  const std::optional<std::filesystem::path> followed = FollowLinks(path);
   std::error_code error;
-  const std::filesystem::path where =
-      std::filesystem::weakly_canonical(followed.value_or(path), error);
-  return error ? std::filesystem::absolute(path, error).lexically_normal() : where;
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(FollowLinks(path).value_or(path), error);
+  const std::filesystem::path where = std::filesystem::weakly_canonical(absolute, error);
+  return error ? absolute.lexically_normal() : where;
 }
 
 }  // namespace

@@ -30,10 +30,9 @@ namespace {
 // Where a file written to `path` would be created.
 std::wstring WhereWritten(const std::string& path) {
   std::error_code error;
-  const std::filesystem::path name = PathOf(path);
-  std::filesystem::path where = std::filesystem::weakly_canonical(name, error);
-  if (error) where = std::filesystem::absolute(name, error).lexically_normal();
-  return where.wstring();
+  const std::filesystem::path absolute = std::filesystem::absolute(PathOf(path), error);
+  const std::filesystem::path where = std::filesystem::weakly_canonical(absolute, error);
+  return (error ? absolute.lexically_normal() : where).wstring();
 }
 
 }  // namespace

@@ -172,10 +172,9 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::Open(const std::string& path,
       if (got >= 0 || errno != EINTR) return got;
     }
   };
-  std::optional<ByteBlock> bytes =
-      ReadWithin(read,
-                 S_ISREG(info.st_mode) ? std::optional<std::uint64_t>(info.st_size) : std::nullopt,
-                 bounds);
+  std::optional<ByteBlock> bytes = ReadWithin(
+      read, S_ISREG(info.st_mode) ? std::optional<std::uint64_t>(info.st_size) : std::nullopt,
+      bounds);
   if (!bytes) return nullptr;
   return std::make_unique<ReadFile>(std::move(*bytes));
 }

@@ -17,8 +17,7 @@ class ReadOnlyFile {
  public:
   // nullptr when `path` cannot be opened or read, or is a folder. Raises what
   // `bounds` raise.
-  static std::unique_ptr<ReadOnlyFile> Open(const std::string& path,
-                                            const ReadBounds& bounds = {});
+  static std::unique_ptr<ReadOnlyFile> Open(const std::string& path, const ReadBounds& bounds = {});
 
   virtual ~ReadOnlyFile() = default;
   virtual std::string_view Bytes() const = 0;

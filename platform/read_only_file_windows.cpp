@@ -34,9 +34,9 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::Open(const std::string& path,
                                                  const ReadBounds& bounds) {
   const std::wstring wide = WideFromSystem(path);
   if (wide.empty()) return nullptr;
-  const HANDLE opened = ::CreateFileW(wide.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE opened =
+      ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return nullptr;  // a folder too
   const Handle file{opened};
   std::optional<std::uint64_t> size;

@@ -223,10 +223,9 @@ void ReadSettingsInto(TfmMain& window, const std::string& path) {
   // Each remark a warning, after the settings are shown and before an error.
   const auto warn = [&] {
     for (const SettingsRemark& remark : remarks) {
-      window.dialogs_.Message(MessageKind::Warning,
-                              MessageText(path + ", line " + std::to_string(remark.line) + ": " +
-                                          remark.message),
-                              kOk);
+      window.dialogs_.Message(
+          MessageKind::Warning,
+          MessageText(path + ", line " + std::to_string(remark.line) + ": " + remark.message), kOk);
     }
   };
   try {
