@@ -220,10 +220,11 @@ TEST_F(CliFiles, NoFileIsWrittenTwice) {
   for (const Case& c : cases) RunCase(c);
 }
 
-// Forms that are not regular files are read within the limit of a form file
-// and refused as soon as their first bytes show no form. Each run is bounded
-// in time, and so is each pipe's writer (which waits for a reader).
-TEST_F(CliFiles, FormsThatAreNotFilesAreReadWithinBounds) {
+// Forms are read within the limit of a form file and refused as soon as their
+// first bytes show no form: a regular file by its size, a pipe or a device
+// (which may never end) as it is read. Each run is bounded in time, and so is
+// each pipe's writer (which waits for a reader).
+TEST_F(CliFiles, FormsAreReadWithinBounds) {
   const auto fifo = [&] { ASSERT_EQ(::mkfifo((dir_ / "f.dfm").c_str(), 0600), 0); };
   const auto feeding = [](const std::string& writer) {
     return "{ timeout 60 sh -c 'exec >f.dfm; " + writer + "' 2>/dev/null & } ; timeout 60 ";
@@ -266,6 +267,25 @@ TEST_F(CliFiles, FormsThatAreNotFilesAreReadWithinBounds) {
        "file may hold\n",
        {},
        feeding("printf \"\\377\\012\\000F\\000\\060\\020\\000\\000\\000\\100\"; cat /dev/zero")},
+      {"a regular file over the limit",
+       [&] {
+         Put("large.dfm", "object F: TF\nend\n");
+         fs::resize_file(dir_ / "large.dfm", (std::uintmax_t{256} << 20) + 1);
+       },
+       "large.dfm --no-companion", 1, "",
+       "lumivex-convert: Cannot read file large.dfm: larger than 256 MB, the most a form file may "
+       "hold\n"},
+      {"its text form, mapped",
+       [&] {
+         Put("large.dfm", "object F: TF\nend\n");
+         fs::resize_file(dir_ / "large.dfm", (std::uintmax_t{256} << 20) + 1);
+       },
+       "--text large.dfm", 1, "",
+       "lumivex-convert: Cannot read file large.dfm: larger than 256 MB, the most a form file may "
+       "hold\n"},
+      {"blanks past the first block of a mapped file",
+       [&] { Put("blank.dfm", std::string(200000, ' ') + "object F: TF\nend\n"); },
+       "--text blank.dfm", 0, "object F: TF\r\nend\r\n", ""},
       {"a form on a pipe",
        fifo,
        "f.dfm --companion plain.pas",
