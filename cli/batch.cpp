@@ -135,6 +135,7 @@ int RunBatch(const Flags& flags) {
     std::erase_if(forms_only,
                   [](const RunInput& input) { return input.role == "the settings file"; });
     RefuseOutputOverInput(flags.save_settings, forms_only);
+    for (const FormJob& job : jobs) RefuseOutputTwice(job.output, flags.save_settings);
   }
   {
     std::error_code error;

@@ -82,9 +82,10 @@ class CommandLineHost : public ConversionHost {
 };
 
 // The form file as text, written only once all of it is known good. The file is
-// mapped, not copied, and the text is made in pieces as they are written.
+// mapped, not copied (read within the bounds of a form file where it cannot
+// be), and the text is made in pieces as they are written.
 void WriteTextForm(const FormJob& job) {
-  const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::Open(job.form);
+  const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::Open(job.form, FormFileBounds(job.form));
   if (!file) throw EFormFileError("Cannot open file " + job.form);
   const auto refuse_changed = [&] {
     if (file->Changed()) throw EFormFileError("Cannot read file " + job.form + ": it changed");
@@ -105,6 +106,12 @@ void WriteTextForm(const FormJob& job) {
 
 }  // namespace
 
+SettingsRemarks WarnOfSettings(const std::string& path) {
+  return [path](const SettingsRemark& remark) {
+    std::cerr << path << ":" << remark.line << ": warning: " << remark.message << '\n';
+  };
+}
+
 Settings SettingsInForce(const Flags& flags) {
   Settings settings;
   settings.options = ConversionOptions::Defaults();
@@ -114,7 +121,8 @@ Settings SettingsInForce(const Flags& flags) {
     if (!std::filesystem::exists(flags.settings, ec)) {
       throw Exception("Cannot open file " + flags.settings);
     }
-    if (!ReadCheckedSettings(flags.settings, settings.options, settings.lists)) {
+    if (!ReadCheckedSettings(flags.settings, settings.options, settings.lists,
+                             WarnOfSettings(flags.settings))) {
       throw Exception(flags.settings + " is not a settings file");
     }
   }
@@ -126,7 +134,7 @@ Settings SettingsInForce(const Flags& flags) {
           "share/lumivex folder");
     }
     ConversionOptions unused;
-    ReadSettings(path, unused, settings.lists);
+    ReadSettings(path, unused, settings.lists, WarnOfSettings(path));
   }
   ConversionOptions& options = settings.options;
   // Without a settings file, classes in no list are decided from the form;

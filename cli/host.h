@@ -12,6 +12,7 @@
 #include "engine/conversion_host.h"
 #include "engine/conversion_options.h"
 #include "shell/default_lists.h"
+#include "shell/settings.h"
 
 namespace lumivex {
 
@@ -21,8 +22,12 @@ struct Settings {
   ClassLists lists;
 };
 
+// Prints the remarks on the settings file `path` on standard error as warnings
+// with their lines ("s.dat:12: warning: ...").
+SettingsRemarks WarnOfSettings(const std::string& path);
+
 // Reads the settings named by the flags (or the defaults) and applies the
-// option flags given on top.
+// option flags given on top; remarks on the file are printed.
 Settings SettingsInForce(const Flags& flags);
 
 // The remarks and failures of one form, each line beginning with the form's

@@ -10,6 +10,7 @@
 #include "cli/host.h"
 #include "cli/output.h"
 #include "engine/companion_file.h"
+#include "platform/atomic_file.h"
 #include "platform/large_pages.h"
 #include "platform/process.h"
 #include "shell/settings.h"
@@ -21,7 +22,13 @@ namespace {
 constexpr int kWarningsCounted = 10;
 
 int ShowSettings(const std::string& path) {
-  const std::vector<std::string> lines = ReadSettingsLines(path);
+  std::vector<SettingsRemark> remarks;
+  const std::vector<std::string> lines = ReadSettingsLines(
+      path, [&remarks](const SettingsRemark& remark) { remarks.push_back(remark); });
+  // As --settings: what is no settings file from its first lines on is only that.
+  if (BeginsSettingsText(lines)) {
+    for (const SettingsRemark& remark : remarks) WarnOfSettings(path)(remark);
+  }
   if (!IsSettingsText(lines)) throw Exception(path + " is not a settings file");
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
@@ -45,6 +52,7 @@ int RunSingle(const Flags& flags) {
   RefuseOutputOverInput(flags.save_settings, inputs);
   if (!flags.settings.empty()) inputs.push_back({flags.settings, "the settings file"});
   RefuseOutputOverInput(job.output, inputs);
+  RefuseOutputTwice(job.output, flags.save_settings);
 
   const Settings settings = SettingsInForce(flags);
   FormMessages messages(job.form, &std::cerr);
@@ -77,6 +85,7 @@ int Run(const Flags& flags) {
 int main(int argc, char** argv) {
   lumivex::SetLargeBlockAdvice(lumivex::AdviseHugePages);
   lumivex::SetUpCommandLineProcess();
+  lumivex::RemoveTemporaryFilesOnSignals();
   lumivex::Flags flags;
   if (const auto status = lumivex::ParseFlags(argc, argv, flags)) return *status;
   try {

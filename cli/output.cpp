@@ -1,5 +1,6 @@
 #include "cli/output.h"
 
+#include <cerrno>
 #include <iostream>
 
 #include "cli/host.h"
@@ -43,11 +44,22 @@ void WriteOutput(const std::string& path, std::string_view bytes) {
 
 void WriteOutput(const std::string& path, const std::function<void(const ByteSink&)>& produce) {
   if (path.empty() || path == "-") {
-    produce([](std::string_view piece) {
+    int failure = 0;  // the errno of the write that failed
+    const auto note_failure = [&failure] {
+      if (!std::cout && failure == 0) failure = errno != 0 ? errno : EIO;
+    };
+    errno = 0;
+    produce([&](std::string_view piece) {
+      if (!std::cout) return;
       std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+      note_failure();
     });
     std::cout << std::flush;
-    if (!std::cout) throw Exception("Cannot write to standard output");
+    note_failure();
+    if (failure == EFBIG) {
+      throw Exception("Cannot write to standard output: the file size limit was reached");
+    }
+    if (failure != 0) throw Exception("Cannot write to standard output");
   } else {
     WriteFileAtomically(path, produce);
   }
@@ -61,6 +73,13 @@ void RefuseOutputOverInput(const std::string& output, const std::vector<RunInput
     if (IdentityOf(input.path) == target) {
       throw Exception("the output " + output + " is " + input.role);
     }
+  }
+}
+
+void RefuseOutputTwice(const std::string& output, const std::string& settings) {
+  if (output.empty() || output == "-" || settings.empty()) return;
+  if (WriteTheSameFile(output, settings)) {
+    throw Exception("the output " + output + " is the file --save-settings writes");
   }
 }
 

@@ -42,4 +42,9 @@ struct RunInput {
 // link, one of `inputs`. Nothing is read or written before this check.
 void RefuseOutputOverInput(const std::string& output, const std::vector<RunInput>& inputs);
 
+// Raises "the output PATH is the file --save-settings writes" when `output`
+// and `settings` (empty: none) would write the same file, by any path or link,
+// whether it is there yet or not.
+void RefuseOutputTwice(const std::string& output, const std::string& settings);
+
 }  // namespace lumivex

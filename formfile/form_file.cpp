@@ -1,11 +1,10 @@
 #include "formfile/form_file.h"
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
-#include "base/large_blocks.h"
 #include "formfile/form_stream.h"
 #include "formfile/form_syntax.h"
 #include "formfile/form_text_reader.h"
@@ -55,38 +54,66 @@ Lines FormTextFromBytes(std::string_view bytes) {
   return FormTextLinesFromBytes(bytes).ToVector();
 }
 
+void ThrowFormFileTooLarge(const std::string& file_name) {
+  throw EFormFileError("Cannot read file " + file_name + ": larger than " +
+                       std::to_string(kMaxFormFileBytes >> 20) +
+                       " MB, the most a form file may hold");
+}
+
+bool CheckFormFileHeader(std::string_view first, std::optional<std::uint64_t> file_size) {
+  const bool whole = file_size && first.size() >= *file_size;
+  if (first.starts_with('\xFF')) {
+    const std::optional<ResourceHeader> header = ReadResourceHeader(first, whole);
+    if (!header) return false;
+    if (file_size) {
+      CheckResourceSize(*header, *file_size);
+    } else if (header->stream_size > kMaxFormFileBytes - header->length) {
+      ThrowInvalidStreamAt(header->length - 4, "the resource size " +
+                                                   std::to_string(header->stream_size) +
+                                                   " is more than a form file may hold");
+    }
+    return true;
+  }
+  if (first.starts_with("TPF0")) return true;
+  if (!whole && std::string_view("TPF0").starts_with(first)) return false;
+  const std::optional<bool> text = BeginsTextForm(first, whole);
+  if (!text) return false;
+  if (!*text) ThrowInvalidStreamAt(0, "neither a binary form nor a text form");
+  return true;
+}
+
+ReadBounds FormFileBounds(const std::string& file_name) {
+  ReadBounds bounds;
+  bounds.max_bytes = kMaxFormFileBytes;
+  bounds.too_long = [file_name] { ThrowFormFileTooLarge(file_name); };
+  bounds.header = CheckFormFileHeader;
+  return bounds;
+}
+
 namespace {
 
 // The file's bytes, read into a block of its size (not filled first, and not
-// grown and copied while it fills).
-struct FileBytes {
-  std::unique_ptr<char[]> data;
-  size_t size = 0;
-  std::string_view View() const { return {data.get(), size}; }
-};
-
-FileBytes ReadFormFileBytes(const std::string& file_name) {
+// grown and copied while it fills) when it is a regular file.
+ByteBlock ReadFormFileBytes(const std::string& file_name) {
   const auto cannot_open = [&] { return EFormFileError("Cannot open file " + file_name); };
   std::error_code error;
-  if (std::filesystem::is_directory(file_name, error)) throw cannot_open();
+  const std::filesystem::file_status status = std::filesystem::status(file_name, error);
+  if (std::filesystem::is_directory(status)) throw cannot_open();
   std::ifstream file(file_name, std::ios::binary);
   if (!file) throw cannot_open();
-  size_t capacity = static_cast<size_t>(std::filesystem::file_size(file_name, error));
-  if (error) capacity = 0;
-  capacity += 1;  // a file that grew since its size was taken shows at once
-  FileBytes bytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
-  AdviseLargeBlock(bytes.data.get(), capacity);
-  for (;;) {
-    file.read(bytes.data.get() + bytes.size, static_cast<std::streamsize>(capacity - bytes.size));
-    bytes.size += static_cast<size_t>(file.gcount());
-    if (!file) break;
-    capacity *= 2;
-    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
-    std::memcpy(larger.get(), bytes.data.get(), bytes.size);
-    bytes.data = std::move(larger);
+  std::optional<std::uint64_t> size;
+  if (std::filesystem::is_regular_file(status)) {
+    size = std::filesystem::file_size(file_name, error);
+    if (error) size.reset();
   }
-  if (file.bad()) throw cannot_open();
-  return bytes;
+  const auto read = [&file](char* to, std::size_t count) -> std::ptrdiff_t {
+    file.read(to, static_cast<std::streamsize>(count));
+    if (file.bad()) return -1;
+    return static_cast<std::ptrdiff_t>(file.gcount());
+  };
+  std::optional<ByteBlock> bytes = ReadWithin(read, size, FormFileBounds(file_name));
+  if (!bytes) throw cannot_open();
+  return std::move(*bytes);
 }
 
 }  // namespace

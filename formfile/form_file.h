@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/bounded_read.h"
 #include "base/exception.h"
 #include "base/text_lines.h"
 
@@ -37,8 +38,29 @@ class EFormFileError : public Exception {
   int line_ = 0;
 };
 
-// Reads `file_name` (opened for reading only) and replaces `lines` with its
-// text form. On failure raises EFormFileError and leaves `lines` untouched.
+// The most bytes a form file may hold: more than the largest form converted
+// (144 MB of text), less than a pipe or a device that never ends would fill.
+inline constexpr std::uint64_t kMaxFormFileBytes = std::uint64_t{256} << 20;
+
+// Raises EFormFileError("Cannot read file NAME: larger than 256 MB, the most
+// a form file may hold").
+[[noreturn]] void ThrowFormFileTooLarge(const std::string& file_name);
+
+// Whether the first bytes of a file are enough to read it on as a form file:
+// true once they begin a binary form resource, a bare "TPF0" stream or a text
+// form, false while more are needed to tell. `file_size` is the whole file's
+// size where it is known (a regular file), which a resource header must
+// agree with. Raises "Invalid stream format" for a file that no bytes to come
+// can make a form file, as FormTextFromBytes would.
+bool CheckFormFileHeader(std::string_view first, std::optional<std::uint64_t> file_size);
+
+// How a form file is read: at most kMaxFormFileBytes, its header checked
+// before the rest is read.
+ReadBounds FormFileBounds(const std::string& file_name);
+
+// Reads `file_name` (opened for reading only; a pipe or a device too, within
+// FormFileBounds) and replaces `lines` with its text form. On failure raises
+// EFormFileError and leaves `lines` untouched.
 void LoadFormFile(const std::string& file_name, Lines& lines);
 // The same into one buffer (what the converter uses: one copy of the text).
 void LoadFormFile(const std::string& file_name, TextLines& lines);

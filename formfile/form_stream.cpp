@@ -340,33 +340,58 @@ class StreamReader {
 
 }  // namespace
 
-std::string_view FormResourceStream(std::string_view file) {
+std::optional<ResourceHeader> ReadResourceHeader(std::string_view first, bool whole) {
   size_t pos = 0;
+  bool short_of_bytes = false;
   auto take = [&](size_t count) {
-    if (count > file.size() - pos) ThrowInvalidStreamAt(pos, "the resource header is cut short");
-    const std::string_view bytes = file.substr(pos, count);
+    if (count > first.size() - pos) {
+      if (!whole) {
+        short_of_bytes = true;
+        return std::string_view();
+      }
+      ThrowInvalidStreamAt(pos, "the resource header is cut short");
+    }
+    const std::string_view bytes = first.substr(pos, count);
     pos += count;
     return bytes;
   };
   // The type is an ordinal (0xFF and a word) and must be RT_RCDATA.
-  if (take(1) != "\xFF" || LoadLittleEndian(take(2)) != 10) {
+  const std::string_view marker = take(1), type = take(2);
+  if (short_of_bytes) return std::nullopt;
+  if (marker != "\xFF" || LoadLittleEndian(type) != 10) {
     ThrowInvalidStreamAt(0, "the resource is not of type 10 (RCDATA)");
   }
-  if (take(1) == "\xFF") {
+  const std::string_view name = take(1);
+  if (short_of_bytes) return std::nullopt;
+  if (name == "\xFF") {
     take(2);  // the name as an ordinal
   } else {
-    const size_t end = file.find('\0', pos - 1);
-    if (end == std::string_view::npos)
+    const size_t end = first.find('\0', pos - 1);
+    if (end == std::string_view::npos) {
+      if (!whole) return std::nullopt;
       ThrowInvalidStreamAt(pos - 1, "the resource name has no end");
+    }
     pos = end + 1;
   }
   take(2);  // memory flags
-  const uint64_t size = LoadLittleEndian(take(4));
-  if (size != file.size() - pos) {
-    ThrowInvalidStreamAt(pos - 4, "the resource size " + std::to_string(size) + " is not the " +
-                                      std::to_string(file.size() - pos) + " bytes that follow");
+  const std::string_view size = take(4);
+  if (short_of_bytes) return std::nullopt;
+  return ResourceHeader{pos, LoadLittleEndian(size)};
+}
+
+void CheckResourceSize(const ResourceHeader& header, std::uint64_t file_size) {
+  const std::uint64_t follow = file_size - header.length;
+  if (header.stream_size != follow) {
+    ThrowInvalidStreamAt(header.length - 4,
+                         "the resource size " + std::to_string(header.stream_size) +
+                             " is not the " + std::to_string(follow) + " bytes that follow");
   }
-  return file.substr(pos);
+}
+
+std::string_view FormResourceStream(std::string_view file) {
+  const ResourceHeader header = *ReadResourceHeader(file, true);
+  CheckResourceSize(header, file.size());
+  return file.substr(header.length);
 }
 
 void ReadFormStream(std::string_view stream, FormTextWriter& out, uint64_t file_offset) {

@@ -392,6 +392,29 @@ class TextReader {
 
 }  // namespace
 
+std::optional<bool> BeginsTextForm(std::string_view first, bool whole) {
+  if (!whole && first.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(first)) {
+    return std::nullopt;
+  }
+  const std::string_view text = WithoutByteOrderMark(first);
+  size_t pos = 0;
+  while (pos < text.size() && IsSpace(text[pos])) ++pos;
+  size_t end = pos;
+  while (end < text.size() && IsIdentifierChar(text[end])) ++end;
+  if (end == text.size() && !whole) {
+    // The word may go on: more is needed while it may still be a keyword
+    // (whole, it waits for the blank after it).
+    const std::string_view word = text.substr(pos);
+    for (const std::string_view keyword : {"object", "inherited", "inline"}) {
+      if (word.size() <= keyword.size() && EqualsNoCase(word, keyword.substr(0, word.size()))) {
+        return std::nullopt;
+      }
+    }
+    return false;
+  }
+  return IsTextForm(first);
+}
+
 bool IsTextForm(std::string_view file) {
   file = WithoutByteOrderMark(file);
   size_t pos = 0;

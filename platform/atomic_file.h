@@ -22,7 +22,8 @@ class EFileError : public Exception {
 // target keeps its permission bits; one the user may not write (checked with
 // the user's own rights) is refused. On any failure the file at `path` stays
 // as it was, no temporary file remains, and EFileError("Cannot create file " +
-// path) is raised.
+// path) is raised; when the file size limit was reached, "Cannot create file
+// " + path + ": the file size limit was reached".
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // The same for bytes made in pieces: `produce` hands them to its sink in
@@ -31,5 +32,13 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes);
 using ByteSink = std::function<void(std::string_view)>;
 void WriteFileAtomically(const std::string& path,
                          const std::function<void(const ByteSink&)>& produce);
+
+// Makes SIGHUP, SIGINT, SIGPIPE and SIGTERM remove the temporary files being
+// written before they end the process as they would have (the files they
+// were to replace stay as they were), and makes a write past the file size
+// limit (RLIMIT_FSIZE) fail with "Cannot create file PATH: the file size limit
+// was reached" instead of SIGXFSZ ending the process. A signal ignored when
+// this is called stays ignored. Nothing on Windows. Call once, early in main.
+void RemoveTemporaryFilesOnSignals();
 
 }  // namespace lumivex

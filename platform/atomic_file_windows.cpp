@@ -86,6 +86,9 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   }
 }
 
+// Windows ends a program without signals to handle.
+void RemoveTemporaryFilesOnSignals() {}
+
 void WriteFileAtomically(const std::string& path,
                          const std::function<void(const ByteSink&)>& produce) {
   // Here the pieces are gathered first, then written as one.

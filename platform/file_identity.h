@@ -18,4 +18,10 @@ struct FileIdentity {
 // nullopt when nothing is there.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
+// Whether writing to `a` and writing to `b` would write the same file: the
+// same identity when both are there; when neither is, the same path once
+// symbolic links are followed and the names made absolute (letter case
+// ignored on Windows).
+bool WriteTheSameFile(const std::string& a, const std::string& b);
+
 }  // namespace lumivex

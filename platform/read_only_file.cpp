@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 
 namespace lumivex {
 namespace {
@@ -114,66 +116,67 @@ class MappedFile : public ReadOnlyFile {
 // Read whole: what is read is a copy, which nothing changes.
 class ReadFile : public ReadOnlyFile {
  public:
-  ReadFile(std::unique_ptr<char[]> data, std::size_t size) : data_(std::move(data)), size_(size) {}
-  std::string_view Bytes() const override { return {data_.get(), size_}; }
+  explicit ReadFile(ByteBlock bytes) : bytes_(std::move(bytes)) {}
+  std::string_view Bytes() const override { return bytes_.View(); }
   bool Changed() const override { return false; }
 
  private:
-  std::unique_ptr<char[]> data_;
-  std::size_t size_;
+  ByteBlock bytes_;
 };
 
-// Into a block that is not filled first; one that grew since its size was
-// taken shows at once.
-std::unique_ptr<ReadOnlyFile> ReadWhole(int fd, std::size_t size_hint) {
-  std::size_t capacity = size_hint + (std::size_t{64} << 10);
-  auto data = std::make_unique_for_overwrite<char[]>(capacity);
-  std::size_t size = 0;
-  for (;;) {
-    if (size == capacity) {
-      auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity);
-      std::memcpy(larger.get(), data.get(), size);
-      data = std::move(larger);
-      capacity *= 2;
-    }
-    const ssize_t got = ::read(fd, data.get() + size, capacity - size);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return nullptr;
-    }
-    size += static_cast<std::size_t>(got);
+// Closes the descriptor however Open ends.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
   }
-  return std::make_unique<ReadFile>(std::move(data), size);
-}
+};
 
 }  // namespace
 
-std::unique_ptr<ReadOnlyFile> ReadOnlyFile::Open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+std::unique_ptr<ReadOnlyFile> ReadOnlyFile::Open(const std::string& path,
+                                                 const ReadBounds& bounds) {
+  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return nullptr;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
+  if (::fstat(file.fd, &info) != 0 || S_ISDIR(info.st_mode)) return nullptr;
   // Files the system reports as empty may still have bytes (those of /proc):
-  // only files with bytes are mapped.
+  // only files with bytes are mapped, once their first bytes are checked.
   if (S_ISREG(info.st_mode) && info.st_size > 0) {
     const auto size = static_cast<std::size_t>(info.st_size);
-    void* const data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (!CheckSizeWithin(size, bounds)) return nullptr;
+    bool header_known = !bounds.header;
+    if (!header_known) {
+      char first[kHeaderBlock];
+      const ssize_t got = ::pread(file.fd, first, std::min(size, kHeaderBlock), 0);
+      if (got < 0) return nullptr;
+      header_known = bounds.header(std::string_view(first, static_cast<std::size_t>(got)),
+                                   std::uint64_t{size});
+    }
+    void* const data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.fd, 0);
     if (data != MAP_FAILED) {
       const int slot = Guard(static_cast<char*>(data), size);
       if (slot >= 0) {
-        return std::make_unique<MappedFile>(fd, info, static_cast<char*>(data), size, slot);
+        auto mapped =
+            std::make_unique<MappedFile>(file.fd, info, static_cast<char*>(data), size, slot);
+        file.fd = -1;
+        if (!header_known) bounds.header(mapped->Bytes(), std::uint64_t{size});
+        return mapped;
       }
       ::munmap(data, size);
     }
   }
-  std::unique_ptr<ReadOnlyFile> file =
-      ReadWhole(fd, S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0);
-  ::close(fd);
-  return file;
+  const auto read = [&file](char* to, std::size_t count) -> std::ptrdiff_t {
+    for (;;) {
+      const ssize_t got = ::read(file.fd, to, count);
+      if (got >= 0 || errno != EINTR) return got;
+    }
+  };
+  std::optional<ByteBlock> bytes = ReadWithin(
+      read, S_ISREG(info.st_mode) ? std::optional<std::uint64_t>(info.st_size) : std::nullopt,
+      bounds);
+  if (!bytes) return nullptr;
+  return std::make_unique<ReadFile>(std::move(*bytes));
 }
 
 }  // namespace lumivex

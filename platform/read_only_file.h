@@ -2,18 +2,22 @@
 // A file's bytes for reading only. A regular file is mapped into memory: its
 // pages are the system's cache of the file, neither copied nor filled afresh.
 // Anything else (a pipe, a device, a file the system will not map) is read
-// into memory.
+// into memory. Either way within bounds: no more than their limit of bytes
+// is read, and the first bytes are checked before the rest.
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "base/bounded_read.h"
+
 namespace lumivex {
 
 class ReadOnlyFile {
  public:
-  // nullptr when `path` cannot be opened or read, or is a folder.
-  static std::unique_ptr<ReadOnlyFile> Open(const std::string& path);
+  // nullptr when `path` cannot be opened or read, or is a folder. Raises what
+  // `bounds` raise.
+  static std::unique_ptr<ReadOnlyFile> Open(const std::string& path, const ReadBounds& bounds = {});
 
   virtual ~ReadOnlyFile() = default;
   virtual std::string_view Bytes() const = 0;

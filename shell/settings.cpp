@@ -102,6 +102,12 @@ const char* GroupLine(ValueChoice choice) {
   return "f";
 }
 
+// Whether `line` holds a letter written for option line `index`.
+bool IsOptionLine(std::size_t index, std::string_view line) {
+  const std::string_view letters = index == 1 || index == 2 ? "anpf" : "tf";
+  return line.size() == 1 && letters.find(line[0]) != std::string_view::npos;
+}
+
 // Only the first character counts; anything else selects item 0.
 ValueChoice GroupChoice(const std::string& line) {
   if (line.starts_with('n')) return ValueChoice::NeverAdd;
@@ -118,10 +124,7 @@ class LineSplitter {
   // False once the text has ended (at a NUL or Ctrl-Z).
   bool Add(std::string_view piece) {
     for (const char c : piece) {
-      if (c == '\0' || c == '\x1a') {
-        ended_ = true;
-        return false;
-      }
+      if (c == '\0' || c == '\x1a') return false;
       if (c == '\n' && after_cr_) {
         after_cr_ = false;  // the LF of a CR LF
       } else if (c == '\r' || c == '\n') {
@@ -135,27 +138,36 @@ class LineSplitter {
     }
     return true;
   }
-  void Finish() {
-    if (in_line_) EndLine();
+  // Ends the text. A last line without a line end is handed over when
+  // `keep_unended`, or else dropped; true when there was one.
+  bool Finish(bool keep_unended) {
+    if (!in_line_) return false;
+    if (keep_unended) EndLine();
+    return true;
   }
+  int Lines() const { return lines_; }
 
  private:
   void EndLine() {
     line_(current_);
     current_.clear();
     in_line_ = false;
+    ++lines_;
   }
 
   const std::function<void(std::string_view)>& line_;
   std::string current_;
   bool in_line_ = false;  // characters seen since the last line end
   bool after_cr_ = false;
-  bool ended_ = false;
+  int lines_ = 0;
 };
 
 // Hands the unscrambled lines of the file at `path` to `line`, reading it in
-// blocks; false when there is no regular file that can be read.
-bool ForEachFileLine(const std::string& path, const std::function<void(std::string_view)>& line) {
+// blocks; false when there is no regular file that can be read. The writer
+// ends every line: a last line without a line end is what was left of a file
+// cut short, and is dropped with a remark.
+bool ForEachFileLine(const std::string& path, const std::function<void(std::string_view)>& line,
+                     const SettingsRemarks& remarks) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
@@ -173,7 +185,9 @@ bool ForEachFileLine(const std::string& path, const std::function<void(std::stri
     if (!splitter.Add(std::string_view(block.data(), got))) break;
   }
   if (in.bad()) return false;
-  splitter.Finish();
+  if (splitter.Finish(false) && remarks) {
+    remarks({splitter.Lines() + 1, std::string(kCutLineRemark)});
+  }
   return true;
 }
 
@@ -203,17 +217,17 @@ class SettingsApplier {
     }
   }
 
-  // What IsSettingsText says of the lines so far: six option lines of one
-  // letter each, then the three markers in order.
-  bool IsSettingsText() const {
-    if (count_ < kOptionLines || list_ != 2) return false;
+  // What BeginsSettingsText says of the lines so far.
+  bool HasOptionLines() const {
+    if (count_ < kOptionLines) return false;
     for (std::size_t i = 0; i < kOptionLines; ++i) {
-      const std::string_view letters = i == 1 || i == 2 ? "anpf" : "tf";
-      const std::string& line = option_lines_[i];
-      if (line.size() != 1 || letters.find(line[0]) == std::string_view::npos) return false;
+      if (!IsOptionLine(i, option_lines_[i])) return false;
     }
     return true;
   }
+  // What IsSettingsText says of the lines so far: six option lines of one
+  // letter each, then the three markers in order.
+  bool IsSettingsText() const { return HasOptionLines() && list_ == 2; }
 
   void Finish() {
     if (count_ < kOptionLines) lists_.Clear();
@@ -247,7 +261,7 @@ std::vector<std::string> SplitSettingsLines(std::string_view text) {
   };
   LineSplitter splitter(line);
   splitter.Add(text);
-  splitter.Finish();
+  splitter.Finish(true);
   return lines;
 }
 
@@ -278,13 +292,16 @@ void ApplySettingsLines(const std::vector<std::string>& lines, ConversionOptions
   applier.Finish();
 }
 
-bool IsSettingsText(const std::vector<std::string>& lines) {
-  if (lines.size() < 6 + ClassLists::kCount) return false;
+bool BeginsSettingsText(const std::vector<std::string>& lines) {
+  if (lines.size() < 6) return false;
   for (std::size_t i = 0; i < 6; ++i) {
-    const bool group = i == 1 || i == 2;
-    const std::string_view letters = group ? "anpf" : "tf";
-    if (lines[i].size() != 1 || letters.find(lines[i][0]) == std::string_view::npos) return false;
+    if (!IsOptionLine(i, lines[i])) return false;
   }
+  return true;
+}
+
+bool IsSettingsText(const std::vector<std::string>& lines) {
+  if (lines.size() < 6 + ClassLists::kCount || !BeginsSettingsText(lines)) return false;
   const std::string_view markers[] = {kComponentsMarker, kControlsMarker, kWinControlsMarker};
   std::size_t cursor = 6;
   for (const std::string_view marker : markers) {
@@ -295,7 +312,8 @@ bool IsSettingsText(const std::vector<std::string>& lines) {
   return true;
 }
 
-void ReadSettings(const std::string& path, ConversionOptions& options, ClassLists& lists) {
+void ReadSettings(const std::string& path, ConversionOptions& options, ClassLists& lists,
+                  const SettingsRemarks& remarks) {
   options.ApplyDefaults();
   lists.Clear();
   std::error_code ec;
@@ -304,7 +322,8 @@ void ReadSettings(const std::string& path, ConversionOptions& options, ClassList
     return;
   }
   SettingsApplier applier(options, lists);
-  if (!ForEachFileLine(path, [&applier](std::string_view line) { applier.Line(line); })) {
+  if (!ForEachFileLine(
+          path, [&applier](std::string_view line) { applier.Line(line); }, remarks)) {
     options.ApplyDefaults();
     lists.Clear();
     throw ESettingsError("Cannot open file " + path);
@@ -312,12 +331,20 @@ void ReadSettings(const std::string& path, ConversionOptions& options, ClassList
   applier.Finish();
 }
 
-bool ReadCheckedSettings(const std::string& path, ConversionOptions& options, ClassLists& lists) {
+bool ReadCheckedSettings(const std::string& path, ConversionOptions& options, ClassLists& lists,
+                         const SettingsRemarks& remarks) {
   SettingsApplier applier(options, lists);
-  if (!ForEachFileLine(path, [&applier](std::string_view line) { applier.Line(line); })) {
+  std::vector<SettingsRemark> held;
+  if (!ForEachFileLine(
+          path, [&applier](std::string_view line) { applier.Line(line); },
+          [&held](const SettingsRemark& remark) { held.push_back(remark); })) {
     options.ApplyDefaults();
     lists.Clear();
     throw ESettingsError("Cannot open file " + path);
+  }
+  // What is no settings file from its first lines on is only that.
+  if (remarks && applier.HasOptionLines()) {
+    for (const SettingsRemark& remark : held) remarks(remark);
   }
   if (!applier.IsSettingsText()) {
     options.ApplyDefaults();
@@ -328,9 +355,11 @@ bool ReadCheckedSettings(const std::string& path, ConversionOptions& options, Cl
   return true;
 }
 
-std::vector<std::string> ReadSettingsLines(const std::string& path) {
+std::vector<std::string> ReadSettingsLines(const std::string& path,
+                                           const SettingsRemarks& remarks) {
   std::vector<std::string> lines;
-  if (!ForEachFileLine(path, [&lines](std::string_view line) { lines.emplace_back(line); })) {
+  if (!ForEachFileLine(
+          path, [&lines](std::string_view line) { lines.emplace_back(line); }, remarks)) {
     throw ESettingsError("Cannot open file " + path);
   }
   return lines;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "base/version.h"
+#include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 #include "wizard/dialogs.h"
 #include "wizard/help.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv) {
   using namespace lumivex::wizard;
+  lumivex::RemoveTemporaryFilesOnSignals();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Lumivex");
   QApplication::setApplicationVersion(lumivex::kVersion);

@@ -174,7 +174,7 @@ void TfmMain::FormCreate() {
   source_file_name_.clear();
   parse_pending_ = true;
   ShowPage(kWelcome);
-  ReadSettingsInto(options_, lists_, SettingsFilePathFor(app_dir_));
+  ReadSettingsInto(options_, lists_, dialogs_, SettingsFilePathFor(app_dir_));
 }
 
 void TfmMain::FormDestroy() {

@@ -143,18 +143,29 @@ std::vector<std::string> RunConversion(const ConversionInput& input, RunWindow& 
   return unit;
 }
 
-void ReadSettingsInto(OptionsView& options, ClassListsView& lists, const std::string& path) {
+void ReadSettingsInto(OptionsView& options, ClassListsView& lists, Dialogs& dialogs,
+                      const std::string& path) {
   ConversionOptions read_options;
   ClassLists read_lists;
-  try {
-    ReadSettings(path, read_options, read_lists);
-  } catch (const std::exception&) {
+  std::vector<SettingsRemark> remarks;
+  // Each remark a warning, after the settings are shown and before an error.
+  const auto show = [&] {
     options.Show(read_options);
     lists.Show(read_lists);
+    for (const SettingsRemark& remark : remarks) {
+      dialogs.Message(
+          MessageKind::Warning,
+          MessageText(path + ", line " + std::to_string(remark.line) + ": " + remark.message), kOk);
+    }
+  };
+  try {
+    ReadSettings(path, read_options, read_lists,
+                 [&remarks](const SettingsRemark& remark) { remarks.push_back(remark); });
+  } catch (const std::exception&) {
+    show();
     throw;
   }
-  options.Show(read_options);
-  lists.Show(read_lists);
+  show();
 }
 
 void WriteSettingsFrom(const OptionsView& options, const ClassListsView& lists,

@@ -35,8 +35,10 @@ struct RunWindow {
 std::vector<std::string> RunConversion(const ConversionInput& input, RunWindow& window);
 
 // Reads the settings file at `path` into the views (the defaults when there is none). On a damaged
-// file what could be read is shown before the error is raised.
-void ReadSettingsInto(OptionsView& options, ClassListsView& lists, const std::string& path);
+// file what could be read is shown before the error is raised; remarks about the file (a last line
+// cut short) are warnings through `dialogs`.
+void ReadSettingsInto(OptionsView& options, ClassListsView& lists, Dialogs& dialogs,
+                      const std::string& path);
 // Writes what the views show to the settings file at `path`.
 void WriteSettingsFrom(const OptionsView& options, const ClassListsView& lists,
                        const std::string& path);

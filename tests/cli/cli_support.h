@@ -53,11 +53,13 @@ class CliFolder : public ::testing::Test {
   }
 
   // Runs the converter in the folder with `args` (shell words) and no
-  // terminal on standard input.
-  Result Run(const std::string& args) const {
+  // terminal on standard input; `before` is shell text put before the
+  // converter's name ("ulimit -f 4; ", "timeout 60 ").
+  Result Run(const std::string& args, const std::string& before = "") const {
     const fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
-    const std::string command = "cd '" + dir_.string() + "' && '" + Converter() + "' " + args +
-                                " </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = "cd '" + dir_.string() + "' && " + before + "'" + Converter() +
+                                "' " + args + " </dev/null >'" + out.string() + "' 2>'" +
+                                err.string() + "'";
     const int status = std::system(command.c_str());
     Result result{WEXITSTATUS(status), ReadFile(out), ReadFile(err)};
     fs::remove(out);

@@ -3,8 +3,10 @@
 // their places, settings files checked. Each case runs in a folder of its own
 // holding plain.dfm and its companion unit plain.pas.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -37,6 +39,7 @@ struct Case {
   std::string out;
   std::string err;
   std::vector<FileAfter> after = {};
+  std::string before = {};  // shell text before the converter's name
 };
 
 class CliFiles : public CliFolder {
@@ -59,12 +62,12 @@ class CliFiles : public CliFolder {
   }
 
   void RunCase(const Case& c) {
-    SCOPED_TRACE(c.name + ": lumivex-convert " + c.args);
+    SCOPED_TRACE(c.name + ": " + c.before + "lumivex-convert " + c.args);
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
     Put("plain.dfm", Fixture("plain.dfm"));
     Put("plain.pas", Fixture("plain.pas"));
     if (c.setup) c.setup();
-    const Result r = Run(c.args);
+    const Result r = Run(c.args, c.before);
     EXPECT_EQ(r.code, c.code);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
@@ -139,6 +142,199 @@ TEST_F(CliFiles, InputsAreNeverWritten) {
        "",
        "",
        {{"s.dat", settings, kReadWrite}, {"Main.pas", Unit("unit Main;")}}},
+  };
+  for (const Case& c : cases) RunCase(c);
+}
+
+TEST_F(CliFiles, NoFileIsWrittenTwice) {
+  const std::string refused =
+      "lumivex-convert: the output Main.pas is the file --save-settings writes\n";
+  const std::vector<Case> cases = {
+      {"by the same name",
+       nullptr,
+       "plain.dfm -o Main.pas --save-settings Main.pas",
+       1,
+       "",
+       refused,
+       {{"Main.pas", ""}}},
+      {"by another spelling",
+       nullptr,
+       "plain.dfm -o Main.pas --save-settings ./Main.pas",
+       1,
+       "",
+       refused,
+       {{"Main.pas", ""}}},
+      {"through a folder and back",
+       [&] { fs::create_directory(dir_ / "sub"); },
+       "plain.dfm -o Main.pas --save-settings sub/../Main.pas",
+       1,
+       "",
+       refused,
+       {{"Main.pas", ""}}},
+      {"a file that is there",
+       [&] { Put("Main.pas", "old"); },
+       "plain.dfm -o Main.pas --save-settings ./Main.pas",
+       1,
+       "",
+       refused,
+       {{"Main.pas", "old"}}},
+      {"through a hard link",
+       [&] {
+         Put("Main.pas", "old");
+         fs::create_hard_link(dir_ / "Main.pas", dir_ / "hard.dat");
+       },
+       "plain.dfm -o Main.pas --save-settings hard.dat",
+       1,
+       "",
+       refused,
+       {{"Main.pas", "old"}, {"hard.dat", "old"}}},
+      {"through a symbolic link to a file not there yet",
+       [&] { Link("Main.pas", "New.pas"); },
+       "plain.dfm -o Main.pas --save-settings New.pas",
+       1,
+       "",
+       refused,
+       {{"New.pas", ""}}},
+      {"the text form",
+       nullptr,
+       "--text plain.dfm -o Main.pas --save-settings Main.pas",
+       1,
+       "",
+       refused,
+       {{"Main.pas", ""}}},
+      {"a unit of a batch",
+       [&] { fs::create_directory(dir_ / "out"); },
+       "plain.dfm -o out --save-settings out/./plain.pas",
+       1,
+       "",
+       "lumivex-convert: the output out/plain.pas is the file --save-settings writes\n",
+       {{"out/plain.pas", ""}}},
+      {"other files are written",
+       nullptr,
+       "plain.dfm -o Main.pas --save-settings Main.dat",
+       0,
+       "",
+       "",
+       {{"Main.pas", Unit("unit Main;")}}},
+  };
+  for (const Case& c : cases) RunCase(c);
+}
+
+// Forms are read within the limit of a form file and refused as soon as their
+// first bytes show no form: a regular file by its size, a pipe or a device
+// (which may never end) as it is read. Each run is bounded in time, and so is
+// each pipe's writer (which waits for a reader).
+TEST_F(CliFiles, FormsAreReadWithinBounds) {
+  const auto fifo = [&] { ASSERT_EQ(::mkfifo((dir_ / "f.dfm").c_str(), 0600), 0); };
+  const auto feeding = [](const std::string& writer) {
+    return "{ timeout 60 sh -c 'exec >f.dfm; " + writer + "' 2>/dev/null & } ; timeout 60 ";
+  };
+  const std::string neither =
+      ": offset 0: Invalid stream format: neither a binary form nor a text form\n";
+  const std::string too_large =
+      "lumivex-convert: Cannot read file f.dfm: larger than 256 MB, the most a form file may "
+      "hold\n";
+  std::string piped_unit = Unit("unit");
+  piped_unit.replace(piped_unit.find("plain.dfm"), 9, "f.dfm");
+  const std::string endless = "printf \"object F: TForm\\n\"; yes \"  Tag = 1\"";
+  const std::vector<Case> cases = {
+      {"a device of zeros", nullptr, "/dev/zero", 1, "", "/dev/zero" + neither, {}, "timeout 60 "},
+      {"its text form",
+       nullptr,
+       "--text /dev/zero",
+       1,
+       "",
+       "/dev/zero" + neither,
+       {},
+       "timeout 60 "},
+      {"an empty device", nullptr, "/dev/null", 1, "", "/dev/null" + neither, {}, "timeout 60 "},
+      {"a pipe of zeros", fifo, "f.dfm", 1, "", "f.dfm" + neither, {}, feeding("cat /dev/zero")},
+      {"a pipe that never ends",
+       fifo,
+       "f.dfm --no-companion",
+       1,
+       "",
+       too_large,
+       {},
+       feeding(endless)},
+      {"its text form", fifo, "--text f.dfm", 1, "", too_large, {}, feeding(endless)},
+      {"a resource on a pipe larger than a form file",
+       fifo,
+       "f.dfm",
+       1,
+       "",
+       "f.dfm: offset 7: Invalid stream format: the resource size 1073741824 is more than a form "
+       "file may hold\n",
+       {},
+       feeding("printf \"\\377\\012\\000F\\000\\060\\020\\000\\000\\000\\100\"; cat /dev/zero")},
+      {"a regular file over the limit",
+       [&] {
+         Put("large.dfm", "object F: TF\nend\n");
+         fs::resize_file(dir_ / "large.dfm", (std::uintmax_t{256} << 20) + 1);
+       },
+       "large.dfm --no-companion", 1, "",
+       "lumivex-convert: Cannot read file large.dfm: larger than 256 MB, the most a form file may "
+       "hold\n"},
+      {"its text form, mapped",
+       [&] {
+         Put("large.dfm", "object F: TF\nend\n");
+         fs::resize_file(dir_ / "large.dfm", (std::uintmax_t{256} << 20) + 1);
+       },
+       "--text large.dfm", 1, "",
+       "lumivex-convert: Cannot read file large.dfm: larger than 256 MB, the most a form file may "
+       "hold\n"},
+      {"blanks past the first block of a mapped file",
+       [&] { Put("blank.dfm", std::string(200000, ' ') + "object F: TF\nend\n"); },
+       "--text blank.dfm", 0, "object F: TF\r\nend\r\n", ""},
+      {"a form on a pipe",
+       fifo,
+       "f.dfm --companion plain.pas",
+       0,
+       piped_unit,
+       "",
+       {},
+       feeding("cat plain.dfm")},
+  };
+  for (const Case& c : cases) RunCase(c);
+}
+
+TEST_F(CliFiles, TheFileSizeLimitIsAFailure) {
+  // 512 bytes (ulimit -f counts blocks of 512 in sh); the unit and the
+  // settings are larger.
+  const std::string limit = "ulimit -f 1; ";
+  const std::vector<Case> cases = {
+      {"a unit to a file",
+       nullptr,
+       "plain.dfm -o Main.pas",
+       1,
+       "",
+       "lumivex-convert: Cannot create file Main.pas: the file size limit was reached\n",
+       {{"Main.pas", ""}},
+       limit},
+      {"over a file that is there",
+       [&] { Put("Main.pas", "old"); },
+       "plain.dfm -o Main.pas",
+       1,
+       "",
+       "lumivex-convert: Cannot create file Main.pas: the file size limit was reached\n",
+       {{"Main.pas", "old"}},
+       limit},
+      {"settings",
+       nullptr,
+       "--save-settings s.dat",
+       1,
+       "",
+       "lumivex-convert: Cannot create file s.dat: the file size limit was reached\n",
+       {{"s.dat", ""}},
+       limit},
+      {"standard output, as far as the limit",
+       nullptr,
+       "plain.dfm",
+       1,
+       Unit("unit").substr(0, 512),
+       "lumivex-convert: Cannot write to standard output: the file size limit was reached\n",
+       {},
+       limit},
   };
   for (const Case& c : cases) RunCase(c);
 }
@@ -334,6 +530,38 @@ TEST_F(CliFiles, SettingsFilesAreCheckedWhenNamed) {
   const Result shown = Run("--show-settings s.dat");
   EXPECT_EQ(shown.code, 0);
   EXPECT_EQ(shown.out.substr(0, 28), "t\na\na\nf\nt\nt\n(*TComponents*)\n");
+
+  // Cut short, a settings file loses its last line, which has no line end
+  // (every line written has one), with a warning naming the file and line.
+  const auto lines = static_cast<int>(std::count(shown.out.begin(), shown.out.end(), '\n'));
+  const std::string cut = settings.substr(0, settings.size() - 3);  // CR LF and a letter
+  const std::string but_last = shown.out.substr(0, shown.out.rfind('\n', shown.out.size() - 2) + 1);
+  const std::string warning = "s.dat:" + std::to_string(lines) +
+                              ": warning: cut short: the last line has no line end and was "
+                              "dropped\n";
+  const std::vector<Case> cut_cases = {
+      {"--settings cut in its last line",
+       [&] { Put("s.dat", cut); },
+       "plain.dfm --settings s.dat -o Main.pas",
+       0,
+       "",
+       warning,
+       {{"Main.pas", Unit("unit Main;")}, {"s.dat", cut}}},
+      {"--show-settings of it",
+       [&] { Put("s.dat", cut); },
+       "--show-settings s.dat",
+       0,
+       but_last,
+       warning,
+       {{"s.dat", cut}}},
+      {"cut between CR and LF: no line is lost",
+       [&] { Put("s.dat", settings.substr(0, settings.size() - 1)); }, "--show-settings s.dat", 0,
+       shown.out, ""},
+      {"cut among the option lines: no settings file", [&] { Put("s.dat", settings.substr(0, 5)); },
+       "plain.dfm --settings s.dat -o Main.pas", 1, "",
+       "lumivex-convert: s.dat is not a settings file\n"},
+  };
+  for (const Case& c : cut_cases) RunCase(c);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -773,6 +774,90 @@ TEST(LoadFormFile, FailuresKeepTheEarlierLines) {
   EXPECT_EQ(message(dir.path().string()), "Cannot open file " + dir.path().string());
   EXPECT_EQ(message(dir.File("bad.dfm", "TPF0\x06TForm1").string()), "Invalid stream format");
   EXPECT_EQ(lines, earlier);
+}
+
+// What the first bytes tell: "more" while a form file may still follow,
+// "form" once it begins as one, or the error that refuses it.
+std::string HeaderOf(std::string_view first, std::optional<uint64_t> file_size) {
+  try {
+    return CheckFormFileHeader(first, file_size) ? "form" : "more";
+  } catch (const EFormFileError& e) {
+    return "offset " + std::to_string(e.Offset().value_or(0)) + ": " + e.Detail();
+  }
+}
+
+TEST(FormFileHeader, FirstBytesRefuseWhatCanBeNoFormFile) {
+  const std::string neither = "offset 0: neither a binary form nor a text form";
+  const std::string stream = FormWithValue("\x02\x07");
+  const std::string header = Bytes({0xFF, 0x0A, 0x00, 'F', 0x00, 0x30, 0x10});
+  const std::string resource = header + LittleEndian(stream.size(), 4) + stream;
+  const std::optional<uint64_t> unknown;  // a pipe or a device
+  const struct {
+    const char* what;
+    std::string first;
+    std::optional<uint64_t> file_size;
+    std::string outcome;
+  } cases[] = {
+      {"nothing yet", "", unknown, "more"},
+      {"an empty file", "", 0, neither},
+      {"zeros (/dev/zero)", std::string(4096, '\0'), unknown, neither},
+      {"another format", "PK\x03\x04", unknown, neither},
+      {"part of TPF0", "TP", unknown, "more"},
+      {"all of a file that is part of TPF0", "TP", 2, neither},
+      {"a bare stream", "TPF0", unknown, "form"},
+      {"TPF and another byte", "TPFX", unknown, neither},
+      {"part of a byte order mark", "\xEF\xBB", unknown, "more"},
+      {"blanks, as many as they come", std::string(100000, ' ') + "\r\n\t", unknown, "more"},
+      {"part of a keyword", "\xEF\xBB\xBF  inher", unknown, "more"},
+      {"a keyword that may go on", "inline", unknown, "more"},
+      {"a keyword and a blank", "Inherited\tF", unknown, "form"},
+      {"a keyword that goes on", "objects ", unknown, neither},
+      {"a keyword that ends the file", "object", 6, neither},
+      {"a word that begins no keyword", "Lorem", unknown, neither},
+      {"part of a resource header", header, unknown, "more"},
+      {"a resource of another type", Bytes({0xFF, 0x0B, 0x00}), unknown,
+       "offset 0: the resource is not of type 10 (RCDATA)"},
+      {"a resource name not ended yet", Bytes({0xFF, 0x0A, 0x00, 'F', 'O'}), unknown, "more"},
+      {"a whole resource", resource, resource.size(), "form"},
+      {"the first bytes of a resource, its size known", resource.substr(0, 20), resource.size(),
+       "form"},
+      {"a resource that is not its file's size", resource.substr(0, 20), resource.size() + 1,
+       "offset 7: the resource size " + std::to_string(stream.size()) + " is not the " +
+           std::to_string(stream.size() + 1) + " bytes that follow"},
+      {"a resource larger than a form file may hold", header + LittleEndian(1u << 30, 4), unknown,
+       "offset 7: the resource size 1073741824 is more than a form file may hold"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HeaderOf(c.first, c.file_size), c.outcome) << c.what;
+
+  // No prefix of a form file is refused, and the whole file goes on.
+  for (const std::string& form : {std::string(kEveryValueForm), stream, resource}) {
+    for (size_t size = 0; size < 40; ++size) {
+      EXPECT_NE(HeaderOf(form.substr(0, size), unknown).substr(0, 6), "offset") << form;
+    }
+    EXPECT_EQ(HeaderOf(form, form.size()), "form") << form;
+  }
+}
+
+TEST(LoadFormFile, ReadWithinTheBoundsOfAFormFile) {
+  TempDir dir;
+  const auto outcome = [](const fs::path& file) {
+    Lines lines;
+    try {
+      LoadFormFile(file.string(), lines);
+      return lines.front();
+    } catch (const EFormFileError& e) {
+      return std::string(e.what()) + (e.Detail().empty() ? "" : ": " + e.Detail());
+    }
+  };
+  // Blanks before the form over more than one block of the header.
+  EXPECT_EQ(outcome(dir.File("blanks.dfm", std::string(200000, ' ') + "object F: TF\nend\n")),
+            "object F: TF");
+  // A file over the limit is refused by its size, before it is read.
+  const fs::path large = dir.File("large.dfm", "object F: TF\nend\n");
+  fs::resize_file(large, kMaxFormFileBytes + 1);
+  EXPECT_EQ(outcome(large), "Cannot read file " + large.string() +
+                                ": larger than 256 MB, the most a form file may hold");
+  EXPECT_EQ(outcome("/dev/zero"), "Invalid stream format: neither a binary form nor a text form");
 }
 
 // ---------------------------------------------------------------- corpus

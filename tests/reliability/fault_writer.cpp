@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: fault_writer atomic|settings PATH VARIANT\n");
     return 2;
   }
+  lumivex::RemoveTemporaryFilesOnSignals();  // as the programs do
   const std::string kind = argv[1], path = argv[2];
   const int variant = std::stoi(argv[3]);
   try {

@@ -1,8 +1,8 @@
 // Fault injection for every file the programs write: the folder read-only,
-// the disk full (RLIMIT_FSIZE), the rename failing, and the writer killed at
-// random moments. Each writer runs as a child process; after every fault the
-// earlier file is whole, the message is "Cannot create file " + path, and no
-// stray file is left (after a kill: none but the one being written then).
+// the disk full (RLIMIT_FSIZE), the rename failing, the writer ended by a
+// signal while it writes, and killed at random moments. Each writer runs as a child process; after
+// every fault the earlier file is whole, the message is "Cannot create file " + path, and no stray
+// file is left (after a kill: none but the one being written then).
 //
 // To cover another writer, add a row to kWriters: the command that writes
 // version 0 or 1 of its file to a path.
@@ -131,25 +131,30 @@ struct Fault {
   bool read_only = false;  // the folder; as root, the writer also runs unprivileged
   rlim_t file_size_limit = 0;
   bool fail_rename = false;
+  std::string hold_fsync;  // every fsync waits, marked in this file (the shim)
 };
 
 struct Outcome {
   bool exited = false;
   int status = -1;
+  int signal = 0;  // the signal that ended it
   std::string error_output;
 };
 
-// Runs `command` under `fault`; with `kill_after`, kills it with SIGKILL then.
-// Without a fault the child is spawned (no copy of this process's mappings,
-// which are large under the address sanitizer); a fault is set up between
-// fork and exec.
-Outcome RunWriter(const Command& command, const Fault& fault, const fs::path& error_file,
-                  std::optional<std::chrono::microseconds> kill_after = std::nullopt) {
+// The signals a writer may have been started with ignored (by a shell's
+// background job, say), as the programs see them when started by hand.
+constexpr int kTestedSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGXFSZ};
+
+// Starts `command` under `fault`. Without a fault the child is spawned (no
+// copy of this process's mappings, which are large under the address
+// sanitizer); a fault is set up between fork and exec.
+pid_t StartWriter(const Command& command, const Fault& fault, const fs::path& error_file) {
   std::vector<char*> argv;
   for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  if (!fault.read_only && fault.file_size_limit == 0 && !fault.fail_rename) {
+  if (!fault.read_only && fault.file_size_limit == 0 && !fault.fail_rename &&
+      fault.hold_fsync.empty()) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -158,27 +163,28 @@ Outcome RunWriter(const Command& command, const Fault& fault, const fs::path& er
                                      0644);
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return {};
-  } else {
-    pid = fork();
+    return spawned == 0 ? pid : -1;
   }
+  pid = fork();
   if (pid == 0) {
     const int err = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
     dup2(null, 1);
     dup2(err, 2);
+    for (const int number : kTestedSignals) signal(number, SIG_DFL);
     if (fault.read_only && geteuid() == 0) {
       if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
     }
     if (fault.file_size_limit != 0) {
-      signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+      // SIGXFSZ keeps its default action: the writer itself must not die of it.
       const rlimit limit{fault.file_size_limit, fault.file_size_limit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
-    if (fault.fail_rename) {
+    if (fault.fail_rename || !fault.hold_fsync.empty()) {
       setenv("LD_PRELOAD", LUMIVEX_FAULT_SHIM, 1);
-      setenv("LUMIVEX_FAIL_RENAME", "1", 1);
+      if (fault.fail_rename) setenv("LUMIVEX_FAIL_RENAME", "1", 1);
+      if (!fault.hold_fsync.empty()) setenv("LUMIVEX_HOLD_FSYNC", fault.hold_fsync.c_str(), 1);
       const char* asan = getenv("ASAN_OPTIONS");
       setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(),
              1);
@@ -186,17 +192,51 @@ Outcome RunWriter(const Command& command, const Fault& fault, const fs::path& er
     execv(argv[0], argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+// Waits for the writer to end, at most a minute (then it is killed).
+Outcome WaitWriter(pid_t pid, const fs::path& error_file) {
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the writer did not end";
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  Outcome outcome;
+  outcome.exited = WIFEXITED(status);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  outcome.error_output = Read(error_file);
+  return outcome;
+}
+
+// Runs `command` under `fault`; with `kill_after`, kills it with SIGKILL then.
+Outcome RunWriter(const Command& command, const Fault& fault, const fs::path& error_file,
+                  std::optional<std::chrono::microseconds> kill_after = std::nullopt) {
+  const pid_t pid = StartWriter(command, fault, error_file);
+  if (pid < 0) return {};
   if (kill_after) {
     std::this_thread::sleep_for(*kill_after);
     kill(pid, SIGKILL);
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  Outcome outcome;
-  outcome.exited = WIFEXITED(status);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.error_output = Read(error_file);
-  return outcome;
+  return WaitWriter(pid, error_file);
+}
+
+// Whether `file` holds `count` bytes within a minute: the shim's mark of
+// that many writers held at their fsync.
+bool WaitForHeld(const fs::path& file, std::size_t count) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (Read(file).size() < count) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 class FileFaults : public ::testing::TestWithParam<Writer> {
@@ -240,10 +280,11 @@ class FileFaults : public ::testing::TestWithParam<Writer> {
     return strays;
   }
 
-  void ExpectRefused(const Outcome& o) const {
+  void ExpectRefused(const Outcome& o, const std::string& why = "") const {
     EXPECT_TRUE(o.exited);
     EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.error_output.find("Cannot create file " + target_.string()), std::string::npos)
+    EXPECT_NE(o.error_output.find("Cannot create file " + target_.string() + why),
+              std::string::npos)
         << o.error_output;
     EXPECT_TRUE(Read(target_) == versions_[0]) << "the earlier file was changed";
     EXPECT_TRUE(Strays().empty()) << Strays().front();
@@ -265,13 +306,58 @@ TEST_P(FileFaults, AReadOnlyFolderKeepsTheEarlierFile) {
 TEST_P(FileFaults, AFullDiskKeepsTheEarlierFile) {
   Fault fault;
   fault.file_size_limit = versions_[1].size() / 2;
-  ExpectRefused(RunWriter(WriteNew(), fault, root_ / "err"));
+  ExpectRefused(RunWriter(WriteNew(), fault, root_ / "err"), ": the file size limit was reached");
 }
 
 TEST_P(FileFaults, AFailingRenameKeepsTheEarlierFile) {
   Fault fault;
   fault.fail_rename = true;
   ExpectRefused(RunWriter(WriteNew(), fault, root_ / "err"));
+}
+
+// A signal that ends the writer while the new file is written (held at its
+// fsync, the temporary file whole and not yet renamed) ends it as the signal
+// does, removes the temporary file and leaves the earlier file whole; SIGXFSZ
+// is ignored, and the write goes on once let go.
+TEST_P(FileFaults, EndingSignalsRemoveTheTemporaryFile) {
+  const struct {
+    const char* name;
+    int number;
+  } signals[] = {{"SIGHUP", SIGHUP},
+                 {"SIGINT", SIGINT},
+                 {"SIGPIPE", SIGPIPE},
+                 {"SIGTERM", SIGTERM},
+                 {"SIGXFSZ", SIGXFSZ}};
+  const fs::path held = root_ / "held", release = root_ / "held.release";
+  for (const auto& sent : signals) {
+    SCOPED_TRACE(sent.name);
+    Write(target_, versions_[0]);
+    fs::remove(held);
+    fs::remove(release);
+    Fault fault;
+    fault.hold_fsync = held.string();
+    const pid_t pid = StartWriter(WriteNew(), fault, root_ / "err");
+    ASSERT_GT(pid, 0);
+    const bool was_held = WaitForHeld(held, 1);
+    if (was_held) {
+      EXPECT_EQ(Strays().size(), 1u) << "the temporary file while it is written";
+    }
+    kill(pid, sent.number);
+    if (sent.number == SIGXFSZ) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      Write(release, "");
+    }
+    const Outcome o = WaitWriter(pid, root_ / "err");
+    ASSERT_TRUE(was_held) << "the writer never reached its fsync: " << o.error_output;
+    if (sent.number == SIGXFSZ) {
+      EXPECT_TRUE(o.exited && o.status == 0) << o.error_output;
+      EXPECT_TRUE(Read(target_) == versions_[1]) << "the new file is not whole";
+    } else {
+      EXPECT_EQ(o.signal, sent.number) << o.error_output;
+      EXPECT_TRUE(Read(target_) == versions_[0]) << "the earlier file was changed";
+    }
+    EXPECT_TRUE(Strays().empty()) << Strays().front();
+  }
 }
 
 TEST_P(FileFaults, KilledAtRandomMomentsLeavesTheOldFileOrTheNewOneWhole) {
@@ -307,6 +393,43 @@ TEST_P(FileFaults, KilledAtRandomMomentsLeavesTheOldFileOrTheNewOneWhole) {
               GetParam().name, GetParam().kills, old_seen, new_seen, killed_while_writing);
   EXPECT_GT(old_seen, 0);
   EXPECT_GT(new_seen, 0);
+}
+
+// A batch ended by SIGTERM while both its workers write: neither temporary
+// file stays, and both earlier units are whole.
+TEST(BatchFaults, ASignalRemovesTheTemporaryFileOfEveryWorker) {
+  const fs::path root =
+      fs::temp_directory_path() / ("lumivex-batch-signal-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  const fs::path out = root / "out";
+  fs::create_directories(out);
+  Write(out / "form0.pas", "old 0");
+  Write(out / "form1.pas", "old 1");
+  Fault fault;
+  fault.hold_fsync = (root / "held").string();
+  const Command command{
+      kBin + "/lumivex-convert",        "-j", "2",          (Forms() / "form0.dfm").string(),
+      (Forms() / "form1.dfm").string(), "-o", out.string(), "--no-companion"};
+  const pid_t pid = StartWriter(command, fault, root / "err");
+  ASSERT_GT(pid, 0);
+  const bool both_held = WaitForHeld(root / "held", 2);
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(out)) ++entries;
+  kill(pid, SIGTERM);
+  const Outcome o = WaitWriter(pid, root / "err");
+  ASSERT_TRUE(both_held) << o.error_output;
+  EXPECT_EQ(entries, 4u) << "two units and the two temporary files being written";
+  EXPECT_EQ(o.signal, SIGTERM) << o.error_output;
+  EXPECT_EQ(Read(out / "form0.pas"), "old 0");
+  EXPECT_EQ(Read(out / "form1.pas"), "old 1");
+  std::vector<fs::path> strays;
+  for (const auto& entry : fs::directory_iterator(out)) {
+    if (entry.path().filename().string().find(".tmp") != std::string::npos) {
+      strays.push_back(entry.path());
+    }
+  }
+  EXPECT_TRUE(strays.empty()) << strays.front();
+  fs::remove_all(root);
 }
 
 // Names the row in test output.

@@ -341,6 +341,68 @@ TEST_F(SettingsFile, CheckedReadAgreesWithTheCheckOfAllLines) {
   }
 }
 
+// Every line written has its line end: a last line without one is what is
+// left of a file cut short, dropped with a remark, by every reader of files.
+TEST_F(SettingsFile, ALastLineWithoutALineEndIsDroppedWithARemark) {
+  const std::string whole =
+      "t\r\na\r\nn\r\nf\r\nt\r\nt\r\n(*TComponents*)\r\nTA\r\n"
+      "(*TControls*)\r\n(*TWinControls*)\r\nTB\r\n";
+  const struct {
+    const char* what;
+    std::string tail;
+    bool dropped;
+  } cases[] = {
+      {"no line end", "TLast", true},
+      {"the end at a Ctrl-Z", "TLast\x1a\r\n", true},
+      {"zeros where the rest was", std::string("TLa\0\0\0", 6), true},
+      {"a lone CR ends a line", "TLast\r", false},
+      {"zeros after the line end", std::string("TLast\r\n\0\0", 9), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = whole + c.tail;
+    Put(Path(), ScrambleStream(kSettingsKey, text));
+    std::vector<std::string> expected = SplitSettingsLines(text);
+    if (c.dropped) expected.pop_back();
+    const std::vector<SettingsRemark> remarks_expected =
+        c.dropped ? std::vector<SettingsRemark>{{12, std::string(kCutLineRemark)}}
+                  : std::vector<SettingsRemark>{};
+    ConversionOptions applied;
+    ClassLists applied_lists;
+    ApplySettingsLines(expected, applied, applied_lists);
+
+    std::vector<SettingsRemark> remarks;
+    const SettingsRemarks note = [&remarks](const SettingsRemark& r) { remarks.push_back(r); };
+    const auto expect_remarks = [&] {
+      ASSERT_EQ(remarks.size(), remarks_expected.size());
+      for (std::size_t i = 0; i < remarks.size(); ++i) {
+        EXPECT_EQ(remarks[i].line, remarks_expected[i].line);
+        EXPECT_EQ(remarks[i].message, remarks_expected[i].message);
+      }
+      remarks.clear();
+    };
+    EXPECT_EQ(ReadSettingsLines(Path(), note), expected);
+    expect_remarks();
+    ConversionOptions options;
+    ClassLists lists;
+    ReadSettings(Path(), options, lists, note);
+    EXPECT_EQ(options, applied);
+    EXPECT_EQ(lists, applied_lists);
+    expect_remarks();
+    EXPECT_TRUE(ReadCheckedSettings(Path(), options, lists, note));
+    EXPECT_EQ(lists, applied_lists);
+    expect_remarks();
+  }
+  // A file that is no settings file from its first line on gets no remark.
+  Put(Path(), ScrambleStream(kSettingsKey, "object F: TF\nend"));
+  ConversionOptions options;
+  ClassLists lists;
+  bool remarked = false;
+  EXPECT_FALSE(ReadCheckedSettings(Path(), options, lists,
+                                   [&remarked](const SettingsRemark&) { remarked = true; }));
+  EXPECT_FALSE(remarked);
+}
+
 TEST_F(SettingsFile, WithoutAFileReadingGivesTheDefaultsAndWritingKeepsThem) {
   ConversionOptions options = kOther;
   ClassLists lists = SomeLists();
@@ -520,7 +582,7 @@ TEST_F(SettingsFile, AWriteCutShortKeepsTheEarlierFile) {
   try {
     WriteSettings(Path(), kDesign, big);
   } catch (const ESettingsError& e) {
-    raised = e.Message() == "Cannot create file " + Path();
+    raised = e.Message() == "Cannot create file " + Path() + ": the file size limit was reached";
   }
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);

@@ -247,6 +247,20 @@ TEST_F(WizardTest, SettingsWrittenAtExitAndReadAtStart) {
   U().btnCancel->click();
   EXPECT_TRUE(W().Ended());
   EXPECT_EQ(ReadSettingsLines(settings.string()).size(), 9u);  // complete again
+
+  // A file cut short: a warning names it and the line dropped; the rest is read.
+  WriteFile(settings, ScrambleStream(kSettingsKey,
+                                     "t\r\np\r\na\r\nt\r\nt\r\nt\r\n"
+                                     "(*TComponents*)\r\nTMine\r\n(*TControls*)\r\n"
+                                     "(*TWinControls*)\r\nTEdit\r\nTMem"));
+  Start();
+  EXPECT_THAT(dialogs_.Take(), ElementsAre("warning [OK] " + settings.string() +
+                                           ", line 12: " + std::string(kCutLineRemark)));
+  EXPECT_EQ(Options(U()), "t p a t t t");
+  EXPECT_THAT(Items(*U().listComp), ElementsAre("TMine"));
+  EXPECT_THAT(Items(*U().listWinControls), ElementsAre("TEdit"));
+  U().btnCancel->click();
+  EXPECT_EQ(ReadSettingsLines(settings.string()).size(), 11u);  // whole again, without it
 }
 
 TEST_F(WizardTest, HelpTopics) {
