@@ -76,7 +76,8 @@ const char* ConversionRun::ValueFault(std::string_view value) const {
   if (value.starts_with('[')) {
     if (!value.ends_with(']')) return "is no value a form file holds";
     std::string_view members = value.substr(1, value.size() - 2);
-    while (!Trimmed(members).empty()) {
+    if (Trimmed(members).empty()) return nullptr;  // []
+    for (;;) {
       const std::size_t comma = members.find(',');
       const std::string_view member = Trimmed(members.substr(0, comma));
       if (!IsNumberValue(member)) {

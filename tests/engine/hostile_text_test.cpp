@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -66,7 +67,59 @@ const HostileCase kEngineCases[] = {
      {"object F" + Long('f') + ": TForm", "object B" + Long('b') + ": T" + Long('t'),
       "Caption = '" + Long('\'') + "'", "end", "end"}},
     {"LongCaption", {"object F: TForm", "Caption = 'Pwned " + Long('x') + "'", "end"}},
+    {"PageCaptionBinaryOpensComment",
+     {"object F: TForm", "object N: TNotebook", "object TPage", "Caption = {", "00}",
+      "object B: TButton", "Caption = '}'#39';Pwned;begin//'", "end", "end", "end", "end"}},
+    {"PageCaptionIdentifier",
+     {"object F: TForm", "object N: TNotebook", "object TPage", "Caption = Pwned", "end", "end",
+      "end"}},
+    {"PageCaptionList",
+     {"object F: TForm", "object N: TNotebook", "object TPage", "Caption = (", "Pwned)", "end",
+      "end", "end"}},
+    {"SetWithEmptyMember", {"object F: TForm", "Font.Style = [fsBold,]", "end"}},
+    {"ReservedWordValue", {"object F: TForm", "Caption = begin", "Tag = end", "end"}},
+    {"ReservedWordComponent", {"object F: TForm", "object Begin: TButton", "end", "end"}},
+    {"ReservedWordClass", {"object F: TForm", "object B: Type", "end", "end"}},
+    {"UnnamedComponent", {"object F: TForm", "object TButton", "Caption = 'Pwned'", "end", "end"}},
+    {"PropertyAfterComponents",
+     {"object F: TForm", "object B: TButton", "end", "Caption = 'x'; Pwned", "end"}},
 };
+
+// Values that would run code at creation are comments; so are property
+// paths into globals. Each row: the property line, its statement.
+TEST(HostileText, ValuesThatCallAndPathsIntoGlobalsAreComments) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Tag = ShowModal", "    { Tag := ShowModal; }"},
+      {"Visible = CloseQuery", "    { Visible := CloseQuery; }"},
+      {"Tag = GetProcessID", "    { Tag := GetProcessID; }"},
+      {"Tag = sHoWmOdAl", "    { Tag := sHoWmOdAl; }"},
+      {"Tag = Application.ProcessMessages", "    { Tag := Application.ProcessMessages; }"},
+      {"ModalResult = F.ShowModal", "    { ModalResult := F.ShowModal; }"},
+      {"Font.Style = [fsBold, Halt]", "    { Font.Style := [fsBold, Halt]; }"},
+      {"Tag = end", "    { Tag := end; }"},
+      {"Application.Title = 'x'", "    { Application.Title := 'x'; }"},
+      {"Screen.Cursor = crHourGlass", "    { Screen.Cursor := crHourGlass; }"},
+      {"System.FileMode = 2", "    { System.FileMode := 2; }"},
+      {"MStream.Position = 2", "    { MStream.Position := 2; }"},
+      // What form files hold stays code, in any spelling of its library.
+      {"Align = alClient", "    Align := alClient;"},
+      {"Units = MM", "    Units := MM;"},
+      {"Font.Charset = DEFAULT_CHARSET", "    Font.Charset := DEFAULT_CHARSET;"},
+      {"PopupMenu = nil", "    PopupMenu := nil;"},
+      {"DataSource = DataModule1.DataSource1", "    DataSource := DataModule1.DataSource1;"},
+      {"Font.Style = [fsBold, fsItalic]", "    Font.Style := [fsBold, fsItalic];"},
+      {"Caption = 'a'#13#10'b' + 'c'", "    Caption := 'a'#13#10'b' + 'c';"},
+  };
+  for (const auto& [line, statement] : cases) {
+    SCOPED_TRACE(line);
+    ScriptedHost host;
+    const Lines unit = Convert({"object F: TForm", "  " + line, "end"}, host);
+    const auto body = std::find(unit.begin(), unit.end(), "  with F do begin");
+    ASSERT_NE(body, unit.end());
+    EXPECT_EQ(*(body + 1), statement);
+    EXPECT_EQ(host.warnings.size(), statement.find('{') == std::string::npos ? 0u : 1u);
+  }
+}
 
 // Names the case in test output.
 void PrintTo(const HostileCase& c, std::ostream* os) {
