@@ -28,7 +28,7 @@ std::optional<std::string> UnitNameOf(const FormJob& job) {
 
 void RefuseInvalidUnitName(const FormJob& job) {
   const std::optional<std::string> name = UnitNameOf(job);
-  if (name && !IsPascalIdentifier(*name)) {
+  if (name && !IsPascalUnitName(*name)) {
     throw Exception("\"" + *name + "\" is not a valid unit name");
   }
 }

@@ -23,11 +23,15 @@ const char* ShownTextProperty(std::string_view class_name) {
     const char* property;
   };
   static constexpr Entry kClasses[] = {
-      {"TLabel", "Caption"},       {"TButton", "Caption"},     {"TBitBtn", "Caption"},
-      {"TSpeedButton", "Caption"}, {"TCheckBox", "Caption"},   {"TRadioButton", "Caption"},
-      {"TGroupBox", "Caption"},    {"TRadioGroup", "Caption"}, {"TPanel", "Caption"},
-      {"TTabSheet", "Caption"},    {"TStaticText", "Caption"}, {"TEdit", "Text"},
-      {"TMaskEdit", "Text"},       {"TMemo", "Text"},          {"TComboBox", "Text"},
+      {"TLabel", "Caption"},        {"TButton", "Caption"},
+      {"TBitBtn", "Caption"},       {"TSpeedButton", "Caption"},
+      {"TCheckBox", "Caption"},     {"TRadioButton", "Caption"},
+      {"TGroupBox", "Caption"},     {"TRadioGroup", "Caption"},
+      {"TPanel", "Caption"},        {"TTabSheet", "Caption"},
+      {"TStaticText", "Caption"},   {"TDBCheckBox", "Caption"},
+      {"TDBRadioGroup", "Caption"}, {"TEdit", "Text"},
+      {"TMaskEdit", "Text"},        {"TMemo", "Text"},
+      {"TComboBox", "Text"},
   };
   for (const Entry& e : kClasses) {
     if (EqualsNoCase(class_name, e.class_name)) return e.property;

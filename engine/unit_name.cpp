@@ -29,6 +29,18 @@ bool IsPascalIdentifier(std::string_view name) {
   return IsIdentifier(name) && !IsReservedWord(name);
 }
 
+bool IsPascalUnitName(std::string_view name) {
+  if (!IsDottedIdentifier(name)) return false;
+  for (std::size_t at = 0;;) {
+    const std::size_t dot = name.find('.', at);
+    if (IsReservedWord(name.substr(at, dot == std::string_view::npos ? dot : dot - at))) {
+      return false;
+    }
+    if (dot == std::string_view::npos) return true;
+    at = dot + 1;
+  }
+}
+
 std::string UnitNameFromFileName(const std::string& path) {
   // Bytes, not a filesystem path: where paths are wide (Windows) the name
   // would come back in another encoding than the one it was given in.

@@ -15,6 +15,10 @@ bool IsReservedWord(std::string_view word);
 // that is not a reserved word in any letter case.
 bool IsPascalIdentifier(std::string_view name);
 
+// A unit name: identifiers that are no reserved words, joined by single full
+// stops ("Main", "Form.Main"), as today's compilers accept.
+bool IsPascalUnitName(std::string_view name);
+
 // The unit name a file gives: its name after the last '/', cut at its last full
 // stop (hosts on systems with other separators pass the bare file name) ("MyUnit.pas" and
 // "MyUnit.pp" give "MyUnit", "Unit1" gives "Unit1").

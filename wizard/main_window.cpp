@@ -455,7 +455,7 @@ void TfmMain::btnSaveClick() {
   const std::string name = UnitNameFromFileName(file);
   // Refused as an error that ends the handler, so that Cancel and Finish do not end the program
   // with the unit unsaved.
-  if (!IsPascalIdentifier(name)) {
+  if (!IsPascalUnitName(name)) {
     throw Exception("\"" + name + "\" is not a valid unit name; nothing was saved.");
   }
   const std::string first = "unit " + name + ";";

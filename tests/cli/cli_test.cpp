@@ -238,7 +238,7 @@ TEST_F(Cli, UnitAndClassNamesMustBeIdentifiers) {
   const Case cases[] = {
       {"a blank and a leading digit", "plain.dfm -o '" + dir + "/1-my form.pas'", 1,
        "lumivex-convert: \"1-my form\" is not a valid unit name\n"},
-      {"a full stop left in the name", "plain.dfm -o '" + dir + "/My.Unit.pas'", 1,
+      {"a dotted name with a reserved part", "plain.dfm -o '" + dir + "/My.Unit.pas'", 1,
        "lumivex-convert: \"My.Unit\" is not a valid unit name\n"},
       {"a reserved word", "plain.dfm -o '" + dir + "/Type.pas'", 1,
        "lumivex-convert: \"Type\" is not a valid unit name\n"},

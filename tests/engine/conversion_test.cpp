@@ -519,7 +519,8 @@ TEST(BraceComments, BracesInsideBecomeParentheses) {
 }
 
 // The name of the unit comes from the file it is saved to, cut at the last
-// full stop, and must be an identifier that is no reserved word.
+// full stop, and must be identifiers that are no reserved words, joined by
+// full stops.
 TEST(UnitNames, FromTheFileNameAndChecked) {
   struct Case {
     const char* shows;
@@ -535,7 +536,9 @@ TEST(UnitNames, FromTheFileNameAndChecked) {
       {"a full stop in a folder only", "forms.d/Unit1", "Unit1", true},
       {"underscores and digits", "_unit_2.pas", "_unit_2", true},
       {"a blank and a leading digit", "1-my form.pas", "1-my form", false},
-      {"only the last extension goes", "My.Unit.pas", "My.Unit", false},
+      {"only the last extension goes: a dotted name", "Form.Main.pas", "Form.Main", true},
+      {"a dotted name with a reserved part", "Form.End.pas", "Form.End", false},
+      {"a dotted name with an empty part", "Form..Main.pas", "Form..Main", false},
       {"nothing before the extension", ".pas", "", false},
       {"a reserved word", "begin.pas", "begin", false},
       {"a reserved word in another letter case", "Interface.pas", "Interface", false},
@@ -543,7 +546,7 @@ TEST(UnitNames, FromTheFileNameAndChecked) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UnitNameFromFileName(c.file), c.name) << c.shows;
-    EXPECT_EQ(IsPascalIdentifier(c.name), c.valid) << c.shows;
+    EXPECT_EQ(IsPascalUnitName(c.name), c.valid) << c.shows;
   }
 }
 

@@ -244,13 +244,14 @@ TEST_F(WizardTest, SaveNamesTheUnitAfterTheFile) {
   };
   for (const Case& c :
        {Case{"MyForm.pas", "MyForm"}, Case{"Unit1.txt", "Unit1"}, Case{"MyUnit.pp", "MyUnit"},
-        Case{"a.pa", "a"}, Case{"NoExt", "NoExt"}, Case{"two.dots.pas", "two_dots"}}) {
+        Case{"a.pa", "a"}, Case{"Form.Main.pas", "Form.Main"}, Case{"NoExt", "NoExt"},
+        Case{"two.end.pas", "refused"}}) {
     SCOPED_TRACE(c.file);
     const fs::path path = Path(c.file);
     SaveAs(path);
-    if (c.unit == "two_dots") {
-      // "two.dots" is no identifier: refused, nothing written, the list unchanged.
-      EXPECT_THAT(dialogs_.Take().back(), ::testing::HasSubstr("\"two.dots\" is not a valid unit"));
+    if (c.unit == "refused") {
+      // "two.end" holds a reserved word: refused, nothing written, the list unchanged.
+      EXPECT_THAT(dialogs_.Take().back(), ::testing::HasSubstr("\"two.end\" is not a valid unit"));
       EXPECT_FALSE(fs::exists(path));
       EXPECT_EQ(U().listOut->Item(0), "unit NoExt;");
       continue;
