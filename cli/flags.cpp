@@ -98,7 +98,7 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
       ->group(kListsGroup);
   app.add_option("--lists", flags.lists,
                  "The class lists: the built-in ones (or those of --settings), or those followed "
-                 "by the classes of today's libraries")
+                 "by the classes of today's libraries (the default without --settings)")
       ->check(CLI::IsMember({"builtin", "modern"}))
       ->group(kListsGroup);
   app.add_option("--add-unlisted", flags.add_unlisted,

@@ -23,7 +23,7 @@ struct Flags {
   std::string events = "comment";
   std::string text_height = "comment";
   std::string unlisted = "auto";
-  std::string lists = "builtin";
+  std::string lists;  // "builtin", "modern"; empty: modern, or those of --settings
   std::string add_unlisted = "skip";
   std::string strings = "always";
   std::string binary = "always";

@@ -126,7 +126,8 @@ Settings SettingsInForce(const Flags& flags) {
       throw Exception(flags.settings + " is not a settings file");
     }
   }
-  if (flags.lists == "modern") {
+  // Today's lists unless the built-in ones or a settings file's are asked for.
+  if (flags.lists == "modern" || (flags.lists.empty() && flags.settings.empty())) {
     const std::string path = ShippedListsPath("modern");
     if (path.empty()) {
       throw Exception(

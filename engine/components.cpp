@@ -32,6 +32,19 @@ bool IsActionContainer(std::string_view class_name) {
   return EndsWith(class_name, "ActionList") || EndsWith(class_name, "ActionManager");
 }
 
+// Classes whose names say that they are no controls: the parts of other
+// components (items, fields, columns of data, series, styles, links,
+// bindings, adapters, actions) and the non-visual kinds.
+bool NamesNoControl(std::string_view class_name) {
+  for (const std::string_view suffix :
+       {"Item", "Field", "Column", "Series", "Style", "Link", "Binding", "Adapter", "Action",
+        "Producer", "Provider", "Dialog", "Timer", "DataSource", "Connection", "Repository",
+        "Controller"}) {
+    if (EndsWith(class_name, suffix)) return true;
+  }
+  return false;
+}
+
 // Properties that only controls store.
 bool IsControlProperty(std::string_view name) {
   return name == "Width" || name == "Height" || name == "Align" || name == "TabOrder";
@@ -48,48 +61,73 @@ bool ConversionRun::ObjectShowsControl(int object_line) {
 }
 
 void ConversionRun::FindControlObjects() {
-  // One pass over the form text: every multi-line value is stepped over as a
-  // whole, so the items of collections and the lines of lists do not count.
+  // One pass over the form text, every multi-line value stepped over whole (the
+  // items of collections and the lines of lists do not count). Each object is
+  // decided when it ends, from its own properties and its children decided
+  // before it: a child counts only when it is a control itself.
   control_objects_.assign(static_cast<std::size_t>(LineCount()), 0);
-  std::vector<int> open;  // object lines of the open objects; -1 for a page
-  auto mark_open = [&] {
-    if (!open.empty() && open.back() >= 0)
-      control_objects_[static_cast<std::size_t>(open.back())] = 1;
+  struct Open {
+    int line;  // its object line; -1 for a notebook page
+    std::string class_name;
+    bool strong = false;  // a size, an alignment, a tab order or a child control
+    bool placed = false;  // a place inside another component (Left, Top)
+  };
+  std::vector<Open> open;
+  struct Decided {
+    int line;
+    std::string class_name;
+    bool strong, placed;
+  };
+  std::vector<Decided> decided;
+  // Classes of which some object shows itself a control.
+  std::unordered_map<std::string, bool> control_classes;
+  // Whether an object decided so far is a control, by the list its class is in
+  // or by what it shows.
+  const auto is_control = [&](const Open& o) {
+    if (o.line < 0) return true;  // a page
+    if (host_.ClassListContains(ClassList::Controls, o.class_name) ||
+        host_.ClassListContains(ClassList::WinControls, o.class_name)) {
+      return true;
+    }
+    if (host_.ClassListContains(ClassList::Components, o.class_name) ||
+        NamesNoControl(o.class_name)) {
+      return false;
+    }
+    return o.strong || o.placed;
+  };
+  const auto close = [&] {
+    const Open o = std::move(open.back());
+    open.pop_back();
+    if (!open.empty() && is_control(o)) open.back().strong = true;
+    if (o.line < 0) return;
+    decided.push_back({o.line, o.class_name, o.strong, o.placed});
+    if (o.strong) control_classes[o.class_name] = true;
   };
   for (int i = 0; i < LineCount(); ++i) {
     const std::string_view line = Line(i);
     switch (ClassifyLine(line)) {
-      case LineKind::Object: {
-        // A child that is an item (of a menu or a tool bar), a field or a
-        // non-visual component does not make its holder a control.
-        const std::string child = ObjectClassName(line);
-        if (!EndsWith(child, "Item") && !EndsWith(child, "Field") &&
-            !host_.ClassListContains(ClassList::Components, child)) {
-          mark_open();
-        }
-        open.push_back(i);
+      case LineKind::Object:
+        open.push_back({i, ObjectClassName(line)});
         break;
-      }
       case LineKind::Page:
-        mark_open();
-        open.push_back(-1);
+        open.push_back({-1, std::string()});
         break;
       case LineKind::End:
-        if (!open.empty()) open.pop_back();
+        if (!open.empty()) close();
         break;
       case LineKind::Property: {
-        // Left and Top count below the form's own components: there they are
-        // a control's place, while the form's non-visual components store
-        // their place in the designer under the same names.
+        if (open.empty()) break;
+        // Left and Top count below the form's own components: there they
+        // are a control's place, while non-visual components store their
+        // place in the designer under the same names.
         const std::string_view name = Trimmed(line.substr(0, line.find('=')));
-        if (IsControlProperty(name) || (open.size() >= 3 && (name == "Left" || name == "Top"))) {
-          mark_open();
-        }
+        if (IsControlProperty(name)) open.back().strong = true;
+        if (open.size() >= 3 && (name == "Left" || name == "Top")) open.back().placed = true;
         if (const int kind = OpenedValueKind(line)) {
           try {
             i = ValueEnd(i, kind);
           } catch (const EConversionError&) {
-            return;  // the walk reports the unclosed value when it reaches it
+            i = LineCount();  // the walk reports the unclosed value when it reaches it
           }
         }
         break;
@@ -97,6 +135,15 @@ void ConversionRun::FindControlObjects() {
       case LineKind::Other:
         break;
     }
+  }
+  while (!open.empty()) close();
+  // A class whose name says it is no control (series in a chart, styles in a
+  // repository, columns of a grid's view) is none, whatever its objects store.
+  for (const Decided& d : decided) {
+    const bool control = !NamesNoControl(d.class_name) &&
+                         !host_.ClassListContains(ClassList::Components, d.class_name) &&
+                         (d.strong || d.placed || control_classes.count(d.class_name) != 0);
+    control_objects_[static_cast<std::size_t>(d.line)] = control ? 1 : 0;
   }
 }
 

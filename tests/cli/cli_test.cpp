@@ -136,6 +136,7 @@ TEST_F(Cli, SettingsFilesCarryOptionsAndLists) {
             std::string::npos);
 }
 
+// Today's lists are the default; classes in no list are decided from the form.
 TEST_F(Cli, UnlistedClassesAreDecidedFromTheFormByDefault) {
   const fs::path form = tmp_ / "today.dfm";
   std::ofstream(form) << "object F: TF\n"
@@ -155,11 +156,11 @@ TEST_F(Cli, UnlistedClassesAreDecidedFromTheFormByDefault) {
         "    DataSet := Self.Data1;\r\n", "    Parent:= Bar1;\r\n    Name:= 'Tool1';"},
        {"Left := 1;"}},
       {"--unlisted auto", {"    DataSet := Self.Data1;\r\n"}, {"Left := 1;"}},
-      {"--unlisted parent",
+      {"--lists builtin --unlisted parent",
        {"    Parent:= F;\r\n    Name:= 'Data1';\r\n    Left := 1;",
         "    Parent:= Data1;\r\n    Name:= 'Data1Id';"},
        {}},
-      {"--unlisted none",
+      {"--lists builtin --unlisted none",
        {"  with Tool1 do begin\r\n    Name:= 'Tool1';\r\n    end;"},
        {"Parent:= Bar1"}},
       {"--lists modern",
@@ -175,7 +176,7 @@ TEST_F(Cli, UnlistedClassesAreDecidedFromTheFormByDefault) {
   }
   // A settings file decides through its own option unless --unlisted is given.
   const std::string file = (tmp_ / "formswap.dat").string();
-  ASSERT_EQ(Run("--save-settings '" + file + "'").code, 0);
+  ASSERT_EQ(Run("--lists builtin --save-settings '" + file + "'").code, 0);
   const Result from_file = Run(args + " --settings '" + file + "'");
   EXPECT_NE(from_file.out.find("    Parent:= F;\r\n    Name:= 'Data1';"), std::string::npos);
   const Result auto_wins = Run(args + " --settings '" + file + "' --unlisted auto");

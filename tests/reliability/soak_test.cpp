@@ -67,11 +67,13 @@ std::vector<Case> Cases() {
       {"--field-prefix"},
       {"--events", "code", "--text-height", "drop"},
       {"--strings", "never", "--binary", "never"},
-      {"--unlisted", "none", "--add-unlisted", "wincontrol"},
-      {"--unlisted", "parent", "--field-prefix", "--events", "code"},
-      {"--unlisted", "none", "--add-unlisted", "component", "--text-height", "drop", "--strings",
+      // The wizard's lists, the built-in ones.
+      {"--lists", "builtin", "--unlisted", "none", "--add-unlisted", "wincontrol"},
+      {"--lists", "builtin", "--unlisted", "parent", "--field-prefix", "--events", "code"},
+      {"--lists", "builtin", "--unlisted", "none", "--add-unlisted", "component", "--text-height",
+       "drop", "--strings", "never"},
+      {"--lists", "builtin", "--unlisted", "parent", "--add-unlisted", "control", "--binary",
        "never"},
-      {"--unlisted", "parent", "--add-unlisted", "control", "--binary", "never"},
   };
   std::vector<fs::path> forms;
   for (const auto& entry : fs::directory_iterator(LUMIVEX_FORM_SEEDS))
