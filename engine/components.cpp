@@ -187,18 +187,43 @@ void ConversionRun::DeclareComponent(bool unnamed) {
     return;
   }
   if (keyword.inherited) WarnAncestor(LineIndex);
+  const std::string raw_name = name;
   if (host_.Options().field_prefix && !unnamed) name = "F" + name;
 
-  NameStack.push_back(name);
+  // A name that an earlier component has: one of another owner (a report
+  // page's band). It gets a field of its own and is owned by the component
+  // it stands in, so that no owner has the name twice.
+  std::string field = name;
+  std::string owner_of = create_owner_;
+  if (const auto first = declared_at_.find(AsciiLowered(raw_name));
+      !unnamed && first != declared_at_.end() && first->second != LineIndex) {
+    for (int n = 2;; ++n) {
+      field = name + "_" + std::to_string(n);
+      if (declared_at_.count(AsciiLowered(raw_name + "_" + std::to_string(n))) == 0 &&
+          repeated_fields_.insert(AsciiLowered(field)).second) {
+        break;
+      }
+    }
+    const std::string& holder = NameStack.back();
+    const bool in_component = NameStack.size() > 1 && IsDottedIdentifier(holder);
+    if (in_component) owner_of = holder;
+    Warn(LineIndex,
+         name + " has the name of the component in line " + std::to_string(first->second + 1) +
+             "; its field is " + field +
+             (in_component ? ", and " + holder + " owns it." : ", and it is named " + field + "."));
+    if (!in_component) name = field;  // the form would own the name twice
+  }
+
+  NameStack.push_back(field);
   class_stack_.push_back(class_name);
   // The components of an inline frame are reached through it.
-  frame_stack_.push_back(keyword.is_inline ? ShortReference(name, class_name) : std::string());
-  CurrentTabOrderName = name;
-  unit_.InsertAtMark(MarkPublicFields, "    " + name + " : " + class_name + ";");
-  ClassifyComponent(name, class_name);
+  frame_stack_.push_back(keyword.is_inline ? ShortReference(field, class_name) : std::string());
+  CurrentTabOrderName = field;
+  unit_.InsertAtMark(MarkPublicFields, "    " + field + " : " + class_name + ";");
+  ClassifyComponent(field, class_name);
   no_parent_stack_.push_back(non_visual_ || IsActionContainer(class_name));
   unit_.InsertAtMark(MarkCreateCalls,
-                     {"  ", name, " := ", class_name, ".create(", create_owner_, ");"});
+                     {"  ", field, " := ", class_name, ".create(", owner_of, ");"});
   // The owner is named once more for each of its children: a long name stands
   // in a local variable (a page's expression is short already).
   const std::string& owner_name = NameStack[NameStack.size() - 2];
@@ -208,12 +233,12 @@ void ConversionRun::DeclareComponent(bool unnamed) {
   // "Self." because inside the with block a bare name would be the
   // component's own property; a local variable needs none.
   const std::string self_owner = owner == owner_name ? "Self." + owner : owner;
-  unit_.Append("  with " + name + " do begin");
+  unit_.Append("  with " + field + " do begin");
   // A menu item is added to its menu or parent item; it has no Parent.
   if (class_name == "TMenuItem" && (owner_class == "TMainMenu" || owner_class == "TPopupMenu")) {
-    unit_.Append("    " + owner + ".Items.Add(" + name + ");");
+    unit_.Append("    " + owner + ".Items.Add(" + field + ");");
   } else if (class_name == "TMenuItem" && owner_class == "TMenuItem") {
-    unit_.Append("    " + owner + ".Add(" + name + ");");
+    unit_.Append("    " + owner + ".Add(" + field + ");");
   } else if (no_parent_stack_[no_parent_stack_.size() - 2]) {
     // Nested in a component that cannot be a parent: attached to it by the
     // property that its kind has.

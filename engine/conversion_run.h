@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "containers/dyn_array.h"
@@ -160,7 +161,9 @@ class ConversionRun {
   std::unordered_map<std::string, std::string> short_references_;
   bool local_vars_pending_ = true;  // the "var" line of CreateForm1
   int unnamed_count_ = 0;           // components without a name so far
-  std::string create_owner_;        // the form, as the create calls name it
+  // The fields made for components whose names repeat, in lower case.
+  std::unordered_set<std::string> repeated_fields_;
+  std::string create_owner_;  // the form, as the create calls name it
   // The units of the copied uses clause, in lower case.
   std::vector<std::string> companion_units_;
   std::string statement_;  // the statement being translated, reused

@@ -127,3 +127,54 @@ TEST(DesignTimeProperties, DroppedOrCommented) {
 
 }  // namespace
 }  // namespace lumivex::testing
+
+namespace lumivex::testing {
+namespace {
+
+// Components that repeat a name under another owner, and components without
+// a name: each its own field, no owner with one name twice, one warning each.
+TEST(ComponentNames, RepeatedOrMissingGetFieldsOfTheirOwn) {
+  struct Case {
+    const char* shows;
+    Lines form;
+    std::vector<std::string> present;
+  };
+  const Case cases[] = {
+      {"a band of the second page",
+       {"object F: TForm", "object P1: TQRPage", "object B: TQRBand", "end", "end",
+        "object P2: TQRPage", "object B: TQRBand", "object L: TQRLabel", "end", "end", "end",
+        "end"},
+       {"    B_2 : TQRBand;", "  B_2 := TQRBand.create(P2);", "  with B_2 do begin",
+        "    Name:= 'B';", "    Parent:= B_2;"}},
+      {"a second one of the form: another name",
+       {"object F: TForm", "object B: TButton", "end", "object B: TButton", "end", "end"},
+       {"  B_2 := TButton.create(F);", "    Name:= 'B_2';"}},
+      {"a generated field that another component has already",
+       {"object F: TForm", "object B: TButton", "end", "object B_2: TButton", "end",
+        "object P: TPanel", "object B: TButton", "end", "end", "end"},
+       {"  B_3 := TButton.create(P);", "    Name:= 'B';"}},
+      {"no name: created without one",
+       {"object F: TForm", "object TButton", "Caption = 'x'", "end", "end"},
+       {"    _Unnamed1 : TButton;", "  _Unnamed1 := TButton.create(F);",
+        "  with _Unnamed1 do begin", "    Caption := 'x';"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    ScriptedHost host;
+    host.lists[2] = {"TQRPage", "TQRBand", "TQRLabel", "TButton", "TPanel"};
+    const Lines unit = Convert(c.form, host);
+    for (const std::string& line : c.present) {
+      EXPECT_NE(std::find(unit.begin(), unit.end(), line), unit.end()) << line;
+    }
+    EXPECT_EQ(host.warnings.size(), 1u);
+    EXPECT_EQ(std::count_if(unit.begin(), unit.end(),
+                            [](const std::string& l) {
+                              return l.starts_with("    Name:= ") &&
+                                     l.find("_Unnamed") != std::string::npos;
+                            }),
+              0);
+  }
+}
+
+}  // namespace
+}  // namespace lumivex::testing
