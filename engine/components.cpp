@@ -173,12 +173,14 @@ void ConversionRun::DeclareComponent(bool unnamed) {
   }
 
   const std::string& frame = frame_stack_.back();
-  if (keyword.inherited && !frame.empty()) {
-    // A component of an inline frame: it exists already, reached through the frame.
+  if ((keyword.inherited || keyword.is_inline) && !frame.empty() && !unnamed) {
+    // A component of an inline frame: it exists already, reached through the
+    // frame. A frame in it belongs to the frame's own class: its components
+    // are reached through both.
     const std::string path = frame + "." + name;
     NameStack.push_back(path);
     class_stack_.push_back(class_name);
-    frame_stack_.push_back(frame);
+    frame_stack_.push_back(keyword.is_inline ? ShortReference(path, class_name) : frame);
     no_parent_stack_.push_back(IsActionContainer(class_name));
     CurrentTabOrderName = path;
     EmitParent = false;

@@ -57,6 +57,36 @@ TEST(Collections, ItemsBecomeAddBlocks) {
   }
 }
 
+// A frame inside an inline frame is part of the outer frame's class: not
+// created again, and reached with its components through both frames.
+TEST(Frames, AFrameInsideAFrameIsReachedThroughBoth) {
+  ScriptedHost host;
+  host.lists[2] = {"TOuter", "TInner"};
+  const Lines unit = Convert(
+      InForm({"inline Outer: TOuter", "  inline Inner: TInner", "    inherited Btn: TButton",
+              "      Caption = 'x'", "    end", "  end", "  inherited Btn: TButton",
+              "    Caption = 'y'", "    TabOrder = 1", "  end", "end"}),
+      host);
+  EXPECT_THAT(Body(unit), ElementsAreArray(Lines{
+                              "    end;",
+                              "  with Outer do begin",
+                              "    Parent:= Form1;",
+                              "    Name:= 'Outer';",
+                              "    end;",
+                              "  with Outer.Inner do begin",
+                              "    end;",
+                              "  with Outer.Inner.Btn do begin",
+                              "    Caption := 'x';",
+                              "    end;",
+                              "  with Outer.Btn do begin",
+                              "    Caption := 'y';",
+                              "    end;",
+                              "",
+                              "  Outer.Btn.taborder:= 1;",
+                          }));
+  EXPECT_EQ(std::count(unit.begin(), unit.end(), "    Inner : TInner;"), 0);
+}
+
 TEST(Frames, InheritedChildrenAreReachedThroughTheFrame) {
   for (bool field : {false, true}) {
     ScriptedHost host;
