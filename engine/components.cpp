@@ -197,8 +197,8 @@ void ConversionRun::DeclareComponent(bool unnamed) {
   // it stands in, so that no owner has the name twice.
   std::string field = name;
   std::string owner_of = create_owner_;
-  if (const auto first = declared_at_.find(AsciiLowered(raw_name));
-      !unnamed && first != declared_at_.end() && first->second != LineIndex) {
+  const auto [first, fresh] = component_fields_.try_emplace(AsciiLowered(raw_name), LineIndex);
+  if (!unnamed && !fresh) {
     for (int n = 2;; ++n) {
       field = name + "_" + std::to_string(n);
       if (declared_at_.count(AsciiLowered(raw_name + "_" + std::to_string(n))) == 0 &&

@@ -161,7 +161,9 @@ class ConversionRun {
   std::unordered_map<std::string, std::string> short_references_;
   bool local_vars_pending_ = true;  // the "var" line of CreateForm1
   int unnamed_count_ = 0;           // components without a name so far
-  // The fields made for components whose names repeat, in lower case.
+  // The names of the components created so far, in lower case, with their
+  // lines; and the fields made for those whose names repeat.
+  std::unordered_map<std::string, int> component_fields_;
   std::unordered_set<std::string> repeated_fields_;
   std::string create_owner_;  // the form, as the create calls name it
   // The units of the copied uses clause, in lower case.
