@@ -130,6 +130,7 @@ class ConversionRun {
   bool TabNameToPagePending = true;
   bool HexSupportPending = true;
   bool ConstHeaderPending = true;
+  bool ImageListReaderPending = true;
   std::int32_t HexArrayCount = 1;
   std::vector<std::string> NameStack;
   std::vector<std::string> class_stack_;  // the class of each entry of NameStack

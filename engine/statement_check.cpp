@@ -303,7 +303,11 @@ class Shapes {
       return Path(i) && Sym(i, ";") && End(i);
     }
     i = 0;
-    return Name(i) && Sym(i, "=") && Word(i, "class") && End(i);
+    if (Name(i) && Sym(i, "=") && Word(i, "class") && End(i)) return true;
+    // The descendant that reaches an image list's reader.
+    i = 0;
+    return Word(i, "TImageListReader") && Sym(i, "=") && Word(i, "class") && Sym(i, "(") &&
+           Word(i, "TImageList") && Sym(i, ")") && Sym(i, ";") && End(i);
   }
 
   // NAME : TYPE;
@@ -337,9 +341,14 @@ class Shapes {
   }
 
   // The calls the converter writes: add an item or a string, add a page,
-  // load a picture.
+  // load a picture, read an image list's images.
   bool Call() const {
     std::size_t i = 0;
+    if (Word(i, "TImageListReader")) {
+      return Sym(i, "(") && Path(i) && Sym(i, ")") && Sym(i, ".") && Word(i, "ReadData") &&
+             Sym(i, "(") && Word(i, "HextoStream") && Sym(i, "(") && Name(i) && Sym(i, ")") &&
+             Sym(i, ")") && Sym(i, ";") && End(i);
+    }
     std::string_view method;
     if (!Path(i, &method) || !Sym(i, "(")) return false;
     const std::size_t argument = i;

@@ -254,10 +254,13 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   const ValueChoice choice = host_.Options().binaries;
   const std::string_view opening = Line(first_line);
   const std::string path = TrimBlanks(opening.substr(0, opening.find('=')));
+  // An image list's own images: read back by the image list itself, all of
+  // the value, through a descendant that reaches its protected reader.
+  const bool image_list = path == "Bitmap" && class_stack_.back().ends_with("ImageList");
   if ((choice == ValueChoice::AlwaysAdd || choice == ValueChoice::PromptMe) &&
-      !path.ends_with(".Data")) {
+      !path.ends_with(".Data") && !image_list) {
     // Only the Data of a picture, glyph or icon is a graphic to load from a
-    // stream; any other value (an image list's own Bitmap) has no such method.
+    // stream; any other value has no such method.
     unit_.RemoveLast();
     unit_.Append(indent_ + "(* " + path + " := {...}; *)");
     Warn(first_line, "The binary value " + path + " of " + NameStack.back() +
@@ -276,7 +279,7 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   CheckBinarySize(first_line, last_line);
   TvxDynChar digits;  // the first digits, for the framing
   const std::int64_t count = CollectHexDigits(first_line, last_line, digits);
-  const std::int64_t framing = FramingBytes(digits, count);
+  const std::int64_t framing = image_list ? 0 : FramingBytes(digits, count);
   const std::string graphic = GraphicOfFraming(digits, count, framing);
   // Leaving out more framing than there are digits fails as deleting them one
   // by one from the digits would.
@@ -352,12 +355,26 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   unit_.InsertAtMark(MarkLocalTypes, {"  T", array_name, " = array[0..",
                                       std::to_string(embedded / 2 - 1), "] of THex;"});
 
-  std::string statement = indent_ + path;
-  if (const std::size_t data = statement.find(".Data"); data != std::string::npos) {
-    statement.replace(data, 5, graphic.empty() ? std::string() : "." + graphic);
-  }
   unit_.RemoveLast();
-  unit_.Append({statement, ".LoadFromStream(HextoStream(", array_name, "));"});
+  if (image_list) {
+    if (ImageListReaderPending) {
+      unit_.InsertAtMark(MarkTypes, "  TImageListReader = class(TImageList);");
+      unit_.InsertAtMark(MarkTypes, "");
+      ImageListReaderPending = false;
+    }
+    // "Self." because inside the with block a bare name could be the image
+    // list's own member; a local variable needs none.
+    const std::string& list = NameStack.back();
+    const bool local = list.starts_with("_Ref");
+    unit_.Append({indent_, "TImageListReader(", local ? "" : "Self.", list,
+                  ").ReadData(HextoStream(", array_name, "));"});
+  } else {
+    std::string statement = indent_ + path;
+    if (const std::size_t data = statement.find(".Data"); data != std::string::npos) {
+      statement.replace(data, 5, graphic.empty() ? std::string() : "." + graphic);
+    }
+    unit_.Append({statement, ".LoadFromStream(HextoStream(", array_name, "));"});
+  }
   unit_.Append({indent_, "MStream.Free;"});
 }
 
