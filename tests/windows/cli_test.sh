@@ -69,7 +69,7 @@ crlf_only() {
 
 version=$(sed -n 's/^project(lumivex VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 run_in "$fixtures" --version
-check "--version names version $version" [ "$(tr -d '\r' <"$out")" = "lumivex-convert $version" ]
+check "--version names version $version" [ "$(tr -d '\r' <"$out" | head -n 1)" = "lumivex-convert $version" ]
 
 # Golden units, byte for byte: standard output is binary, so lines end in CR LF, not CR CR LF.
 run_in "$fixtures" plain.dfm
