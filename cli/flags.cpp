@@ -50,7 +50,7 @@ constexpr const char* kFooter[] = {
     "Exit status:",
     "  0  every form was converted (warnings may have been printed)",
     "  1  a form, a settings file or an output failed, or there were more warnings",
-    "     than --max-warnings or --fail-on-warnings allow (messages on standard error)",
+    "     than --max-warnings or --fail-on-warnings allow (the messages say which)",
     "  2  the command line is wrong, or the help or the version could not be written",
     "",
     "Report bugs with the output of lumivex-convert --version and the form as",

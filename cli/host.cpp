@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "base/bounded_read.h"
+#include "base/system_reason.h"
 #include "cli/output.h"
 #include "engine/convert.h"
 #include "formfile/form_file.h"
@@ -116,7 +117,7 @@ void WriteTextForm(const FormJob& job) {
     return;
   }
   const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::Open(job.form, FormFileBounds(job.form));
-  if (!file) throw EFormFileError("Cannot open file " + job.form);
+  if (!file) throw EFormFileError("Cannot open file " + job.form + ": " + WhyCannotOpen(job.form));
   const auto refuse_changed = [&] {
     if (file->Changed()) throw EFormFileError("Cannot read file " + job.form + ": it changed");
   };
@@ -149,7 +150,7 @@ Settings SettingsInForce(const Flags& flags) {
   if (!flags.settings.empty()) {
     std::error_code ec;
     if (!std::filesystem::exists(flags.settings, ec)) {
-      throw Exception("Cannot open file " + flags.settings + ": " + std::strerror(ENOENT));
+      throw Exception("Cannot open file " + flags.settings + ": " + SystemReason(ENOENT));
     }
     if (!ReadCheckedSettings(flags.settings, settings.options, settings.lists,
                              WarnOfSettings(flags.settings, flags.quiet))) {

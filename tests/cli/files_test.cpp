@@ -384,7 +384,7 @@ TEST_F(CliFiles, OutputsAreReplacedAsPeopleExpect) {
        "",
        {{"s.dat", settings, kReadWrite}}},
       {"a folder that is not there", nullptr, "plain.dfm -o missing/Main.pas", 1, "",
-       "lumivex-convert: Cannot create file missing/Main.pas\n"},
+       "lumivex-convert: Cannot create file missing/Main.pas: No such file or directory\n"},
   };
   for (const Case& c : cases) RunCase(c);
 }
@@ -403,7 +403,7 @@ TEST_F(CliPermissions, ReadOnlyTargetsAreRefused) {
        "plain.dfm -o Main.pas",
        1,
        "",
-       "lumivex-convert: Cannot create file Main.pas\n",
+       "lumivex-convert: Cannot create file Main.pas: Permission denied\n",
        {{"Main.pas", "old", kReadOnly}}},
       {"a link to a read-only file",
        [&] {
@@ -413,14 +413,14 @@ TEST_F(CliPermissions, ReadOnlyTargetsAreRefused) {
        "plain.dfm -o Main.pas",
        1,
        "",
-       "lumivex-convert: Cannot create file Main.pas\n",
+       "lumivex-convert: Cannot create file Main.pas: Permission denied\n",
        {{"Main.pas", "old", kReadOnly, "Target.pas"}, {"Target.pas", "old", kReadOnly}}},
       {"a read-only settings file",
        [&] { Put("s.dat", "old", kReadOnly); },
        "--save-settings s.dat",
        1,
        "",
-       "lumivex-convert: Cannot create file s.dat\n",
+       "lumivex-convert: Cannot create file s.dat: Permission denied\n",
        {{"s.dat", "old", kReadOnly}}},
   };
   for (const Case& c : cases) RunCase(c);
