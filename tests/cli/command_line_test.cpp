@@ -191,7 +191,8 @@ TEST_F(CliCommandLine, MessagesSayWhereAndWhy) {
              "forms/bad.dfm:3: error: 'one' is not a valid integer value.\n"},
             {"a missing settings file", "plain.dfm --settings none.dat", 1, "",
              "lumivex-convert: Cannot open file none.dat: No such file or directory\n"},
-            {"batch messages name their form", "-j 1 --no-companion -o out forms/good.dfm forms/bad.dfm", 1, "",
+            {"batch messages name their form",
+             "-j 1 --no-companion -o out forms/good.dfm forms/bad.dfm", 1, "",
              "forms/bad.dfm:3: error: 'one' is not a valid integer value.\n"
              "lumivex-convert: 1 converted, 1 failed, 0 warnings\n"},
         });
