@@ -17,6 +17,7 @@
 #include "cli/progress.h"
 #include "engine/companion_file.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 #include "shell/settings.h"
 
@@ -26,7 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 int UsageError(const std::string& message) {
-  std::cerr << kProgram << ": " << message << "\nRun with --help for more information.\n";
+  std::cerr << kProgram << ": " << message
+            << "\nRun 'lumivex-convert --help' for more information.\n";
   return kExitUsage;
 }
 
@@ -170,7 +172,7 @@ int RunBatch(const Flags& flags) {
         std::lock_guard lock(mutex);
         current = jobs[i].form;
       }
-      FormMessages messages(jobs[i].form, nullptr);
+      FormMessages messages(jobs[i].form, nullptr, flags);
       FormOutcome outcome;
       const fs::path folder = PathOf(jobs[i].output).parent_path();
       std::error_code error;
@@ -180,17 +182,18 @@ int RunBatch(const Flags& flags) {
       } else {
         outcome = ConvertFormFile(jobs[i], flags, settings, messages);
       }
+      messages.Finish();
       std::lock_guard lock(mutex);
       finished.push_back({i, std::move(outcome), messages.Text(), messages.Warnings()});
       changed.notify_one();
     }
   };
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = UsableProcessors();
   const std::size_t worker_count =
       std::min(jobs.size(), static_cast<std::size_t>(flags.jobs > 0 ? flags.jobs : cores));
 
-  ProgressBar bar(std::cerr, static_cast<int>(jobs.size()), StandardErrorIsTerminal(),
-                  StandardErrorColumns());
+  ProgressBar bar(std::cerr, static_cast<int>(jobs.size()),
+                  !flags.quiet && StandardErrorTakesEscapes(), StandardErrorColumns());
   std::vector<FormOutcome> outcomes(jobs.size());
   int converted = 0, failed = 0, warnings = 0;
   {
@@ -228,9 +231,12 @@ int RunBatch(const Flags& flags) {
     }
     WriteSettings(flags.save_settings, settings.options, lists);
   }
-  std::cerr << converted << " converted, " << failed << " failed, " << warnings
-            << (warnings == 1 ? " warning" : " warnings") << '\n';
-  return failed > 0 ? kExitFailure : kExitSuccess;
+  if (!flags.quiet) {
+    std::cerr << kProgram << ": " << converted << " converted, " << failed << " failed, "
+              << warnings << (warnings == 1 ? " warning" : " warnings") << '\n';
+  }
+  if (failed > 0) return kExitFailure;
+  return WarningsStatus(flags, warnings);
 }
 
 }  // namespace lumivex

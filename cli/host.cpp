@@ -1,11 +1,17 @@
 #include "cli/host.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 
+#include "base/bounded_read.h"
+#include "base/system_reason.h"
 #include "cli/output.h"
 #include "engine/convert.h"
 #include "formfile/form_file.h"
@@ -81,12 +87,37 @@ class CommandLineHost : public ConversionHost {
   int line_reached_ = -1;
 };
 
+// Standard input, read within the bounds of a form file.
+ByteBlock ReadStandardInput() {
+  const auto read = [](char* to, std::size_t count) -> std::ptrdiff_t {
+    const std::size_t got = std::fread(to, 1, count, stdin);
+    if (got == 0 && std::ferror(stdin)) return -1;
+    return static_cast<std::ptrdiff_t>(got);
+  };
+  std::optional<ByteBlock> bytes =
+      ReadWithin(read, std::nullopt, FormFileBounds(kStandardInputName));
+  if (!bytes) {
+    throw EFormFileError(std::string("Cannot read standard input: ") + std::strerror(errno));
+  }
+  return std::move(*bytes);
+}
+
+bool IsStandardInput(const FormJob& job) {
+  return job.form == kStandardInputName;
+}
+
 // The form file as text, written only once all of it is known good. The file is
 // mapped, not copied (read within the bounds of a form file where it cannot
 // be), and the text is made in pieces as they are written.
 void WriteTextForm(const FormJob& job) {
+  if (IsStandardInput(job)) {
+    const ByteBlock bytes = ReadStandardInput();
+    const FormText text(bytes.View());
+    WriteOutput(job.output, [&](const ByteSink& sink) { text.Write(sink); });
+    return;
+  }
   const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::Open(job.form, FormFileBounds(job.form));
-  if (!file) throw EFormFileError("Cannot open file " + job.form);
+  if (!file) throw EFormFileError("Cannot open file " + job.form + ": " + WhyCannotOpen(job.form));
   const auto refuse_changed = [&] {
     if (file->Changed()) throw EFormFileError("Cannot read file " + job.form + ": it changed");
   };
@@ -106,9 +137,9 @@ void WriteTextForm(const FormJob& job) {
 
 }  // namespace
 
-SettingsRemarks WarnOfSettings(const std::string& path) {
-  return [path](const SettingsRemark& remark) {
-    std::cerr << path << ":" << remark.line << ": warning: " << remark.message << '\n';
+SettingsRemarks WarnOfSettings(const std::string& path, bool quiet) {
+  return [path, quiet](const SettingsRemark& remark) {
+    if (!quiet) std::cerr << path << ":" << remark.line << ": warning: " << remark.message << '\n';
   };
 }
 
@@ -119,10 +150,10 @@ Settings SettingsInForce(const Flags& flags) {
   if (!flags.settings.empty()) {
     std::error_code ec;
     if (!std::filesystem::exists(flags.settings, ec)) {
-      throw Exception("Cannot open file " + flags.settings);
+      throw Exception("Cannot open file " + flags.settings + ": " + SystemReason(ENOENT));
     }
     if (!ReadCheckedSettings(flags.settings, settings.options, settings.lists,
-                             WarnOfSettings(flags.settings))) {
+                             WarnOfSettings(flags.settings, flags.quiet))) {
       throw Exception(flags.settings + " is not a settings file");
     }
   }
@@ -135,7 +166,7 @@ Settings SettingsInForce(const Flags& flags) {
           "share/lumivex folder");
     }
     ConversionOptions unused;
-    ReadSettings(path, unused, settings.lists, WarnOfSettings(path));
+    ReadSettings(path, unused, settings.lists, WarnOfSettings(path, flags.quiet));
   }
   ConversionOptions& options = settings.options;
   // Without a settings file, classes in no list are decided from the form;
@@ -154,6 +185,26 @@ Settings SettingsInForce(const Flags& flags) {
   return settings;
 }
 
+std::string KindOfWarning(std::string_view message) {
+  std::string kind;
+  bool first = true;
+  while (!message.empty()) {
+    const std::size_t space = message.find(' ');
+    std::string_view word = message.substr(0, space);
+    message = space == std::string_view::npos ? std::string_view() : message.substr(space + 1);
+    while (!word.empty() && std::string_view(".,;:").find(word.back()) != std::string_view::npos) {
+      word.remove_suffix(1);
+    }
+    // Names, numbers and quoted values differ between warnings of one kind.
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(),
+                                                    [](char c) { return c >= 'a' && c <= 'z'; });
+    if (!kind.empty()) kind += ' ';
+    kind += plain || first ? std::string(word) : std::string("*");
+    first = false;
+  }
+  return kind;
+}
+
 void FormMessages::Print(const std::string& line) {
   if (live_ != nullptr) {
     *live_ << line << '\n' << std::flush;
@@ -163,10 +214,27 @@ void FormMessages::Print(const std::string& line) {
   }
 }
 
+std::string FormMessages::Place(int line) const {
+  return line >= 0 ? form_ + ":" + std::to_string(line + 1) : form_;
+}
+
 void FormMessages::Warning(int line, const std::string& message) {
   ++warnings_;
-  const std::string place = line >= 0 ? form_ + ":" + std::to_string(line + 1) : form_;
-  Print(place + ": warning: " + message);
+  if (quiet_) return;
+  const std::string kind = KindOfWarning(message);
+  auto it =
+      std::find_if(kinds_.begin(), kinds_.end(), [&](const auto& k) { return k.first == kind; });
+  if (it == kinds_.end()) it = kinds_.insert(kinds_.end(), {kind, 0});
+  if (++it->second > kShownOfOneKind && !all_) return;
+  Print(Place(line) + ": warning: " + message);
+}
+
+void FormMessages::Finish() {
+  for (const auto& [kind, count] : kinds_) {
+    if (count <= kShownOfOneKind || all_) continue;
+    Print(form_ + ": note: and " + std::to_string(count - kShownOfOneKind) +
+          " more like this (--all-warnings prints them)");
+  }
 }
 
 void FormMessages::Failure(const std::exception& error, int line_reached) {
@@ -174,21 +242,39 @@ void FormMessages::Failure(const std::exception& error, int line_reached) {
     std::string message = form_error->Message();
     if (!form_error->Detail().empty()) message += ": " + form_error->Detail();
     if (form_error->Offset()) {
-      Print(form_ + ": offset " + std::to_string(*form_error->Offset()) + ": " + message);
+      Print(form_ + ": offset " + std::to_string(*form_error->Offset()) + ": error: " + message);
     } else if (form_error->Line() > 0) {
-      Print(form_ + ":" + std::to_string(form_error->Line()) + ": " + message);
+      Print(form_ + ":" + std::to_string(form_error->Line()) + ": error: " + message);
     } else {
       Print(std::string(kProgram) + ": " + message);  // the file, not its content
     }
   } else if (const auto* conversion_error = dynamic_cast<const EConversionError*>(&error);
              conversion_error != nullptr && conversion_error->Line() >= 0) {
-    Print(form_ + ":" + std::to_string(conversion_error->Line() + 1) + ": " +
-          conversion_error->Text());
+    Print(form_ + ":" + std::to_string(conversion_error->Line() + 1) +
+          ": error: " + conversion_error->Text());
   } else if (line_reached >= 0) {
-    Print(form_ + ":" + std::to_string(line_reached + 1) + ": " + error.what());
+    Print(form_ + ":" + std::to_string(line_reached + 1) + ": error: " + error.what());
   } else {
-    Print(std::string(kProgram) + ": " + error.what());
+    const std::string what = error.what();
+    // Among the messages of a batch, one that does not name its form gets it as its place.
+    if (live_ == nullptr && what.find(form_) == std::string::npos) {
+      Print(form_ + ": error: " + what);
+    } else {
+      Print(std::string(kProgram) + ": " + what);
+    }
   }
+}
+
+int WarningsStatus(const Flags& flags, long warnings) {
+  if (!flags.TooManyWarnings(warnings)) return kExitSuccess;
+  const std::string counted = std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+  if (flags.fail_on_warnings) {
+    std::cerr << kProgram << ": " << counted << ", and --fail-on-warnings allows none\n";
+  } else {
+    std::cerr << kProgram << ": " << counted << ", more than --max-warnings " << *flags.max_warnings
+              << " allows\n";
+  }
+  return kExitFailure;
 }
 
 FormOutcome ConvertFormFile(const FormJob& job, const Flags& flags, const Settings& settings,
@@ -203,7 +289,11 @@ FormOutcome ConvertFormFile(const FormJob& job, const Flags& flags, const Settin
       return outcome;
     }
     TextLines form_text;
-    LoadFormFile(job.form, form_text);
+    if (IsStandardInput(job)) {
+      form_text = FormTextLinesFromBytes(ReadStandardInput().View());
+    } else {
+      LoadFormFile(job.form, form_text);
+    }
     CommandLineHost host(flags, settings, messages);
     ConversionInput input;
     input.form_text = std::move(form_text);

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,8 +24,8 @@ struct Settings {
 };
 
 // Prints the remarks on the settings file `path` on standard error as warnings
-// with their lines ("s.dat:12: warning: ...").
-SettingsRemarks WarnOfSettings(const std::string& path);
+// with their lines ("s.dat:12: warning: ..."), unless `quiet`.
+SettingsRemarks WarnOfSettings(const std::string& path, bool quiet = false);
 
 // Reads the settings named by the flags (or the defaults) and applies the
 // option flags given on top; remarks on the file are printed.
@@ -32,27 +33,44 @@ Settings SettingsInForce(const Flags& flags);
 
 // The remarks and failures of one form, each line beginning with the form's
 // name and, where known, its place: printed at once, or kept for later.
+// Warnings of one kind after the first kShownOfOneKind are counted, not
+// printed, unless `all_warnings`; none is printed when `quiet`.
 class FormMessages {
  public:
-  FormMessages(std::string form, std::ostream* live) : form_(std::move(form)), live_(live) {}
+  static constexpr int kShownOfOneKind = 5;
+
+  FormMessages(std::string form, std::ostream* live, const Flags& flags)
+      : form_(std::move(form)), live_(live), quiet_(flags.quiet), all_(flags.all_warnings) {}
 
   // `line` is an index into the form text (-1: none).
   void Warning(int line, const std::string& message);
   // The failure that ended the run; `line_reached` is the index of the form
   // text's line being handled (-1: none).
   void Failure(const std::exception& error, int line_reached);
+  // Prints the counts of the warnings left out, one line per kind.
+  void Finish();
 
   int Warnings() const { return warnings_; }
   const std::string& Text() const { return text_; }
 
  private:
   void Print(const std::string& line);
+  std::string Place(int line) const;
 
   std::string form_;
   std::ostream* live_;
+  bool quiet_, all_;
   std::string text_;
   int warnings_ = 0;
+  std::vector<std::pair<std::string, int>> kinds_;  // counted, in the order first seen
 };
+
+// What a warning is about with its names left out: "The list * of * holds ...".
+std::string KindOfWarning(std::string_view message);
+
+// The exit status of a run that converted every form with `warnings` warnings
+// in all; a failure for too many is told on standard error.
+int WarningsStatus(const Flags& flags, long warnings);
 
 // One form to convert and where its unit goes.
 struct FormJob {

@@ -21,13 +21,13 @@ namespace {
 // More warnings than this end with their count.
 constexpr int kWarningsCounted = 10;
 
-int ShowSettings(const std::string& path) {
+int ShowSettings(const std::string& path, bool quiet) {
   std::vector<SettingsRemark> remarks;
   const std::vector<std::string> lines = ReadSettingsLines(
       path, [&remarks](const SettingsRemark& remark) { remarks.push_back(remark); });
   // As --settings: what is no settings file from its first lines on is only that.
   if (BeginsSettingsText(lines)) {
-    for (const SettingsRemark& remark : remarks) WarnOfSettings(path)(remark);
+    for (const SettingsRemark& remark : remarks) WarnOfSettings(path, quiet)(remark);
   }
   if (!IsSettingsText(lines)) throw Exception(path + " is not a settings file");
   std::string text;
@@ -40,14 +40,18 @@ int ShowSettings(const std::string& path) {
 int RunSingle(const Flags& flags) {
   FormJob job;
   job.form = flags.forms.front();
+  // A form on standard input has only the companion it is given.
   if (!flags.no_companion && !flags.text_only) {
-    job.companion = flags.companion.value_or(CompanionFileName(job.form));
+    job.companion = job.form == kStandardInputName
+                        ? flags.companion
+                        : flags.companion.value_or(CompanionFileName(job.form));
   }
   job.output = flags.output;
   job.unit_name = flags.unit_name;
 
   // No input is written: checked before anything is read.
-  std::vector<RunInput> inputs = {{job.form, "the form file"}};
+  std::vector<RunInput> inputs;
+  if (job.form != kStandardInputName) inputs.push_back({job.form, "the form file"});
   if (job.companion) inputs.push_back({*job.companion, "the companion unit"});
   RefuseOutputOverInput(flags.save_settings, inputs);
   if (!flags.settings.empty()) inputs.push_back({flags.settings, "the settings file"});
@@ -55,9 +59,10 @@ int RunSingle(const Flags& flags) {
   RefuseOutputTwice(job.output, flags.save_settings);
 
   const Settings settings = SettingsInForce(flags);
-  FormMessages messages(job.form, &std::cerr);
+  FormMessages messages(job.form, &std::cerr, flags);
   const FormOutcome outcome = ConvertFormFile(job, flags, settings, messages);
-  if (messages.Warnings() > kWarningsCounted) {
+  messages.Finish();
+  if (messages.Warnings() > kWarningsCounted && !flags.quiet) {
     std::cerr << job.form << ": " << messages.Warnings() << " warnings\n";
   }
   if (!outcome.converted) return kExitFailure;
@@ -66,11 +71,11 @@ int RunSingle(const Flags& flags) {
     for (const auto& [list, name] : outcome.appended) lists.Append(list, name);
     WriteSettings(flags.save_settings, settings.options, lists);
   }
-  return kExitSuccess;
+  return WarningsStatus(flags, messages.Warnings());
 }
 
 int Run(const Flags& flags) {
-  if (!flags.show_settings.empty()) return ShowSettings(flags.show_settings);
+  if (!flags.show_settings.empty()) return ShowSettings(flags.show_settings, flags.quiet);
   if (flags.forms.empty()) {
     const Settings settings = SettingsInForce(flags);
     WriteSettings(flags.save_settings, settings.options, settings.lists);

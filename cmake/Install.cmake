@@ -34,6 +34,35 @@ if(TARGET lumivex)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 
+# Shell completion of lumivex-convert, printed by the program from its option table, where
+# Debian's shells look for it.
+if(TARGET lumivex-convert AND NOT CMAKE_CROSSCOMPILING)
+  set(lumivex_completion_dir ${PROJECT_BINARY_DIR}/completion)
+  set(lumivex_completions ${lumivex_completion_dir}/lumivex-convert
+                          ${lumivex_completion_dir}/_lumivex-convert
+                          ${lumivex_completion_dir}/lumivex-convert.fish)
+  add_custom_command(
+    OUTPUT ${lumivex_completions}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${lumivex_completion_dir}
+    COMMAND lumivex-convert --completion bash > ${lumivex_completion_dir}/lumivex-convert
+    COMMAND lumivex-convert --completion zsh > ${lumivex_completion_dir}/_lumivex-convert
+    COMMAND lumivex-convert --completion fish > ${lumivex_completion_dir}/lumivex-convert.fish
+    DEPENDS lumivex-convert
+    COMMENT "Shell completion of lumivex-convert")
+  add_custom_target(lumivex_completion ALL DEPENDS ${lumivex_completions})
+  install(FILES ${lumivex_completion_dir}/lumivex-convert
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+  install(FILES ${lumivex_completion_dir}/_lumivex-convert
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+  install(FILES ${lumivex_completion_dir}/lumivex-convert.fish
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+  if(LUMIVEX_BUILD_TESTS)
+    add_test(NAME completion_check COMMAND ${LUMIVEX_PACKAGING_DIR}/check-completion.sh
+                                           ${lumivex_completion_dir} $<TARGET_FILE:lumivex-convert>)
+    set_tests_properties(completion_check PROPERTIES LABELS packaging)
+  endif()
+endif()
+
 # Help topics, with the version filled in, to read in a browser (the wizard has them built in).
 set(LUMIVEX_VERSION ${PROJECT_VERSION})
 file(GLOB lumivex_help_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/wizard/help/*.html)

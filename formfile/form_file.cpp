@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/system_reason.h"
 #include "formfile/form_stream.h"
 #include "formfile/form_syntax.h"
 #include "formfile/form_text_reader.h"
@@ -95,7 +96,9 @@ namespace {
 // The file's bytes, read into a block of its size (not filled first, and not
 // grown and copied while it fills) when it is a regular file.
 ByteBlock ReadFormFileBytes(const std::string& file_name) {
-  const auto cannot_open = [&] { return EFormFileError("Cannot open file " + file_name); };
+  const auto cannot_open = [&] {
+    return EFormFileError("Cannot open file " + file_name + ": " + WhyCannotOpen(file_name));
+  };
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(file_name, error);
   if (std::filesystem::is_directory(status)) throw cannot_open();

@@ -100,7 +100,7 @@ if [ -x "$root/usr/bin/lumivex-convert" ]; then
     true
   [ "$first" = unit ] || fail "the packaged lumivex-convert does not convert examples/about.dfm"
   out=$("$root/usr/bin/lumivex-convert" --version 2>&1) || fail "the packaged lumivex-convert --version fails: $out"
-  [ "$out" = "lumivex-convert $version" ] || fail "lumivex-convert --version prints '$out'"
+  [ "$(head -n 1 <<<"$out")" = "lumivex-convert $version" ] && grep -q "^License MIT" <<<"$out" || fail "lumivex-convert --version prints '$out'"
 fi
 # Built hardened, as lintian expects: relocations resolved at start.
 for program in lumivex-convert lumivex; do

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/system_reason.h"
 #include "platform/links.h"
 
 namespace lumivex {
@@ -113,7 +114,7 @@ template <typename Fail>
 void WriteStream(const fs::path& target, const std::function<void(const ByteSink&)>& produce,
                  const Fail& fail) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) throw fail(0);
+  if (fd < 0) throw fail(errno);
   int failure = 0;
   try {
     produce([&](std::string_view piece) {
@@ -154,7 +155,11 @@ void WriteFileAtomically(const std::string& path,
                          const std::function<void(const ByteSink&)>& produce) {
   const auto fail = [&](int error) {
     std::string message = "Cannot create file " + path;
-    if (error == EFBIG) message += ": the file size limit was reached";
+    if (error == EFBIG) {
+      message += ": the file size limit was reached";
+    } else if (error != 0) {
+      message += ": " + SystemReason(error);
+    }
     return EFileError(message);
   };
   const std::optional<fs::path> followed = FollowLinks(path);
@@ -167,20 +172,20 @@ void WriteFileAtomically(const std::string& path,
   std::optional<mode_t> mode;
   struct stat info {};
   if (::stat(target.c_str(), &info) == 0) {
-    if (::access(target.c_str(), W_OK) != 0) throw fail(0);
+    if (::access(target.c_str(), W_OK) != 0) throw fail(errno);
     if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) {
       WriteStream(target, produce, fail);
       return;
     }
-    if (!S_ISREG(info.st_mode)) throw fail(0);
+    if (!S_ISREG(info.st_mode)) throw fail(S_ISDIR(info.st_mode) ? EISDIR : 0);
     mode = info.st_mode & 07777;
   } else if (errno != ENOENT) {
-    throw fail(0);
+    throw fail(errno);
   }
 
   fs::path temp;
   const int fd = CreateTempBeside(target, temp);
-  if (fd < 0) throw fail(0);
+  if (fd < 0) throw fail(errno);
   const auto remove_temp = [&temp] {
     const RegistryLock lock;
     std::error_code error;

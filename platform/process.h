@@ -9,4 +9,8 @@ namespace lumivex {
 // nothing changes: file names are bytes. Call once, first thing in main.
 void SetUpCommandLineProcess();
 
+// The processors this process may run on, as nproc counts them: those of its
+// affinity mask, fewer under a cgroup's CPU quota (cpu.max); at least 1.
+int UsableProcessors();
+
 }  // namespace lumivex

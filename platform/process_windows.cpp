@@ -1,8 +1,11 @@
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <thread>
 
 #include "platform/process.h"
 
@@ -15,6 +18,18 @@ void SetUpCommandLineProcess() {
   std::setlocale(LC_CTYPE, "");
   // Lines already end in CR LF; text mode would make them CR CR LF.
   _setmode(_fileno(stdout), _O_BINARY);
+  // A binary form may come on standard input.
+  _setmode(_fileno(stdin), _O_BINARY);
+}
+
+int UsableProcessors() {
+  DWORD_PTR process = 0, system = 0;
+  if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) && process != 0) {
+    int count = 0;
+    for (; process != 0; process &= process - 1) ++count;
+    return count;
+  }
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 }  // namespace lumivex

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "base/ascii.h"
+#include "base/system_reason.h"
 #include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 
@@ -326,7 +327,7 @@ void ReadSettings(const std::string& path, ConversionOptions& options, ClassList
           path, [&applier](std::string_view line) { applier.Line(line); }, remarks)) {
     options.ApplyDefaults();
     lists.Clear();
-    throw ESettingsError("Cannot open file " + path);
+    throw ESettingsError("Cannot open file " + path + ": " + WhyCannotOpen(path));
   }
   applier.Finish();
 }
@@ -340,7 +341,7 @@ bool ReadCheckedSettings(const std::string& path, ConversionOptions& options, Cl
           [&held](const SettingsRemark& remark) { held.push_back(remark); })) {
     options.ApplyDefaults();
     lists.Clear();
-    throw ESettingsError("Cannot open file " + path);
+    throw ESettingsError("Cannot open file " + path + ": " + WhyCannotOpen(path));
   }
   // What is no settings file from its first lines on is only that.
   if (remarks && applier.HasOptionLines()) {
@@ -360,7 +361,7 @@ std::vector<std::string> ReadSettingsLines(const std::string& path,
   std::vector<std::string> lines;
   if (!ForEachFileLine(
           path, [&lines](std::string_view line) { lines.emplace_back(line); }, remarks)) {
-    throw ESettingsError("Cannot open file " + path);
+    throw ESettingsError("Cannot open file " + path + ": " + WhyCannotOpen(path));
   }
   return lines;
 }

@@ -2,6 +2,7 @@
 // whatever the number of workers; failures stay with their form; the
 // progress bar only on a terminal.
 
+#include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -68,11 +69,12 @@ TEST_F(CliBatch, UnitsAreThoseOfSingleRunsWhateverTheWorkers) {
     const Result r = Run(std::string("-r -j ") + jobs + " -o " + out + " forms");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("forms/broken.DFM:3: Invalid stream format: the string has no closing "
-                         "quote\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("forms/broken.DFM:3: error: Invalid stream format: the string has no closing "
+                   "quote\n"),
+        std::string::npos)
         << r.err;
-    EXPECT_EQ(LastLine(r.err).substr(0, 22), "3 converted, 1 failed,") << r.err;
+    EXPECT_EQ(LastLine(r.err).substr(0, 39), "lumivex-convert: 3 converted, 1 failed,") << r.err;
     if (summary.empty()) summary = LastLine(r.err);
     EXPECT_EQ(LastLine(r.err), summary);
     EXPECT_EQ(FilesUnder(dir_ / out), expected);
@@ -102,11 +104,13 @@ TEST_F(CliBatch, ClashesAndInputsAreRefusedBeforeAnythingIsWritten) {
            Case{"-o out forms/plain.dfm --settings forms/plain.dfm more", 1,
                 "lumivex-convert: forms/plain.dfm is not a settings file\n"},
            Case{"forms more", 2,
-                "lumivex-convert: more than one form needs --output DIR\nRun with --help for more "
-                "information.\n"},
+                "lumivex-convert: more than one form needs --output DIR\nRun 'lumivex-convert "
+                "--help' "
+                "for more information.\n"},
            Case{"-o out --unit X forms", 2,
-                "lumivex-convert: --unit names the unit of a single form\nRun with --help for "
-                "more information.\n"},
+                "lumivex-convert: --unit names the unit of a single form\nRun 'lumivex-convert "
+                "--help' "
+                "for more information.\n"},
        }) {
     const Result r = Run(c.args);
     EXPECT_EQ(r.code, c.code) << c.args;
@@ -146,8 +150,8 @@ TEST_F(CliBatch, CorpusUnitsAreThoseOfSingleRuns) {
         Run(std::string("-j ") + jobs + " -o " + out + " '" + corpus.string() + "' damaged.dfm");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("damaged.dfm:"), std::string::npos) << r.err;
-    const std::string summary =
-        std::to_string(expected.size()) + " converted, " + std::to_string(failing) + " failed, ";
+    const std::string summary = "lumivex-convert: " + std::to_string(expected.size()) +
+                                " converted, " + std::to_string(failing) + " failed, ";
     EXPECT_EQ(LastLine(r.err).substr(0, summary.size()), summary) << r.err;
     const auto units = FilesUnder(dir_ / out);
     EXPECT_EQ(units.size(), expected.size());
@@ -167,11 +171,16 @@ TEST_F(CliBatch, CorpusUnitsAreThoseOfSingleRuns) {
 
 // Runs the converter with standard output and standard error on a new
 // pseudo-terminal; returns all it wrote there.
-std::string RunOnTerminal(const fs::path& dir, const std::vector<std::string>& args) {
+std::string RunOnTerminal(const fs::path& dir, const std::vector<std::string>& args,
+                          const char* term = "xterm") {
   int master = -1;
   const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
   if (pid == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
+    ::setenv("TERM", term, 1);
+    // Standard output is a file: the bar goes to standard error alone.
+    const int out = ::open("tty.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0) ::_exit(127);
     std::vector<char*> argv;
     std::string program = Converter();
     argv.push_back(program.data());
@@ -199,19 +208,47 @@ std::string RunOnTerminal(const fs::path& dir, const std::vector<std::string>& a
   return output;
 }
 
-TEST_F(CliBatch, ProgressBarOnlyOnATerminal) {
+TEST_F(CliBatch, ProgressBarOnlyOnATerminalThatTakesEscapes) {
   PutForms();
   const std::string shown = RunOnTerminal(dir_, {"-r", "-j", "2", "-o", "out", "forms"});
   // Drawn in place: forms done of the total, elapsed time, then cleared.
   EXPECT_NE(shown.find("\r\033[K[........................] 0/4 0:00"), std::string::npos) << shown;
   EXPECT_NE(shown.find("[########################] 4/4 0:0"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("forms/broken.DFM:3: Invalid stream format"), std::string::npos);
-  EXPECT_NE(shown.find("\r\033[K3 converted, 1 failed, "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("forms/broken.DFM:3: error: Invalid stream format"), std::string::npos);
+  EXPECT_NE(shown.find("\r\033[Klumivex-convert: 3 converted, 1 failed, "), std::string::npos)
+      << shown;
+  EXPECT_EQ(ReadFile(dir_ / "tty.out"), "");
 
-  const Result to_file = Run("-r -j 2 -o out2 forms");
-  EXPECT_EQ(to_file.err.find('\033'), std::string::npos) << to_file.err;
-  EXPECT_EQ(to_file.err.find('\r'), std::string::npos) << to_file.err;
-  EXPECT_EQ(to_file.err.find("4/4"), std::string::npos) << to_file.err;
+  struct Case {
+    const char* name;
+    const char* term;  // nullptr: not on a terminal
+    std::vector<std::string> args;
+    bool summary;
+  };
+  const std::vector<Case> cases = {
+      {"TERM=dumb", "dumb", {"-r", "-o", "out2", "forms"}, true},
+      {"not a terminal", nullptr, {"-r", "-o", "out3", "forms"}, true},
+      {"--quiet on a terminal", "xterm", {"-q", "-r", "-o", "out4", "forms"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string err;
+    if (c.term != nullptr) {
+      err = RunOnTerminal(dir_, c.args, c.term);
+    } else {
+      std::string args;
+      for (const std::string& arg : c.args) args += arg + " ";
+      err = Run(args).err;
+    }
+    for (std::size_t at = 0; (at = err.find("\r\n", at)) != std::string::npos;) err.erase(at, 1);
+    EXPECT_EQ(err.find('\033'), std::string::npos) << err;
+    EXPECT_EQ(err.find('\r'), std::string::npos) << err;
+    EXPECT_EQ(err.find("4/4"), std::string::npos) << err;
+    EXPECT_NE(err.find("forms/broken.DFM:3: error: Invalid stream format"), std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("lumivex-convert: 3 converted, 1 failed, ") != std::string::npos, c.summary)
+        << err;
+  }
 }
 
 }  // namespace

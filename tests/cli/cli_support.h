@@ -56,10 +56,17 @@ class CliFolder : public ::testing::Test {
   // terminal on standard input; `before` is shell text put before the
   // converter's name ("ulimit -f 4; ", "timeout 60 ").
   Result Run(const std::string& args, const std::string& before = "") const {
+    return RunProgram(Converter(), args, before);
+  }
+  // As Run, for any program, with standard input from `input` and standard
+  // output to `output` (a file name; empty: kept for the result).
+  Result RunProgram(const std::string& program, const std::string& args,
+                    const std::string& before = "", const std::string& input = "</dev/null",
+                    const std::string& output = "") const {
     const fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
-    const std::string command = "cd '" + dir_.string() + "' && " + before + "'" + Converter() +
-                                "' " + args + " </dev/null >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
+    const std::string command =
+        "cd '" + dir_.string() + "' && " + before + "'" + program + "' " + args + " " + input +
+        " >'" + (output.empty() ? out.string() : output) + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     Result result{WEXITSTATUS(status), ReadFile(out), ReadFile(err)};
     fs::remove(out);

@@ -102,14 +102,18 @@ TEST_F(Cli, FailuresPrintOneMessageAndNothingElse) {
     std::string message;
   };
   for (const Case& c : {
-           Case{"missing.dfm", 1, "lumivex-convert: Cannot open file missing.dfm\n"},
+           Case{"missing.dfm", 1,
+                "lumivex-convert: Cannot open file missing.dfm: No such file or directory\n"},
            Case{"'" + bad.string() + "' --no-companion -o '" + target.string() + "'", 1,
-                bad.string() + ":3: 'one' is not a valid integer value.\n"},
+                bad.string() + ":3: error: 'one' is not a valid integer value.\n"},
            Case{"plain.dfm -o /nonexistent-dir/x.pas", 1,
-                "lumivex-convert: Cannot create file /nonexistent-dir/x.pas\n"},
+                "lumivex-convert: Cannot create file /nonexistent-dir/x.pas: No such file or "
+                "directory\n"},
            Case{"plain.dfm --events loud", 2, ""},
            Case{"plain.dfm --strings prompt", 2, ""},
-           Case{"", 2, ""},
+           Case{"", 1,
+                "<stdin>: offset 0: error: Invalid stream format: neither a binary form nor a text "
+                "form\n"},
        }) {
     const Result r = Run(c.args);
     EXPECT_EQ(r.code, c.code) << c.args;

@@ -230,7 +230,7 @@ TEST_F(CliFiles, FormsAreReadWithinBounds) {
     return "{ timeout 60 sh -c 'exec >f.dfm; " + writer + "' 2>/dev/null & } ; timeout 60 ";
   };
   const std::string neither =
-      ": offset 0: Invalid stream format: neither a binary form nor a text form\n";
+      ": offset 0: error: Invalid stream format: neither a binary form nor a text form\n";
   const std::string too_large =
       "lumivex-convert: Cannot read file f.dfm: larger than 256 MB, the most a form file may "
       "hold\n";
@@ -263,7 +263,8 @@ TEST_F(CliFiles, FormsAreReadWithinBounds) {
        "f.dfm",
        1,
        "",
-       "f.dfm: offset 7: Invalid stream format: the resource size 1073741824 is more than a form "
+       "f.dfm: offset 7: error: Invalid stream format: the resource size 1073741824 is more than a "
+       "form "
        "file may hold\n",
        {},
        feeding("printf \"\\377\\012\\000F\\000\\060\\020\\000\\000\\000\\100\"; cat /dev/zero")},
@@ -383,7 +384,7 @@ TEST_F(CliFiles, OutputsAreReplacedAsPeopleExpect) {
        "",
        {{"s.dat", settings, kReadWrite}}},
       {"a folder that is not there", nullptr, "plain.dfm -o missing/Main.pas", 1, "",
-       "lumivex-convert: Cannot create file missing/Main.pas\n"},
+       "lumivex-convert: Cannot create file missing/Main.pas: No such file or directory\n"},
   };
   for (const Case& c : cases) RunCase(c);
 }
@@ -402,7 +403,7 @@ TEST_F(CliPermissions, ReadOnlyTargetsAreRefused) {
        "plain.dfm -o Main.pas",
        1,
        "",
-       "lumivex-convert: Cannot create file Main.pas\n",
+       "lumivex-convert: Cannot create file Main.pas: Permission denied\n",
        {{"Main.pas", "old", kReadOnly}}},
       {"a link to a read-only file",
        [&] {
@@ -412,14 +413,14 @@ TEST_F(CliPermissions, ReadOnlyTargetsAreRefused) {
        "plain.dfm -o Main.pas",
        1,
        "",
-       "lumivex-convert: Cannot create file Main.pas\n",
+       "lumivex-convert: Cannot create file Main.pas: Permission denied\n",
        {{"Main.pas", "old", kReadOnly, "Target.pas"}, {"Target.pas", "old", kReadOnly}}},
       {"a read-only settings file",
        [&] { Put("s.dat", "old", kReadOnly); },
        "--save-settings s.dat",
        1,
        "",
-       "lumivex-convert: Cannot create file s.dat\n",
+       "lumivex-convert: Cannot create file s.dat: Permission denied\n",
        {{"s.dat", "old", kReadOnly}}},
   };
   for (const Case& c : cases) RunCase(c);
@@ -441,8 +442,11 @@ TEST_F(CliFiles, ShellConventions) {
        "",
        {{"Other.pas", Unit("unit Main;")}}},
       {"--text -o FILE", nullptr, "--text plain.dfm -o form.txt", 0, "", "", {{"form.txt", text}}},
-      {"--version", nullptr, "--version", 0,
-       std::string("lumivex-convert ") + LUMIVEX_PROJECT_VERSION + "\n", ""},
+      {"--version with the licence", nullptr, "--version", 0,
+       std::string("lumivex-convert ") + LUMIVEX_PROJECT_VERSION +
+           "\nCopyright 2026 Lumivex developers\nLicense MIT: free to use, copy, change and "
+           "share; there is NO WARRANTY.\n",
+       ""},
   };
   for (const Case& c : cases) RunCase(c);
 }
@@ -464,9 +468,11 @@ TEST_F(CliFiles, DiagnosticsNameTheirPlace) {
             ": warning: The list Lines.Strings of M" + std::to_string(i) +
             " holds values that are not strings; it was left as a comment.\n";
   }
-  std::string ten = many.substr(0, many.find("many.dfm:43:"));
-  for (std::size_t at = ten.find("many"); at != std::string::npos; at = ten.find("many", at)) {
-    ten.replace(at, 4, "ten");
+  const std::string five = many.substr(0, many.find("many.dfm:23:"));
+  std::string five_of_ten = five;
+  for (std::size_t at = five_of_ten.find("many"); at != std::string::npos;
+       at = five_of_ten.find("many", at)) {
+    five_of_ten.replace(at, 4, "ten");
   }
   std::string nested = "object F: TForm\n";
   for (int i = 0; i < 128; ++i) nested += "object A" + std::to_string(i) + ": TPanel\n";
@@ -480,22 +486,28 @@ TEST_F(CliFiles, DiagnosticsNameTheirPlace) {
   for (int i = 0; i < 1025; ++i) large += "      " + std::string(64, 'A') + "\n";
   large += "      " + std::string(64, 'A') + "}\n  end\nend\n";
   const std::vector<Case> cases = {
-      {"warnings with their lines, counted past ten",
+      {"warnings of one kind past five are summed up, all of them counted past ten",
        [&] { Put("many.dfm", FormWithListsOfNumbers(11)); }, "many.dfm --no-companion -o Many.pas",
-       0, "", many + "many.dfm: 11 warnings\n"},
+       0, "",
+       five + "many.dfm: note: and 6 more like this (--all-warnings prints them)\n" +
+           "many.dfm: 11 warnings\n"},
+      {"--all-warnings prints every one", [&] { Put("many.dfm", FormWithListsOfNumbers(11)); },
+       "many.dfm --all-warnings --no-companion -o Many.pas", 0, "",
+       many + "many.dfm: 11 warnings\n"},
       {"ten warnings are not counted", [&] { Put("ten.dfm", FormWithListsOfNumbers(10)); },
-       "ten.dfm --no-companion -o Ten.pas", 0, "", ten},
+       "ten.dfm --no-companion -o Ten.pas", 0, "",
+       five_of_ten + "ten.dfm: note: and 5 more like this (--all-warnings prints them)\n"},
       {"a text form cut short", [&] { Put("cut.dfm", "object F: TForm\n  Caption = 'x'\n"); },
-       "cut.dfm", 1, "", "cut.dfm:3: Invalid stream format: expected \"end\"\n"},
+       "cut.dfm", 1, "", "cut.dfm:3: error: Invalid stream format: expected \"end\"\n"},
       {"a value that is none", [&] { Put("bad.dfm", "object F: TForm\n  Caption = ?\nend\n"); },
-       "bad.dfm", 1, "", "bad.dfm:2: Invalid stream format: expected a value\n"},
+       "bad.dfm", 1, "", "bad.dfm:2: error: Invalid stream format: expected a value\n"},
       {"nesting past the limit", [&] { Put("deep.dfm", nested); }, "deep.dfm", 1, "",
-       "deep.dfm:129: Invalid stream format: nested deeper than 128 levels\n"},
+       "deep.dfm:129: error: Invalid stream format: nested deeper than 128 levels\n"},
       {"a binary form with an unknown value type", [&] { Put("bin.dfm", binary); }, "bin.dfm", 1,
-       "", "bin.dfm: offset 22: Invalid stream format: value type 37 unknown\n"},
+       "", "bin.dfm: offset 22: error: Invalid stream format: value type 37 unknown\n"},
       {"its text form is not begun when the fault is far in", [&] { Put("late.dfm", late); },
        "--text late.dfm", 1, "",
-       "late.dfm: offset 200032: Invalid stream format: value type 37 unknown\n"},
+       "late.dfm: offset 200032: error: Invalid stream format: value type 37 unknown\n"},
       {"a value too large names property and component", [&] { Put("large.dfm", large); },
        "large.dfm --no-companion -o Large.pas", 0, "",
        "large.dfm:1027: warning: Object too large: the property Picture.Data of Image1 holds more "
@@ -504,7 +516,8 @@ TEST_F(CliFiles, DiagnosticsNameTheirPlace) {
        [&] {
          Put("order.dfm", "object F: TForm\n  object B: TButton\n    TabOrder = one\n  end\nend\n");
        },
-       "order.dfm --no-companion", 1, "", "order.dfm:3: 'one' is not a valid integer value.\n"},
+       "order.dfm --no-companion", 1, "",
+       "order.dfm:3: error: 'one' is not a valid integer value.\n"},
   };
   for (const Case& c : cases) RunCase(c);
 }
@@ -522,7 +535,7 @@ TEST_F(CliFiles, SettingsFilesAreCheckedWhenNamed) {
        "lumivex-convert: notes.txt is not a settings file\n",
        {{"notes.txt", "t\na\na\nf\nt\nt\n"}}},
       {"--settings missing", nullptr, "plain.dfm --settings none.dat", 1, "",
-       "lumivex-convert: Cannot open file none.dat\n"},
+       "lumivex-convert: Cannot open file none.dat: No such file or directory\n"},
   };
   for (const Case& c : cases) RunCase(c);
   // A settings file shows its lines, unscrambled.

@@ -19,9 +19,6 @@ namespace {
 std::string Short(std::string_view s) {
   return static_cast<char>(s.size()) + std::string(s);
 }
-std::string Ident(std::string_view s) {
-  return '\x07' + Short(s);
-}
 std::string String(std::string_view s) {
   return '\x06' + Short(s);
 }

@@ -269,22 +269,24 @@ TEST(BinaryValues, OnlyDataIsLoadedFromAStream) {
        true,
        0,
        0},
-      {"an image list's bitmap",
+      {"an image list's bitmap, read by the image list itself, framing and all",
        "ImageList1: TImageList",
        "Bitmap",
        ValueChoice::AlwaysAdd,
-       {"    Name:= 'ImageList1';", "    (* Bitmap := {...}; *)"},
-       false,
-       1,
+       {"    Name:= 'ImageList1';",
+        "    TImageListReader(Self.ImageList1).ReadData(HextoStream(Bitmap1));",
+        "    MStream.Free;"},
+       true,
+       0,
        0},
-      {"a bitmap is not asked about",
+      {"an image list's bitmap asked about, and declined",
        "ImageList1: TImageList",
        "Bitmap",
        ValueChoice::PromptMe,
-       {"    Name:= 'ImageList1';", "    (* Bitmap := {...}; *)"},
+       {"    Name:= 'ImageList1';"},
        false,
-       1,
-       0},
+       0,
+       1},
       {"a bitmap left out",
        "ImageList1: TImageList",
        "Bitmap",
@@ -319,11 +321,16 @@ TEST(BinaryValues, OnlyDataIsLoadedFromAStream) {
     EXPECT_EQ(CheckCreateForm1(unit), "") << c.what;
   }
   ScriptedHost host = AutoHost();
-  Convert(WithBinary("ImageList1: TImageList", "Bitmap"), host);
+  host.lists[2].push_back("TStringGrid");
+  const Lines unit = Convert(WithBinary("Grid1: TStringGrid", "Data.Blob"), host);
   EXPECT_EQ(host.warnings.at(0),
-            "The binary value Bitmap of ImageList1 is no picture to load; it was left as a "
+            "The binary value Data.Blob of Grid1 is no picture to load; it was left as a "
             "comment.");
   EXPECT_EQ(host.warning_lines.at(0), 2);
+  // All 16 bytes of an image list's value, and its reader declared once.
+  const Lines images = Convert(WithBinary("ImageList1: TImageList", "Bitmap"), host);
+  EXPECT_EQ(std::count(images.begin(), images.end(), "  TBitmap1 = array[0..15] of THex;"), 1);
+  EXPECT_EQ(std::count(images.begin(), images.end(), "  TImageListReader = class(TImageList);"), 1);
 }
 
 }  // namespace

@@ -770,8 +770,9 @@ TEST(LoadFormFile, FailuresKeepTheEarlierLines) {
       return std::string(e.what());
     }
   };
-  EXPECT_EQ(message(missing), "Cannot open file " + missing);
-  EXPECT_EQ(message(dir.path().string()), "Cannot open file " + dir.path().string());
+  EXPECT_EQ(message(missing), "Cannot open file " + missing + ": No such file or directory");
+  EXPECT_EQ(message(dir.path().string()),
+            "Cannot open file " + dir.path().string() + ": Is a directory");
   EXPECT_EQ(message(dir.File("bad.dfm", "TPF0\x06TForm1").string()), "Invalid stream format");
   EXPECT_EQ(lines, earlier);
 }

@@ -51,12 +51,14 @@ TEST_F(AtomicFile, FailureLeavesTheTargetAndNoTemporaryFile) {
   const fs::path folder = dir_ / "taken";
   fs::create_directory(folder);
   std::ofstream(folder / "inside") << "kept";
-  for (const fs::path& target : {folder, dir_ / "missing" / "unit.pas"}) {
+  const std::pair<fs::path, std::string> targets[] = {
+      {folder, ": Is a directory"}, {dir_ / "missing" / "unit.pas", ": No such file or directory"}};
+  for (const auto& [target, why] : targets) {
     try {
       WriteFileAtomically(target.string(), "bytes");
       ADD_FAILURE() << "no error for " << target;
     } catch (const EFileError& e) {
-      EXPECT_EQ(e.Message(), "Cannot create file " + target.string());
+      EXPECT_EQ(e.Message(), "Cannot create file " + target.string() + why);
     }
   }
   EXPECT_EQ(Read(folder / "inside"), "kept");

@@ -517,12 +517,14 @@ TEST_F(SettingsFile, AFileThatCannotBeReadLeavesDesignStateAndEmptyLists) {
   fs::create_directory(Path());
   ConversionOptions options = kOther;
   ClassLists lists = SomeLists();
-  ExpectSettingsError([&] { ReadSettings(Path(), options, lists); }, "Cannot open file " + Path());
+  ExpectSettingsError([&] { ReadSettings(Path(), options, lists); },
+                      "Cannot open file " + Path() + ": Is a directory");
   EXPECT_EQ(options, kDesign);
   EXPECT_EQ(lists, ClassLists{});
-  ExpectSettingsError([&] { ReadSettingsLines(Path()); }, "Cannot open file " + Path());
+  ExpectSettingsError([&] { ReadSettingsLines(Path()); },
+                      "Cannot open file " + Path() + ": Is a directory");
   ExpectSettingsError([&] { ReadSettingsLines(Path("missing.dat")); },
-                      "Cannot open file " + Path("missing.dat"));
+                      "Cannot open file " + Path("missing.dat") + ": No such file or directory");
 }
 
 // Cases that need permission bits to apply: root ignores them, so under root
@@ -543,12 +545,14 @@ TEST_F(SettingsFilePermissions, AnUnreadableFileCannotBeOpened) {
 TEST_F(SettingsFile, AFileThatCannotBeCreatedRaisesAndLeavesNothingBehind) {
   Put(Path("plain"), "x");
   fs::create_directories(Path("folder") + "/inside");
-  const std::string paths[] = {Path("folder"), Path("plain") + "/formswap.dat",
-                               Path("missing") + "/formswap.dat"};
+  const std::pair<std::string, std::string> paths[] = {
+      {Path("folder"), ": Is a directory"},
+      {Path("plain") + "/formswap.dat", ": Not a directory"},
+      {Path("missing") + "/formswap.dat", ": No such file or directory"}};
   const auto before = Entries();
-  for (const std::string& path : paths) {
+  for (const auto& [path, why] : paths) {
     ExpectSettingsError([&] { WriteSettings(path, kDesign, SomeLists()); },
-                        "Cannot create file " + path);
+                        "Cannot create file " + path + why);
     EXPECT_EQ(Entries(), before);
   }
 }
@@ -559,7 +563,7 @@ TEST_F(SettingsFilePermissions, AReadOnlyFolderKeepsTheEarlierFile) {
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   if (CanCreateIn(dir_)) GTEST_SKIP() << "permission bits do not apply to this user";
   ExpectSettingsError([&] { WriteSettings(Path(), kDesign, ClassLists{}); },
-                      "Cannot create file " + Path());
+                      "Cannot create file " + Path() + ": Permission denied");
   EXPECT_EQ(Bytes(Path()), earlier);
   EXPECT_EQ(Entries(), std::set<std::string>{Path()});
 }

@@ -69,7 +69,7 @@ crlf_only() {
 
 version=$(sed -n 's/^project(lumivex VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 run_in "$fixtures" --version
-check "--version names version $version" [ "$(tr -d '\r' <"$out")" = "lumivex-convert $version" ]
+check "--version names version $version" [ "$(tr -d '\r' <"$out" | head -n 1)" = "lumivex-convert $version" ]
 
 # Golden units, byte for byte: standard output is binary, so lines end in CR LF, not CR CR LF.
 run_in "$fixtures" plain.dfm
@@ -142,10 +142,10 @@ while IFS='|' read -r name code_expected message args; do
   $ok || echo "  got exit $code, stderr: $err"
   check "bad input: $name" $ok
 done <<'CASES'
-missing form|1|lumivex-convert: Cannot open file C:\nowhere\missing.dfm|'C:\nowhere\missing.dfm'
+missing form|1|lumivex-convert: Cannot open file C:\nowhere\missing.dfm: No such file or directory|'C:\nowhere\missing.dfm'
 a folder without forms|1|lumivex-convert: no form files in Empty|Empty -o Out
-not a form|1|noise.dfm: offset 0: Invalid stream format: neither a binary form nor a text form|noise.dfm --no-companion
-bad value|1|bad.dfm:3: 'one' is not a valid integer value.|bad.dfm --no-companion -o Out.pas
+not a form|1|noise.dfm: offset 0: error: Invalid stream format: neither a binary form nor a text form|noise.dfm --no-companion
+bad value|1|bad.dfm:3: error: 'one' is not a valid integer value.|bad.dfm --no-companion -o Out.pas
 output folder missing|1|lumivex-convert: Cannot create file Q:\missing\x.pas|'Sub Folder\plain.dfm' -o 'Q:\missing\x.pas'
 unknown choice|2||plain.dfm --events loud
 no form|2||

@@ -278,7 +278,8 @@ TEST_F(WizardTest, FailedSaveKeepsTheOldFileAndTheList) {
   const fs::path path = Path("missing-folder/Unit1.pas");
   SaveAs(path);
   EXPECT_THAT(dialogs_.Take(), ElementsAre("save Pascal File|*.pas|Text file|*.txt",
-                                           "error [OK] Cannot create file " + path.string()));
+                                           "error [OK] Cannot create file " + path.string() +
+                                               ": No such file or directory"));
   EXPECT_EQ(U().listOut->Item(0), "unit");
   EXPECT_FALSE(W().OutputSaved());
   // The save question stays; a failed or refused save there keeps the program open.
