@@ -17,6 +17,7 @@
 #include "formfile/form_file.h"
 #include "platform/atomic_file.h"
 #include "platform/read_only_file.h"
+#include "shell/companion_unit.h"
 #include "shell/settings.h"
 #include "shell/shipped_lists.h"
 
@@ -68,6 +69,10 @@ class CommandLineHost : public ConversionHost {
     return false;
   }
   std::string ChooseCompanionFile() override { return std::string(); }
+  bool ReadCompanion(const std::string& name,
+                     const std::function<bool(std::string_view)>& piece) override {
+    return ReadCompanionUnit(name, piece);
+  }
   // Neither kind ends the run: both are remarks on stderr.
   void Report(const Diagnostic& diagnostic) override {
     messages_.Warning(diagnostic.line, diagnostic.detail.empty()

@@ -3,6 +3,7 @@
 // class lists (read at the moment of use), the questions it asks, what it
 // reports, and its progress.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,17 @@ class ConversionHost {
   // The open dialog for the companion unit: the chosen file, or the dialog's
   // previous file name when cancelled.
   virtual std::string ChooseCompanionFile() = 0;
+
+  // The companion unit `name`, handed to `piece` in pieces until `piece`
+  // returns false or the unit ends; false when there is no such file (the run
+  // then asks AskCompanionMissing). Raises when it cannot be read. A host
+  // without files has no companion units.
+  virtual bool ReadCompanion(const std::string& name,
+                             const std::function<bool(std::string_view)>& piece) {
+    (void)name;
+    (void)piece;
+    return false;
+  }
 
   // Diagnostics. An Error is shown at once in an error box with an OK button
   // ("Object too large") and does not end the run; warnings are remarks about

@@ -1,20 +1,13 @@
 // The uses clause, copied from the form's companion unit: the "uses" keyword
 // of its interface section, outside comments and strings, up to its own ";".
-// The unit is read in pieces and only up to the clause's end.
-
-#include <filesystem>
-#include <fstream>
+// The host reads the unit; it is taken in pieces and only up to the clause's
+// end.
 
 #include "engine/conversion_run.h"
 
 namespace lumivex {
 
 namespace {
-
-bool FileExists(const std::string& name) {
-  std::error_code ec;
-  return !name.empty() && std::filesystem::is_regular_file(name, ec);
-}
 
 // The longest clause copied; a longer one is no uses clause of a form's unit.
 constexpr std::size_t kMaxClauseBytes = std::size_t{1} << 20;
@@ -168,21 +161,16 @@ class UsesClauseScanner {
 void ConversionRun::CopyUsesClause() {
   if (!input_.companion_file) return;
   std::string name = *input_.companion_file;
-  while (!FileExists(name)) {
+  UsesClauseScanner scanner;
+  bool more = true;  // the scanner takes more of the unit
+  const auto feed = [&](std::string_view piece) {
+    for (std::size_t i = 0; i < piece.size() && more; ++i) more = scanner.Next(piece[i]);
+    return more;
+  };
+  while (!host_.ReadCompanion(name, feed)) {
     if (!host_.AskCompanionMissing("File not found: " + name)) return;
     name = host_.ChooseCompanionFile();
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) throw EConversionError("Cannot open file " + name);
-  UsesClauseScanner scanner;
-  char piece[1 << 16];
-  bool more = true;
-  while (more && in) {
-    in.read(piece, sizeof piece);
-    const auto got = static_cast<std::size_t>(in.gcount());
-    for (std::size_t i = 0; i < got && more; ++i) more = scanner.Next(piece[i]);
-  }
-  if (in.bad()) throw EConversionError("Cannot read file " + name);
   if (more) scanner.Finish();
   if (!scanner.Found()) return;  // no clause, or one that never ends
   companion_units_ = scanner.Units();

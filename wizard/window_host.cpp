@@ -8,6 +8,7 @@
 #include "controls/qt_windows1252.h"
 #include "engine/conversion_host.h"
 #include "engine/unit_name.h"
+#include "shell/companion_unit.h"
 #include "shell/settings.h"
 #include "wizard/add_component_dialog.h"
 #include "wizard/dialogs.h"
@@ -81,6 +82,10 @@ class WindowHost : public ConversionHost {
     if (std::optional<QString> chosen = dialogs_.OpenFile(request)) file = *chosen;
     w_.repainter.Now();
     return QFile::encodeName(file).toStdString();
+  }
+  bool ReadCompanion(const std::string& name,
+                     const std::function<bool(std::string_view)>& piece) override {
+    return ReadCompanionUnit(name, piece);
   }
 
   void Report(const Diagnostic& diagnostic) override {

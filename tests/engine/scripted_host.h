@@ -4,6 +4,10 @@
 
 #include <array>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -67,7 +71,17 @@ class ScriptedHost : public ConversionHost {
     std::string f = companion_choices.empty() ? std::string() : companion_choices.front();
     if (!companion_choices.empty()) companion_choices.pop_front();
     return f;
+  }  // Companion units from files, as the programs read them.
+  bool ReadCompanion(const std::string& name,
+                     const std::function<bool(std::string_view)>& piece) override {
+    std::error_code ec;
+    if (name.empty() || !std::filesystem::is_regular_file(name, ec)) return false;
+    std::ifstream in(name, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    piece(text);
+    return true;
   }
+
   void Report(const Diagnostic& diagnostic) override {
     const bool error = diagnostic.severity == Severity::Error;
     (error ? errors : warnings).push_back(diagnostic.message);

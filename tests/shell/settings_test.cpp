@@ -537,7 +537,8 @@ TEST_F(SettingsFilePermissions, AnUnreadableFileCannotBeOpened) {
   if (std::ifstream(Path()).is_open()) GTEST_SKIP() << "permission bits do not apply to this user";
   ConversionOptions options = kOther;
   ClassLists lists = SomeLists();
-  ExpectSettingsError([&] { ReadSettings(Path(), options, lists); }, "Cannot open file " + Path());
+  ExpectSettingsError([&] { ReadSettings(Path(), options, lists); },
+                      "Cannot open file " + Path() + ": Permission denied");
   EXPECT_EQ(options, kDesign);
   EXPECT_EQ(lists, ClassLists{});
 }
