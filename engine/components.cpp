@@ -172,16 +172,14 @@ void ConversionRun::DeclareComponent(bool unnamed) {
     CheckName(LineIndex, "class name", class_name);
   }
 
-  const std::string& frame = frame_stack_.back();
+  const std::string frame = Current().frame;
   if ((keyword.inherited || keyword.is_inline) && !frame.empty() && !unnamed) {
     // A component of an inline frame: it exists already, reached through the
     // frame. A frame in it belongs to the frame's own class: its components
     // are reached through both.
     const std::string path = frame + "." + name;
-    NameStack.push_back(path);
-    class_stack_.push_back(class_name);
-    frame_stack_.push_back(keyword.is_inline ? ShortReference(path, class_name) : frame);
-    no_parent_stack_.push_back(IsActionContainer(class_name));
+    PushComponent({path, class_name, keyword.is_inline ? ShortReference(path, class_name) : frame,
+                   IsActionContainer(class_name)});
     CurrentTabOrderName = path;
     EmitParent = false;
     EmitLeftTop = true;
@@ -206,8 +204,8 @@ void ConversionRun::DeclareComponent(bool unnamed) {
         break;
       }
     }
-    const std::string& holder = NameStack.back();
-    const bool in_component = NameStack.size() > 1 && IsDottedIdentifier(holder);
+    const std::string holder = Current().name;
+    const bool in_component = open_.size() > 1 && IsDottedIdentifier(holder);
     if (in_component) owner_of = holder;
     Warn(LineIndex,
          name + " has the name of the component in line " + std::to_string(first->second + 1) +
@@ -216,20 +214,19 @@ void ConversionRun::DeclareComponent(bool unnamed) {
     if (!in_component) name = field;  // the form would own the name twice
   }
 
-  NameStack.push_back(field);
-  class_stack_.push_back(class_name);
   // The components of an inline frame are reached through it.
-  frame_stack_.push_back(keyword.is_inline ? ShortReference(field, class_name) : std::string());
+  std::string own_frame = keyword.is_inline ? ShortReference(field, class_name) : std::string();
   CurrentTabOrderName = field;
   unit_.InsertAtMark(MarkPublicFields, "    " + field + " : " + class_name + ";");
   ClassifyComponent(field, class_name);
-  no_parent_stack_.push_back(non_visual_ || IsActionContainer(class_name));
+  PushComponent(
+      {field, class_name, std::move(own_frame), non_visual_ || IsActionContainer(class_name)});
   unit_.InsertAtMark(MarkCreateCalls,
                      {"  ", field, " := ", class_name, ".create(", owner_of, ");"});
   // The owner is named once more for each of its children: a long name stands
   // in a local variable (a page's expression is short already).
-  const std::string& owner_name = NameStack[NameStack.size() - 2];
-  const std::string& owner_class = class_stack_[class_stack_.size() - 2];
+  const std::string& owner_name = Holder().name;
+  const std::string& owner_class = Holder().class_name;
   const bool reference = IsDottedIdentifier(owner_name);
   const std::string owner = reference ? ShortReference(owner_name, owner_class) : owner_name;
   // "Self." because inside the with block a bare name would be the
@@ -241,7 +238,7 @@ void ConversionRun::DeclareComponent(bool unnamed) {
     unit_.Append("    " + owner + ".Items.Add(" + field + ");");
   } else if (class_name == "TMenuItem" && owner_class == "TMenuItem") {
     unit_.Append("    " + owner + ".Add(" + field + ");");
-  } else if (no_parent_stack_[no_parent_stack_.size() - 2]) {
+  } else if (Holder().no_parent) {
     // Nested in a component that cannot be a parent: attached to it by the
     // property that its kind has.
     if (IsActionContainer(owner_class)) {

@@ -26,6 +26,14 @@ struct TabOrderEntry {
 };
 static_assert(sizeof(TabOrderEntry) == 8);
 
+// A component whose block is open.
+struct OpenComponent {
+  std::string name;  // how statements reach it: a field, a path, a page's expression
+  std::string class_name;
+  std::string frame;       // the inline frame its inherited components are reached through
+  bool no_parent = false;  // it cannot be a parent (non-visual, an action list)
+};
+
 class ConversionRun {
  public:
   ConversionRun(const ConversionInput& input, ConversionHost& host);
@@ -106,6 +114,10 @@ class ConversionRun {
   // never does. Each line is scanned once, whatever the nesting: the ends of
   // collections inside the value are kept for when they are asked for.
   int ValueEnd(int first_line, int kind);
+  void PushComponent(OpenComponent component) { open_.push_back(std::move(component)); }
+  // The component whose block is open, and the one it stands in.
+  const OpenComponent& Current() const { return open_.back(); }
+  const OpenComponent& Holder() const { return open_[open_.size() - 2]; }
   void WarnAncestor(int line);
   void Warn(int line, std::string message);
   [[noreturn]] void Fail(const std::string& message) const;
@@ -132,19 +144,13 @@ class ConversionRun {
   bool ConstHeaderPending = true;
   bool ImageListReaderPending = true;
   std::int32_t HexArrayCount = 1;
-  std::vector<std::string> NameStack;
-  std::vector<std::string> class_stack_;  // the class of each entry of NameStack
-  // For each entry of NameStack: true when it cannot be a parent (a non-visual
-  // component, an action list or manager).
-  std::vector<bool> no_parent_stack_;
+  // The open components, the form first: how statements reach each.
+  std::vector<OpenComponent> open_;
   bool non_visual_ = false;  // ClassifyComponent's last decision
   // Per line of the form text, after FindControlObjects: 1 for an object line
   // whose object shows it is a control.
   std::vector<unsigned char> control_objects_;
   bool control_objects_found_ = false;
-  // For each entry of NameStack: the inline frame whose inherited components
-  // its children are (their path prefix), or empty.
-  std::vector<std::string> frame_stack_;
   std::vector<std::string> NotebookStack;
   std::string CurrentNotebook;
   std::string PageCaption;

@@ -129,7 +129,7 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     value_fault = event ? EventValueFault(value) : ValueFault(value);
   }
   if (const char* name_fault = PropertyNameFault(name)) {
-    comment_out("The property " + std::string(name) + " of " + NameStack.back() + " " + name_fault);
+    comment_out("The property " + std::string(name) + " of " + Current().name + " " + name_fault);
   } else if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
     // nothing to create at run time
   } else if (value_kind == kCollection) {
@@ -159,8 +159,8 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   } else if (value_fault != nullptr) {
     const std::string shown =
         value.size() > 80 ? std::string(value.substr(0, 80)) + "..." : std::string(value);
-    comment_out("The value " + shown + " of " + std::string(name) + " of " + NameStack.back() +
-                " " + value_fault);
+    comment_out("The value " + shown + " of " + std::string(name) + " of " + Current().name + " " +
+                value_fault);
   } else if (!in_item && StartsWith(statement_, "TabOrder ")) {
     const std::string_view order = std::string_view(statement_).substr(statement_.find(":=") + 2);
     const std::optional<std::int32_t> parsed = ParseTabOrder(order);
@@ -288,7 +288,7 @@ void ConversionRun::WalkFormText() {
     // An object without a name is a page only inside a notebook; elsewhere it
     // is a component that has no name.
     const bool unnamed =
-        kind == LineKind::Page && (CurrentNotebook.empty() || NameStack.back() != CurrentNotebook);
+        kind == LineKind::Page && (CurrentNotebook.empty() || Current().name != CurrentNotebook);
     switch (unnamed ? LineKind::Object : kind) {
       case LineKind::Object:
         if (!WithClosed) unit_.Append("    end;");
@@ -305,15 +305,12 @@ void ConversionRun::WalkFormText() {
       case LineKind::End:
         if (!WithClosed) unit_.Append("    end;");
         WithClosed = true;
-        if (NameStack.size() > 1) {
-          if (!NotebookStack.empty() && NameStack.back() == CurrentNotebook) {
+        if (open_.size() > 1) {
+          if (!NotebookStack.empty() && Current().name == CurrentNotebook) {
             NotebookStack.pop_back();
             CurrentNotebook = NotebookStack.empty() ? std::string() : NotebookStack.back();
           }
-          NameStack.pop_back();
-          class_stack_.pop_back();
-          frame_stack_.pop_back();
-          no_parent_stack_.pop_back();
+          open_.pop_back();
         }
         if (--depth_ == 0) form_ended = true;
         break;
@@ -322,7 +319,7 @@ void ConversionRun::WalkFormText() {
         // "end" there is no block for a property to stand in.
         if (WithClosed) {
           Fail(LineIndex,
-               "This line is a property after the components of " + NameStack.back() + ".");
+               "This line is a property after the components of " + Current().name + ".");
         }
         WithClosed = false;
         LineIndex = TranslateProperty(LineIndex, false);
@@ -333,7 +330,7 @@ void ConversionRun::WalkFormText() {
     ++LineIndex;
   }
   if (depth_ > 0) {
-    Fail("The form text ends before the end of " + NameStack.back() + " (an \"end\" is missing).");
+    Fail("The form text ends before the end of " + Current().name + " (an \"end\" is missing).");
   }
 }
 

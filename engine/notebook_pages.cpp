@@ -63,15 +63,12 @@ void ConversionRun::CreateNotebookPage() {
   } else {
     unit_.Append("  " + notebook + ".Pages.Add(" + PageCaption + ");");
   }
-  class_stack_.push_back(page_class);
-  frame_stack_.push_back(std::string());
-  no_parent_stack_.push_back(false);
   // The page's caption is in the unit once more for each child: a long one
   // stands in a local variable.
-  NameStack.push_back(
-      PageCaption.size() > kLongExpression
-          ? ShortReference(std::string(f.call) + "(" + notebook + " , " + PageCaption + ")", f.page)
-          : std::string(f.call) + "(" + notebook + " , " + PageCaption + ")");
+  const std::string expression = std::string(f.call) + "(" + notebook + " , " + PageCaption + ")";
+  PushComponent(
+      {PageCaption.size() > kLongExpression ? ShortReference(expression, f.page) : expression,
+       page_class, std::string(), false});
 
   bool& pending = tabbed ? TabNameToPagePending : NameToPagePending;
   if (!pending) return;

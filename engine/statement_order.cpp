@@ -104,7 +104,7 @@ bool ConversionRun::DeferStatement(int index, std::string_view name, std::string
   if (!WaitsForItsComponent(name) || !IsIdentifier(value)) return false;
   const auto declared = declared_at_.find(AsciiLowered(value));
   if (declared == declared_at_.end() || declared->second <= index) return false;
-  after_blocks_.push_back({"  " + NameStack.back() + "." + std::string(statement) + ";", index});
+  after_blocks_.push_back({"  " + Current().name + "." + std::string(statement) + ";", index});
   return true;
 }
 

@@ -20,10 +20,7 @@ void ConversionRun::BuildUnit() {
   std::string form_name = TrimBlanks(first.substr(name_at, colon - name_at));
   CheckName(0, "form name", form_name);
   FormName = host_.Options().field_prefix ? "F" + form_name : form_name;
-  NameStack.push_back(FormName);
-  class_stack_.push_back(TrimBlanks(first.substr(colon + 1)));
-  frame_stack_.push_back(std::string());
-  no_parent_stack_.push_back(false);
+  PushComponent({FormName, TrimBlanks(first.substr(colon + 1)), std::string(), false});
   CurrentTabOrderName = FormName;
   LineIndex = 1;
   depth_ = 1;

@@ -131,14 +131,14 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
   }
   if (!strings) {
     write_comment();
-    Warn(first_line, "The list " + name + " of " + NameStack.back() +
+    Warn(first_line, "The list " + name + " of " + Current().name +
                          " holds values that are not strings; it was left as a comment.");
     return;
   }
   const ValueChoice choice = host_.Options().strings;
   bool include = choice == ValueChoice::AlwaysAdd;
   if (choice == ValueChoice::PromptMe) {
-    include = host_.AskIncludeValue("Include the Strings Property of " + NameStack.back() + "?");
+    include = host_.AskIncludeValue("Include the Strings Property of " + Current().name + "?");
   }
   if (!include) {
     unit_.RemoveLast();
@@ -149,7 +149,7 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
   const std::size_t stop = name.rfind('.');
   if (stop == std::string::npos) {
     write_comment();
-    Warn(first_line, "The list " + name + " of " + NameStack.back() +
+    Warn(first_line, "The list " + name + " of " + Current().name +
                          " has no object to add its strings to; it was left as a comment.");
     return;
   }
@@ -205,7 +205,7 @@ std::int64_t ConversionRun::CollectHexDigits(int first_line, int last_line, TvxD
       if (!warned && count + run > kMaxHexDigits + 1) {
         const std::string name = TrimBlanks(opening.substr(0, opening.find('=')));
         host_.Report({Severity::Error, first_line + k, "Object too large",
-                      "the property " + name + " of " + NameStack.back() + " holds more than " +
+                      "the property " + name + " of " + Current().name + " holds more than " +
                           std::to_string(kMaxHexDigits) +
                           " hexadecimal digits; the whole value was kept"});
         warned = true;
@@ -245,7 +245,7 @@ void ConversionRun::CheckBinarySize(int first_line, int last_line) {
   if (count <= kMaxValueDigits) return;
   const std::string_view opening = Line(first_line);
   Fail(first_line, "The binary value " + TrimBlanks(opening.substr(0, opening.find('='))) + " of " +
-                       NameStack.back() + " has " + std::to_string(count) +
+                       Current().name + " has " + std::to_string(count) +
                        " hexadecimal digits, more than the " + std::to_string(kMaxValueDigits) +
                        " a value may have.");
 }
@@ -256,20 +256,20 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   const std::string path = TrimBlanks(opening.substr(0, opening.find('=')));
   // An image list's own images: read back by the image list itself, all of
   // the value, through a descendant that reaches its protected reader.
-  const bool image_list = path == "Bitmap" && class_stack_.back().ends_with("ImageList");
+  const bool image_list = path == "Bitmap" && Current().class_name.ends_with("ImageList");
   if ((choice == ValueChoice::AlwaysAdd || choice == ValueChoice::PromptMe) &&
       !path.ends_with(".Data") && !image_list) {
     // Only the Data of a picture, glyph or icon is a graphic to load from a
     // stream; any other value has no such method.
     unit_.RemoveLast();
     unit_.Append(indent_ + "(* " + path + " := {...}; *)");
-    Warn(first_line, "The binary value " + path + " of " + NameStack.back() +
+    Warn(first_line, "The binary value " + path + " of " + Current().name +
                          " is no picture to load; it was left as a comment.");
     return;
   }
   bool include = choice == ValueChoice::AlwaysAdd;
   if (choice == ValueChoice::PromptMe) {
-    include = host_.AskIncludeValue("Include the Binary Property of " + NameStack.back() + "?");
+    include = host_.AskIncludeValue("Include the Binary Property of " + Current().name + "?");
   }
   if (!include) {
     unit_.RemoveLast();
@@ -364,7 +364,7 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
     }
     // "Self." because inside the with block a bare name could be the image
     // list's own member; a local variable needs none.
-    const std::string& list = NameStack.back();
+    const std::string& list = Current().name;
     const bool local = list.starts_with("_Ref");
     unit_.Append({indent_, "TImageListReader(", local ? "" : "Self.", list,
                   ").ReadData(HextoStream(", array_name, "));"});
