@@ -11,7 +11,7 @@
 
 #include "containers/dyn_array.h"
 #include "engine/conversion_host.h"
-#include "engine/convert.h"
+#include "engine/conversion_input.h"
 #include "engine/line_kind.h"
 #include "engine/line_text.h"
 #include "engine/unit_text.h"

@@ -1,7 +1,6 @@
 #include "engine/convert.h"
 
 #include "engine/conversion_run.h"
-#include "engine/statement_check.h"
 
 namespace lumivex {
 
@@ -12,52 +11,6 @@ Lines ConvertForm(const ConversionInput& input, ConversionHost& host) {
 UnitText ConvertFormUnit(const ConversionInput& input, ConversionHost& host) {
   ConversionRun run(input, host);
   return run.Run();
-}
-
-ConversionRun::ConversionRun(const ConversionInput& input, ConversionHost& host)
-    : text_(input.form_text), input_(input), host_(host) {}
-
-void ConversionRun::Warn(int line, std::string message) {
-  host_.Report({Severity::Warning, line, std::move(message), {}});
-}
-
-void ConversionRun::WarnAncestor(int line) {
-  if (ancestor_warned_) return;
-  ancestor_warned_ = true;
-  Warn(line,
-       "This form inherits from another form: components of the ancestor form that it "
-       "does not mention are not created.");
-}
-
-void ConversionRun::Fail(const std::string& message) const {
-  throw EConversionError(message);
-}
-
-void ConversionRun::Fail(int line, const std::string& message) const {
-  throw EConversionError(message, line);
-}
-
-void ConversionRun::CheckUnit() const {
-  const std::optional<StatementFault> fault = FindStatementFault(unit_);
-  if (!fault) return;
-  if (fault->origin == kCompanionOrigin) {
-    throw EConversionError("The uses clause of the companion unit " + fault->reason + " (" +
-                           fault->text + "); nothing was converted.");
-  }
-  throw EUnitCheckError("Internal error: the unit's line " + std::to_string(fault->unit_line + 1) +
-                            " (" + fault->text + ") " + fault->reason + "; nothing was written.",
-                        fault->origin >= 0 ? fault->origin : -1);
-}
-
-UnitText ConversionRun::Run() {
-  TabOrderList.Clear();
-  CheckFormText();
-  TabOrderNames.clear();
-  // The unit's statements take about the form text's size.
-  unit_.Reserve(text_.Bytes() + text_.Bytes() / 4);
-  BuildUnit();
-  CheckUnit();
-  return std::move(unit_);
 }
 
 }  // namespace lumivex

@@ -148,7 +148,7 @@ not a form|1|noise.dfm: offset 0: error: Invalid stream format: neither a binary
 bad value|1|bad.dfm:3: error: 'one' is not a valid integer value.|bad.dfm --no-companion -o Out.pas
 output folder missing|1|lumivex-convert: Cannot create file Q:\missing\x.pas|'Sub Folder\plain.dfm' -o 'Q:\missing\x.pas'
 unknown choice|2||plain.dfm --events loud
-no form|2||
+no form, standard input empty|1|<stdin>: offset 0: error: Invalid stream format: neither a binary form nor a text form|
 CASES
 check "bad input: no output file left" [ ! -e "$tmp/work/Out.pas" ]
 check "bad input: no temporary file left" [ -z "$(find "$tmp/work" -name '*.tmp*')" ]
@@ -180,7 +180,7 @@ cp "$fixtures/full.dfm" "$fixtures/full.pas" "$tmp/batch/in/Première/Sous/"
 cp "$fixtures/plain.dfm" "$tmp/batch/in/Écran/Screen.dfm"
 cp "$fixtures/plain.pas" "$tmp/batch/in/Écran/Screen.pas"
 run_in "$tmp/batch" -r --tree -j 2 in -o "$(win "$tmp/batch/out")"
-check "batch: exit 0 and the summary" [ "$code" -eq 0 -a "$(tail -n 1 <<<"$err")" = "3 converted, 0 failed, 0 warnings" ]
+check "batch: exit 0 and the summary" [ "$code" -eq 0 -a "$(tail -n 1 <<<"$err")" = "lumivex-convert: 3 converted, 0 failed, 0 warnings" ]
 batch_same=true
 for form in Première/plain Première/Sous/full Écran/Screen; do
   (cd "$tmp/batch/in/$(dirname "$form")" && "$wine" "$exe" "$(basename "$form").dfm" \
