@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <map>
 #include <set>
@@ -106,6 +107,43 @@ TEST_F(WizardTest, StatusLinesOfARunShowWhole) {
                   Pair("Status : ...Reading", IsEmpty()),
                   Pair("Status: ...Processing (Please wait)", IsEmpty()),
                   Pair("Status: ...Reading", IsEmpty()), Pair("Status : ...Writing", IsEmpty())));
+}
+
+// Whether `list` shows its vertical bar, once it has settled; a bar shown has a thumb that
+// leaves room to move.
+bool VerticalBarShown(const TvxListBox& list) {
+  QApplication::processEvents();
+  const QScrollBar* bar = list.verticalScrollBar();
+  if (bar->isVisible()) {
+    EXPECT_GT(bar->maximum(), 0);
+  }
+  return bar->isVisible();
+}
+
+TEST_F(WizardTest, ListsShowTheirVerticalBarWhileTheTextGoesOn) {
+  // The first form after the start, its lines all narrower than the list: 12 rows fit.
+  std::string form = "object Form1: TForm1\r\n";
+  for (int i = 0; i < 12; ++i) form += "  Tag = " + std::to_string(i) + "\r\n";
+  WriteFile(Path("tall.dfm"), form + "end\r\n");
+  Start();
+  LoadOnTextPage(Path("tall.dfm"));
+  EXPECT_EQ(U().listDFM->Count(), 14);
+  EXPECT_TRUE(VerticalBarShown(*U().listDFM));
+  EXPECT_FALSE(U().listDFM->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(U().listDFM->verticalScrollBar()->maximum(), 14 - 12);
+
+  // Remove on the Lists page until the items fit: 11 rows of 13.
+  U().btnOptions->click();
+  U().btnView->click();
+  TvxListBox& list = *U().listControls;
+  ASSERT_GT(list.Count(), 11);
+  while (list.Count() > 11) {
+    EXPECT_TRUE(VerticalBarShown(list)) << list.Count();
+    list.SetItemIndex(0);
+    dialogs_.answers.push_back(kOk);
+    U().btnRemove->click();
+  }
+  EXPECT_FALSE(VerticalBarShown(list));
 }
 
 TEST_F(WizardTest, AddComponentDialogShowsItsTextsWhole) {

@@ -4,14 +4,14 @@
 #
 #   smoke.sh BIN_DIR EXAMPLES_DIR SCREENSHOT_DIR
 #
-# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import or identify is missing.
 set -euo pipefail
 
 bin_dir=$(cd "$1" && pwd)
 examples=$2
 shots=$3
 
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool import identify; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed (scripts/setup installs it)"
     exit 77
@@ -73,6 +73,11 @@ settle
 shot 2-file
 key Return
 shot 3-form-text
+# The sample form's text (50 lines, all narrower than the list) is longer than the list's 12
+# rows: the vertical bar stands at the list's right edge, where the list's white would be.
+bar=$(identify -format '%[fx:mean]' "$shots/3-form-text.png[12x160+407+36]")
+awk -v mean="$bar" 'BEGIN { exit !(mean < 0.97) }' ||
+  fail "no vertical bar beside the form's text (mean brightness $bar)"
 key alt+o
 shot 5-options
 key alt+v
