@@ -17,6 +17,7 @@ using MessageButtons = int;  // MessageButton flags
 
 // A file dialog. The filter reads "Description|*.ext|Description|*.ext".
 struct FileRequest {
+  QString title;  // the dialog's caption; empty: its own
   QString filter;
   QString default_suffix;
   QString folder;     // initial folder; empty: the dialog's own choice

@@ -351,7 +351,7 @@ ConversionInput TfmMain::FormInput() const {
 }
 
 void TfmMain::Convert() {
-  RunWindow window{options_, lists_, status_, dialogs_, repainter_, *this, companion_dialog_file_};
+  RunWindow window{options_, lists_, status_, dialogs_, repainter_, *this};
   try {
     parsed_lines_ = RunConversion(FormInput(), window);
   } catch (...) {

@@ -114,7 +114,6 @@ class TfmMain : public QDialog {
   QString loaded_file_name_;
   QString next_hint_;
   bool next_show_hint_ = false;
-  QString companion_dialog_file_;  // OpenDialog2's file name, kept between uses
   QString save_folder_;
   bool ended_ = false;
 };

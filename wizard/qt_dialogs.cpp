@@ -66,6 +66,7 @@ namespace {
 
 std::optional<QString> RunFileDialog(QWidget* parent, const FileRequest& request, bool save) {
   QFileDialog dialog(parent);
+  if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
   dialog.setNameFilters(QtNameFilters(request.filter));
   dialog.setDefaultSuffix(request.default_suffix);
   if (!request.folder.isEmpty()) dialog.setDirectory(request.folder);

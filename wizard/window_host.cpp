@@ -1,6 +1,7 @@
 #include "wizard/window_host.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <exception>
 #include <optional>
@@ -22,7 +23,12 @@ namespace {
 // Answers the engine from the window's views at the moment it asks.
 class WindowHost : public ConversionHost {
  public:
-  explicit WindowHost(RunWindow& window) : w_(window), dialogs_(window.dialogs) {}
+  WindowHost(RunWindow& window, const ConversionInput& input)
+      : w_(window),
+        dialogs_(window.dialogs),
+        form_folder_(QFileInfo(QFile::decodeName(QByteArray::fromStdString(input.source_file_name)))
+                         .absolutePath()),
+        looked_for_(input.companion_file.value_or(std::string())) {}
 
   ConversionOptions Options() const override { return w_.options.Read(); }
 
@@ -69,18 +75,23 @@ class WindowHost : public ConversionHost {
     return ok;
   }
 
+  // The dialog starts in the form's folder with the name looked for; Cancel gives that name
+  // back, so that the next question names it again.
   std::string ChooseCompanionFile() override {
-    QString& file = w_.companion_file;
-    const qsizetype slash = file.lastIndexOf('/');
+    const QString name =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(looked_for_))).fileName();
     FileRequest request;
+    request.title = "Where is " + name + "?";
     request.filter = "Pascal Files|*.pas";
     request.default_suffix = "pas";
-    request.folder = file.left(slash + 1);
-    request.file_name = file.mid(slash + 1);
+    request.folder = form_folder_;
+    request.file_name = name;
     request.must_exist = true;
-    if (std::optional<QString> chosen = dialogs_.OpenFile(request)) file = *chosen;
+    if (std::optional<QString> chosen = dialogs_.OpenFile(request)) {
+      looked_for_ = QFile::encodeName(*chosen).toStdString();
+    }
     w_.repainter.Now();
-    return QFile::encodeName(file).toStdString();
+    return looked_for_;
   }
 
   void Report(const Diagnostic& diagnostic) override {
@@ -131,13 +142,15 @@ class WindowHost : public ConversionHost {
  private:
   RunWindow& w_;
   Dialogs& dialogs_;
+  QString form_folder_;
+  std::string looked_for_;  // the companion unit the engine looks for
   QStringList warnings_;
 };
 
 }  // namespace
 
 std::vector<std::string> RunConversion(const ConversionInput& input, RunWindow& window) {
-  WindowHost host(window);
+  WindowHost host(window, input);
   std::vector<std::string> unit = ConvertForm(input, host);
   host.ShowWarnings();
   return unit;

@@ -25,8 +25,7 @@ struct RunWindow {
   RunStatus& status;
   Dialogs& dialogs;
   Repainter& repainter;
-  QWidget& dialog_parent;   // of the Add Component dialog
-  QString& companion_file;  // the companion unit's open dialog's file name, kept between runs
+  QWidget& dialog_parent;  // of the Add Component dialog
 };
 
 // One conversion of `input` with the options and lists the window shows at each moment of use;
