@@ -23,6 +23,7 @@
 #include "engine/conversion_options.h"
 #include "engine/unit_name.h"
 #include "formfile/form_file.h"
+#include "platform/file_identity.h"
 #include "shell/default_lists.h"
 #include "shell/settings.h"
 #include "wizard/dialogs.h"
@@ -351,7 +352,7 @@ ConversionInput TfmMain::FormInput() const {
 }
 
 void TfmMain::Convert() {
-  RunWindow window{options_, lists_, status_, dialogs_, repainter_, *this};
+  RunWindow window{options_, lists_, status_, dialogs_, repainter_, *this, companion_read_};
   try {
     parsed_lines_ = RunConversion(FormInput(), window);
   } catch (...) {
@@ -443,15 +444,25 @@ void TfmMain::eFilenameChange() {
 }
 
 void TfmMain::btnSaveClick() {
+  const std::string form_file = QFile::encodeName(source_file_name_).toStdString();
   FileRequest request;
   request.filter = "Pascal File|*.pas|Text file|*.txt";
   request.default_suffix = "pas";
-  request.folder =
-      save_folder_.isEmpty() ? QFileInfo(source_file_name_).absolutePath() : save_folder_;
+  request.folder = QFileInfo(source_file_name_).absolutePath();
+  request.file_name = QFile::decodeName(QByteArray::fromStdString(ProposedUnitFileName(
+      form_file, companion_read_.empty() ? CompanionFileName(form_file) : companion_read_)));
   const std::optional<QString> path = dialogs_.SaveFile(request);
   if (!path || path->isEmpty()) return;
-  save_folder_ = QFileInfo(*path).absolutePath();
   const std::string file = QFile::encodeName(*path).toStdString();
+  // The unit never replaces what it was made from.
+  if (const std::optional<FileIdentity> target = IdentityOf(file)) {
+    for (const auto& [input, what] : {std::pair{form_file, "the form file"},
+                                      std::pair{companion_read_, "the companion unit"}}) {
+      if (!input.empty() && IdentityOf(input) == target) {
+        throw Exception(file + " is " + what + "; nothing was saved.");
+      }
+    }
+  }
   const std::string name = UnitNameFromFileName(file);
   // Refused as an error that ends the handler, so that Cancel and Finish do not end the program
   // with the unit unsaved.

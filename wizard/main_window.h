@@ -114,7 +114,7 @@ class TfmMain : public QDialog {
   QString loaded_file_name_;
   QString next_hint_;
   bool next_show_hint_ = false;
-  QString save_folder_;
+  std::string companion_read_;  // the companion unit of the unit shown, empty when none
   bool ended_ = false;
 };
 

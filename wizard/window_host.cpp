@@ -4,11 +4,13 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <exception>
+#include <filesystem>
 #include <optional>
 
 #include "controls/qt_windows1252.h"
 #include "engine/conversion_host.h"
 #include "engine/unit_name.h"
+#include "platform/paths.h"
 #include "shell/settings.h"
 #include "wizard/add_component_dialog.h"
 #include "wizard/dialogs.h"
@@ -127,6 +129,14 @@ class WindowHost : public ConversionHost {
     w_.repainter.Throttled();
   }
 
+  // The companion unit the engine read: the last one it looked for, when it is there.
+  std::string CompanionRead() const {
+    std::error_code ec;
+    return !looked_for_.empty() && std::filesystem::is_regular_file(PathOf(looked_for_), ec)
+               ? looked_for_
+               : std::string();
+  }
+
   // The warnings of the run, in one information message (the first ones, when there are many).
   void ShowWarnings() {
     if (warnings_.isEmpty()) return;
@@ -151,7 +161,9 @@ class WindowHost : public ConversionHost {
 
 std::vector<std::string> RunConversion(const ConversionInput& input, RunWindow& window) {
   WindowHost host(window, input);
+  window.companion_read.clear();
   std::vector<std::string> unit = ConvertForm(input, host);
+  window.companion_read = host.CompanionRead();
   host.ShowWarnings();
   return unit;
 }

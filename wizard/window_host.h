@@ -26,6 +26,8 @@ struct RunWindow {
   Dialogs& dialogs;
   Repainter& repainter;
   QWidget& dialog_parent;  // of the Add Component dialog
+  // Set by the run: the companion unit whose uses clause it copied; empty when none.
+  std::string& companion_read;
 };
 
 // One conversion of `input` with the options and lists the window shows at each moment of use;

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QtTest/QTest>
 
+#include "wizard/unit_file.h"
 #include "wizard_fixture.h"
 
 namespace lumivex::wizard::test {
@@ -267,6 +268,78 @@ TEST_F(WizardTest, SaveNamesTheUnitAfterTheFile) {
   dialogs_.files.push_back(std::nullopt);
   U().btnSave->click();
   EXPECT_EQ(U().listOut->Item(0), "unit NoExt;");
+}
+
+TEST(ProposedUnitFileNameTest, FormNameWithASuffixThatIsNotTheCompanions) {
+  struct Case {
+    const char* form;
+    const char* companion;
+    const char* proposed;
+  };
+  for (const Case& c : {
+           Case{"About.dfm", "About.pas", "AboutUnit.pas"},
+           Case{"/forms/main.dfm", "/forms/main.pas", "mainUnit.pas"},
+           Case{"Main.dfm", "/other/MainUnit.pas", "MainUnit2.pas"},
+           Case{"Main.dfm", "mainunit.PAS", "MainUnit2.pas"},
+           Case{"two.dots.dfm", "two.dots.pas", "two.dotsUnit.pas"},
+           Case{"NoExt", "Nopas", "NoExtUnit.pas"},
+           Case{"/forms/.dfm", "/forms/.pas", ".dfmUnit.pas"},
+       }) {
+    EXPECT_EQ(ProposedUnitFileName(c.form, c.companion), c.proposed) << c.form;
+  }
+}
+
+TEST_F(WizardTest, SaveStartsInTheFormsFolderAndNeverReplacesAnInput) {
+  fs::create_directory(Path("forms"));
+  const fs::path form = Path("forms") / "About.dfm";
+  const fs::path companion = Path("forms") / "About.pas";
+  WriteFile(form, kSmallForm);
+  WriteFile(companion, kSmallUnit);
+  Start();
+  LoadOnTextPage(form);
+  ConvertTakingDefaults();
+  dialogs_.Take();
+  dialogs_.files.push_back(std::nullopt);
+  U().btnSave->click();
+  EXPECT_EQ(dialogs_.last_request.folder, Q(Path("forms")));
+  EXPECT_EQ(dialogs_.last_request.file_name, "AboutUnit.pas");
+  EXPECT_EQ(dialogs_.last_request.default_suffix, "pas");
+
+  // The form file and the companion unit, also by another name, are refused and stay whole.
+  fs::create_symlink(companion, Path("link.pas"));
+  for (const fs::path& input : {form, companion, Path("link.pas")}) {
+    SCOPED_TRACE(input);
+    dialogs_.Take();
+    SaveAs(input);
+    const std::string what = input == form ? "the form file" : "the companion unit";
+    EXPECT_EQ(dialogs_.Take().back(),
+              "error [OK] " + input.string() + " is " + what + "; nothing was saved.");
+    EXPECT_FALSE(W().OutputSaved());
+  }
+  EXPECT_EQ(ReadFile(form), kSmallForm);
+  EXPECT_EQ(ReadFile(companion), kSmallUnit);
+
+  // A companion chosen in the dialog is an input too, and its name is not proposed.
+  WriteFile(Path("AboutUnit.pas"), kSmallUnit);
+  fs::remove(companion);
+  U().btnBack->click();
+  U().btnBack->click();
+  U().eFilename->setText(Q(Path("none.dfm")));
+  U().btnNext->click();
+  U().eFilename->setText(Q(form));
+  U().btnNext->click();
+  dialogs_.answers = {kOk};
+  dialogs_.files.push_back(Q(Path("AboutUnit.pas")));
+  ConvertTakingDefaults();
+  dialogs_.files.push_back(std::nullopt);
+  U().btnSave->click();
+  EXPECT_EQ(dialogs_.last_request.file_name, "AboutUnit2.pas");
+  dialogs_.Take();
+  SaveAs(Path("AboutUnit.pas"));
+  EXPECT_THAT(dialogs_.Take().back(), ::testing::HasSubstr("is the companion unit"));
+  EXPECT_EQ(ReadFile(Path("AboutUnit.pas")), kSmallUnit);
+  SaveAs(companion);  // no longer an input of the unit shown
+  EXPECT_TRUE(W().OutputSaved());
 }
 
 TEST_F(WizardTest, FailedSaveKeepsTheOldFileAndTheList) {

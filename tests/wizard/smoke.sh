@@ -96,18 +96,17 @@ xdotool key Return
 settle 1
 shot 4-unit
 
-# Save as About1.pas in the program's folder (the save dialog starts in the form's folder).
+# Save: the dialog starts in the form's folder (the program's) and proposes aboutUnit.pas.
 key alt+s
 dialog=$(wait_window '^Save As$|^Save File$|Save') || fail "no save dialog"
 settle
 focus "$dialog"
-xdotool type --delay 10 "About1.pas"
 xdotool key Return
 for _ in $(seq 50); do
-  [ -s "$work/About1.pas" ] && break
+  [ -s "$work/aboutUnit.pas" ] && break
   sleep 0.1
 done
-[ -s "$work/About1.pas" ] || fail "the unit was not saved: $(cat "$work/lumivex.log")"
+[ -s "$work/aboutUnit.pas" ] || fail "the unit was not saved as proposed: $(cat "$work/lumivex.log")"
 
 # Finish ends the program without a question, writing the settings file.
 key Escape
@@ -119,8 +118,9 @@ if kill -0 "$app_pid" 2>/dev/null; then fail "the program did not end on Finish"
 app_pid=""
 [ -s "$work/formswap.dat" ] || fail "no settings file written at exit"
 
-(cd "$work" && "$bin_dir/lumivex-convert" -o cli/About1.pas about.dfm)
-cmp "$work/About1.pas" "$work/cli/About1.pas" || fail "the saved unit differs from lumivex-convert -o"
+(cd "$work" && "$bin_dir/lumivex-convert" -o cli/aboutUnit.pas about.dfm)
+cmp "$work/aboutUnit.pas" "$work/cli/aboutUnit.pas" ||
+  fail "the saved unit differs from lumivex-convert -o"
 
 # Started with a form file, three Enters reach the class-name box of its conversion; Cancel
 # there takes the proposed name; a class in no list brings the Add Component question (Esc:
