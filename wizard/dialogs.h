@@ -31,6 +31,9 @@ class Dialogs {
 
   // A message box; returns the button pressed (closing the box counts as its last button).
   virtual MessageButton Message(MessageKind kind, const QString& text, MessageButtons buttons) = 0;
+  // A message box with a Details part below it that shows `details` scrollable and copyable.
+  virtual MessageButton DetailedMessage(MessageKind kind, const QString& text,
+                                        const QString& details, MessageButtons buttons) = 0;
   // The input box: true on OK with `value` as edited; on Cancel `value` stays as it was.
   virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
   // The open dialog: the chosen path, or nullopt when cancelled.
@@ -50,6 +53,8 @@ class QtDialogs : public Dialogs {
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   MessageButton Message(MessageKind kind, const QString& text, MessageButtons buttons) override;
+  MessageButton DetailedMessage(MessageKind kind, const QString& text, const QString& details,
+                                MessageButtons buttons) override;
   bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
   std::optional<QString> OpenFile(const FileRequest& request) override;
   std::optional<QString> SaveFile(const FileRequest& request) override;

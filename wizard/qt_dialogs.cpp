@@ -21,6 +21,11 @@ QStringList QtNameFilters(const QString& filter) {
 }
 
 MessageButton QtDialogs::Message(MessageKind kind, const QString& text, MessageButtons buttons) {
+  return DetailedMessage(kind, text, QString(), buttons);
+}
+
+MessageButton QtDialogs::DetailedMessage(MessageKind kind, const QString& text,
+                                         const QString& details, MessageButtons buttons) {
   static const struct {
     QMessageBox::Icon icon;
     const char* title;
@@ -30,6 +35,7 @@ MessageButton QtDialogs::Message(MessageKind kind, const QString& text, MessageB
                 {QMessageBox::Question, "Confirm"}};
   const auto& k = kKinds[static_cast<int>(kind)];
   QMessageBox box(k.icon, k.title, text, QMessageBox::NoButton, parent_);
+  box.setDetailedText(details);
   static const struct {
     MessageButton button;
     QMessageBox::StandardButton standard;

@@ -137,16 +137,17 @@ class WindowHost : public ConversionHost {
                : std::string();
   }
 
-  // The warnings of the run, in one information message (the first ones, when there are many).
+  // The warnings of the run in one information message: the first ones, and all of them in its
+  // details.
   void ShowWarnings() {
     if (warnings_.isEmpty()) return;
-    constexpr qsizetype kShown = 20;
+    constexpr qsizetype kShown = 10;
     QString text = "The unit was made, with these remarks:\n\n" +
                    QStringList(warnings_.mid(0, kShown)).join("\n");
     if (warnings_.size() > kShown) {
       text += QString("\n... and %1 more.").arg(warnings_.size() - kShown);
     }
-    dialogs_.Message(MessageKind::Information, text, kOk);
+    dialogs_.DetailedMessage(MessageKind::Information, text, warnings_.join("\n"), kOk);
   }
 
  private:

@@ -241,6 +241,33 @@ TEST_F(WizardTest, CompanionDialogAsksForTheUnitInTheFormsFolder) {
   }
 }
 
+TEST_F(WizardTest, RemarksShowTheFirstOnesAndAllInTheirDetails) {
+  // Fourteen buttons in a timer: each a remark that it has no parent.
+  std::string form = "object Form1: TForm1\r\n  object T: TTimer\r\n";
+  for (int i = 1; i <= 14; ++i) {
+    form += "    object B" + std::to_string(i) + ": TButton\r\n    end\r\n";
+  }
+  WriteFile(Path("remarks.dfm"), form + "  end\r\nend\r\n");
+  WriteFile(Path("remarks.pas"), kSmallUnit);
+  auto remark = [](int i) {
+    return "Line " + std::to_string(2 * i + 1) + ": B" + std::to_string(i) +
+           " is nested in the non-visual T; it has no parent";
+  };
+  std::string shown = "information [OK] The unit was made, with these remarks:\n";
+  std::string all;
+  for (int i = 1; i <= 14; ++i) {
+    if (i <= 10) shown += "\n" + remark(i);
+    all += (i > 1 ? "\n" : "") + remark(i);
+  }
+  Start();
+  LoadOnTextPage(Path("remarks.dfm"));
+  dialogs_.Take();
+  ConvertTakingDefaults();
+  EXPECT_THAT(dialogs_.Take(),
+              ElementsAre(HasSubstr("input Class Name"), shown + "\n... and 4 more."));
+  EXPECT_THAT(dialogs_.details, ElementsAre(all));
+}
+
 // The status label and meter as each paint of the meter saw them.
 class MeterWatch : public QObject {
  public:
