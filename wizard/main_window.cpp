@@ -530,7 +530,9 @@ void TfmMain::btnAddClick() {
     dialogs_.Message(MessageKind::Error, "Nothing to add.", kOk);
     return;
   }
-  ui_.ClassListBox(tab)->AddItem(ToWindows1252(value.left(255)));
+  // The new item selected, and so scrolled into view.
+  TvxListBox* list = ui_.ClassListBox(tab);
+  list->SetItemIndex(list->AddItem(ToWindows1252(value.left(255))));
 }
 
 void TfmMain::btnListDefaultClick() {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QtTest/QTest>
 
@@ -143,6 +144,26 @@ TEST_F(WizardTest, ListsPageButtons) {
   // Return goes to the Options page.
   U().btnCancel->click();
   EXPECT_EQ(W().PageIndex(), TfmMain::kOptions);
+}
+
+TEST_F(WizardTest, ItemAddedIsSelectedAndScrolledIntoView) {
+  Start();
+  U().btnOptions->click();
+  U().btnView->click();
+  TvxListBox& list = *U().listControls;
+  const int rows = list.viewport()->height() / list.ItemHeight();
+  for (int i = 0; list.Count() < 3 * rows; ++i) list.AddItem("TFill" + std::to_string(i));
+  list.SetTopIndex(0);
+  list.SetItemIndex(1);
+  for (const char* name : {"TFirst", "TSecond"}) {
+    dialogs_.inputs.push_back(QString(name));
+    U().btnAdd->click();
+    QApplication::processEvents();
+    EXPECT_EQ(list.Item(list.ItemIndex()), name);
+    EXPECT_EQ(list.ItemIndex(), list.Count() - 1);
+    EXPECT_EQ(list.TopIndex(), list.Count() - rows);
+    EXPECT_EQ(list.verticalScrollBar()->value(), list.TopIndex());
+  }
 }
 
 // F1 with `widget` holding the focus.
