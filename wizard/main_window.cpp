@@ -319,8 +319,7 @@ void TfmMain::LoadForm() {
     repainter_.Throttled();
   }
   loaded_file_name_ = source_file_name_;
-  ui_.labfilename->setText("&Filename : " + EscapeMnemonics(source_file_name_));
-  ui_.labfilename->adjustSize();
+  ShowFileName();
   SetNextHint("To begin parsing " + source_file_name_ + ", click Next.", true);
 }
 
@@ -339,6 +338,21 @@ void TfmMain::NextOnTextPage() {
   if (PageIndex() != kOutputPage) ShowPage(kOutputPage);
   ui_.btnNext->setEnabled(false);
   ui_.btnCancel->setText("Finish");
+}
+
+void TfmMain::ShowFileName() {
+  QLabel* label = ui_.labfilename;
+  // As wide as the list below it at most.
+  const int room = ui_.listDFM->geometry().right() + 1 - label->x();
+  const QFontMetrics metrics(label->font());
+  int path_room = room - metrics.horizontalAdvance(QStringLiteral("Filename : "));
+  do {
+    label->setText("&Filename : " +
+                   EscapeMnemonics(ElidedPath(source_file_name_, metrics, path_room)));
+    path_room -= 2;
+  } while (label->sizeHint().width() > room && path_room > 0);
+  label->adjustSize();
+  label->setToolTip(source_file_name_);
 }
 
 ConversionInput TfmMain::FormInput() const {

@@ -84,6 +84,8 @@ class TfmMain : public QDialog {
   void NextOnFilePage();
   void NextOnTextPage();
   void LoadForm();
+  // labfilename names the form file: its path elided in the middle, whole in the tooltip.
+  void ShowFileName();
   // The form text listDFM shows, with the names of its file and companion unit.
   ConversionInput FormInput() const;
   void Convert();

@@ -49,6 +49,17 @@ QPushButton* PlaceButton(QWidget* parent, const QString& text, int left, int top
   return button;
 }
 
+QString ElidedPath(const QString& path, const QFontMetrics& metrics, int width) {
+  if (metrics.horizontalAdvance(path) <= width) return path;
+  const qsizetype slash = path.lastIndexOf('/');
+  const QString name = path.mid(slash + 1);
+  const int folder_room = width - metrics.horizontalAdvance(name);
+  if (slash >= 0 && folder_room >= metrics.horizontalAdvance(QStringLiteral("\u2026/"))) {
+    return metrics.elidedText(path.left(slash + 1), Qt::ElideMiddle, folder_room) + name;
+  }
+  return metrics.elidedText(path, Qt::ElideMiddle, width);
+}
+
 QString EscapeMnemonics(QString text) {
   return text.replace('&', QStringLiteral("&&"));
 }

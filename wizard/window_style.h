@@ -2,6 +2,7 @@
 // The fonts of the wizard's windows and helpers that place controls at their design geometry.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QString>
 #include <string>
 
@@ -22,6 +23,11 @@ void InstallFontSubstitutes();
 QLabel* PlaceLabel(QWidget* parent, const QString& text, int left, int top);
 // A 75 x 24 button.
 QPushButton* PlaceButton(QWidget* parent, const QString& text, int left, int top);
+
+// `path` as it fits `width` pixels of `metrics`: whole, or with the middle of its folder left out
+// ("/home/…/forms/About.dfm"), so that the file's own name stays whole; a name that does not fit
+// even so loses its own middle.
+QString ElidedPath(const QString& path, const QFontMetrics& metrics, int width);
 
 // Text shown literally in a label or button that treats "&" as an accelerator mark.
 QString EscapeMnemonics(QString text);

@@ -109,6 +109,39 @@ TEST_F(WizardTest, StatusLinesOfARunShowWhole) {
                   Pair("Status: ...Reading", IsEmpty()), Pair("Status : ...Writing", IsEmpty())));
 }
 
+TEST_F(WizardTest, FileLabelKeepsTheFilesOwnNameInView) {
+  const fs::path deep = Path("a rather long folder of forms") / "and one more folder below it";
+  fs::create_directories(deep);
+  struct Case {
+    fs::path form;
+    QString shown_end;  // how the label's text ends
+    bool elided;
+  };
+  const Case cases[] = {
+      {Path("small.dfm"), "small.dfm", false},
+      {deep / "AboutBox.dfm", "/AboutBox.dfm", true},
+      {deep / "R&D.dfm", "/R&&D.dfm", true},
+      {deep / (std::string(60, 'N') + "End.dfm"), "NEnd.dfm", true},
+  };
+  Start();
+  U().btnNext->click();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    WriteFile(c.form, kSmallForm);
+    U().eFilename->setText(Q(c.form));
+    U().btnNext->click();
+    ASSERT_EQ(W().PageIndex(), TfmMain::kTextPage);
+    const QLabel& label = *U().labfilename;
+    EXPECT_TRUE(label.text().startsWith("&Filename : " + Q(c.form).left(c.elided ? 4 : -1)));
+    EXPECT_TRUE(label.text().endsWith(c.shown_end)) << label.text().toStdString();
+    EXPECT_EQ(label.text().contains(QChar(0x2026)), c.elided);
+    EXPECT_EQ(label.toolTip(), Q(c.form));
+    EXPECT_LE(label.geometry().right(), U().listDFM->geometry().right());
+    EXPECT_THAT(LayoutFaults(&W()), ::testing::IsEmpty());
+    U().btnBack->click();
+  }
+}
+
 // Whether `list` shows its vertical bar, once it has settled; a bar shown has a thumb that
 // leaves room to move.
 bool VerticalBarShown(const TvxListBox& list) {
