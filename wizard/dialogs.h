@@ -2,11 +2,12 @@
 // Every modal question of the wizard goes through Dialogs, so that tests can answer them: message
 // boxes, the input box, the file dialogs, the Add Component dialog, and the help window.
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <optional>
 
 class QDialog;
-class QWidget;
 
 namespace lumivex::wizard {
 
@@ -46,10 +47,14 @@ class Dialogs {
   virtual void ShowHelp(const QString& topic_url) = 0;
 };
 
-// The dialogs on screen. `parent` is the window the boxes are centred on.
+// The dialogs on screen, in the wizard's font and the program's own widgets (no dialogs of the
+// desktop's). `parent` is the window the boxes are centred on and the help window opens beside.
 class QtDialogs : public Dialogs {
  public:
   explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+  ~QtDialogs() override;
+  QtDialogs(const QtDialogs&) = delete;
+  QtDialogs& operator=(const QtDialogs&) = delete;
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   MessageButton Message(MessageKind kind, const QString& text, MessageButtons buttons) override;
@@ -61,8 +66,15 @@ class QtDialogs : public Dialogs {
   int Exec(QDialog& dialog) override;
   void ShowHelp(const QString& topic_url) override;
 
+  // The help window while it is open, else nullptr.
+  QWidget* HelpWindowShown() const { return help_; }
+
  private:
+  // The wizard's font on a dialog of its own.
+  void Adopt(QWidget& dialog) const;
+
   QWidget* parent_;
+  QPointer<QWidget> help_;
 };
 
 // "Delphi Form Files|*.dfm" as a Qt name filter list: "Delphi Form Files (*.dfm)".

@@ -100,7 +100,7 @@ void TfmMain::Guarded(F&& handler) {
 // ---- Window ----
 
 TfmMain::TfmMain(Dialogs& dialogs, std::string app_dir, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(parent, FixedDialogFlags()),
       dialogs_(dialogs),
       ui_(*this),
       app_dir_(std::move(app_dir)) {

@@ -4,14 +4,14 @@
 #
 #   smoke.sh BIN_DIR EXAMPLES_DIR SCREENSHOT_DIR
 #
-# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import or identify is missing.
+# Exits 77 (skipped) when Xvfb, xdotool, xprop or ImageMagick's import or identify is missing.
 set -euo pipefail
 
 bin_dir=$(cd "$1" && pwd)
 examples=$2
 shots=$3
 
-for tool in Xvfb xdotool import identify; do
+for tool in Xvfb xdotool xprop import identify; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed (scripts/setup installs it)"
     exit 77
@@ -37,8 +37,10 @@ fail() {
 cp "$bin_dir/lumivex" "$work/lumivex"
 cp "$examples/about.dfm" "$examples/about.pas" "$work/"
 mkdir -p "$shots" "$work/cli"
+# What the toolkit keeps of its own (the file dialog's folders) stays in the scratch folder.
+export XDG_CONFIG_HOME="$work/config"
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 50); do
   [ -s "$work/display" ] && break
@@ -67,6 +69,26 @@ wait_window() { timeout 10 xdotool search --sync --name "$1" | tail -1; }
 
 settle 1
 shot 1-welcome
+
+# The window names its buttons for the window manager: no maximise (functions without
+# MWM_FUNC_ALL 0x1 and MWM_FUNC_MAXIMIZE 0x10).
+hints=$(xprop -id "$window" _MOTIF_WM_HINTS) || fail "no window manager hints"
+functions=$(echo "$hints" | sed -n 's/.*= *[^,]*, *\([^,]*\),.*/\1/p')
+[ -n "$functions" ] && (((functions & 0x11) == 0)) ||
+  fail "the window offers a maximise button: $hints"
+
+# Help opens beside the wizard, its top edge level with the wizard's.
+key alt+h
+help=$(wait_window '^Lumivex Help$') || fail "no help window"
+settle
+eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^/W_/')"
+eval "$(xdotool getwindowgeometry --shell "$help" | sed 's/^/H_/')"
+[ "$H_X" -eq $((W_X + W_WIDTH + 8)) ] && [ "$H_Y" -eq "$W_Y" ] ||
+  fail "the help window is not beside the wizard: $H_X,$H_Y beside $W_X,$W_Y ${W_WIDTH}x$W_HEIGHT"
+focus "$help"
+xdotool key Escape
+settle
+
 key Return
 xdotool type --delay 10 "about.dfm"  # relative to the program's working folder
 settle
