@@ -235,11 +235,17 @@ void TfmMain::closeEvent(QCloseEvent* event) {
   event->setAccepted(ended_);
 }
 
-bool TfmMain::OfferFormFile(const QString& path) {
+bool TfmMain::TakeFormFile(const QString& path) {
+  if (!TakesFormFiles()) return false;
   if (PageIndex() == kWelcome) btnNextClick();
-  if (PageIndex() != kFilePage) return false;
+  if (PageIndex() == kTextPage) btnBackClick();
   ui_.eFilename->setText(path);
+  btnNextClick();
   return true;
+}
+
+bool TfmMain::TakesFormFiles() const {
+  return PageIndex() == kWelcome || PageIndex() == kFilePage || PageIndex() == kTextPage;
 }
 
 namespace {
@@ -254,18 +260,15 @@ QString DraggedFile(const QMimeData* data) {
 }  // namespace
 
 void TfmMain::dragEnterEvent(QDragEnterEvent* event) {
-  if ((PageIndex() == kWelcome || PageIndex() == kFilePage) &&
-      !DraggedFile(event->mimeData()).isEmpty()) {
-    event->acceptProposedAction();
-  }
+  if (TakesFormFiles() && !DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void TfmMain::dropEvent(QDropEvent* event) {
   const QString path = DraggedFile(event->mimeData());
-  if (path.isEmpty()) return;
-  Guarded([&] {
-    if (OfferFormFile(path)) event->acceptProposedAction();
-  });
+  if (path.isEmpty() || !TakesFormFiles()) return;
+  // Taken before it loads: a file that cannot be loaded is reported as Next reports it.
+  event->acceptProposedAction();
+  Guarded([&] { TakeFormFile(path); });
 }
 
 // ---- Page flow ----

@@ -29,9 +29,10 @@ class TfmMain : public QDialog {
   TfmMain(Dialogs& dialogs, std::string app_dir, QWidget* parent = nullptr);
   ~TfmMain() override;
 
-  // Puts a form file's path into eFilename, going to the file page first from the welcome page.
-  // Returns false on the other pages, where a form file is not taken.
-  bool OfferFormFile(const QString& path);
+  // Loads a form file as Next on the file page does, with its path in eFilename, going to the
+  // file page first from the welcome and the text page. Returns false on the other pages, where
+  // a form file is not taken.
+  bool TakeFormFile(const QString& path);
 
   int PageIndex() const;
   bool OutputSaved() const { return output_saved_; }
@@ -95,6 +96,8 @@ class TfmMain : public QDialog {
   void EndProgram();
 
   void ShowPage(int index);
+  // The pages before the output page, where a dropped form file is taken.
+  bool TakesFormFiles() const;
   void SetNextHint(const QString& hint, bool show);
   // Runs a handler; an error that ends it is shown in an error box with its text.
   template <typename F>

@@ -367,27 +367,58 @@ TEST_F(WizardTest, FailedSaveKeepsTheOldFileAndTheList) {
   EXPECT_TRUE(W().Ended());
 }
 
-TEST_F(WizardTest, FormFileFromDropOrStart) {
-  auto drop = [&](const fs::path& path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(Q(path))});
-    QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&W(), &enter);
-    if (!enter.isAccepted()) return false;
-    QDropEvent event(QPointF(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&W(), &event);
-    return event.isAccepted();
-  };
+// Drags `urls` onto the window and drops them there: whether the window took them.
+bool Drop(TfmMain& window, const QList<QUrl>& urls) {
+  QMimeData data;
+  data.setUrls(urls);
+  QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent event(QPointF(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &event);
+  return event.isAccepted();
+}
+
+TEST_F(WizardTest, DroppedFormFileLoadsOnEveryPageBeforeTheOutput) {
+  WriteFile(Path("other.dfm"), "object Other: TForm\r\nend\r\n");
+  auto drop = [&](const fs::path& path) { return Drop(W(), {QUrl::fromLocalFile(Q(path))}); };
   Start();
-  EXPECT_TRUE(drop(form_));  // from the welcome page to the file page
-  EXPECT_EQ(Buttons(W()), "1 on on Cancel");
+  // From the welcome page, the file page and the text page: loaded, on the text page.
+  EXPECT_TRUE(drop(form_));
+  EXPECT_EQ(Buttons(W()), "2 on on Cancel");
   EXPECT_EQ(U().eFilename->text(), Q(form_));
+  EXPECT_EQ(U().listDFM->Item(0), "object Form1: TForm1");
   EXPECT_TRUE(drop(Path("other.dfm")));
-  EXPECT_EQ(U().eFilename->text(), Q(Path("other.dfm")));
+  EXPECT_EQ(Buttons(W()), "2 on on Cancel");
+  EXPECT_EQ(W().SourceFileName(), Q(Path("other.dfm")));
+  EXPECT_EQ(U().listDFM->Item(0), "object Other: TForm");
+  U().btnBack->click();
+  EXPECT_TRUE(drop(form_));
+  EXPECT_EQ(U().listDFM->Item(0), "object Form1: TForm1");
+  EXPECT_EQ(U().labfilename->text(), "&Filename : " + Q(form_));
+  EXPECT_TRUE(dialogs_.Take().empty());
+  // A file that is not there: the warning of Next, on the file page.
+  EXPECT_TRUE(drop(Path("missing.dfm")));
+  EXPECT_THAT(dialogs_.Take(), ElementsAre("warning [OK] The file " + Path("missing.dfm").string() +
+                                           " cannot be found."));
+  EXPECT_EQ(Buttons(W()), "1 on on Cancel");
+  // Only one local file is taken.
+  EXPECT_FALSE(Drop(W(), {QUrl::fromLocalFile(Q(form_)), QUrl::fromLocalFile(Q(form_))}));
+  EXPECT_FALSE(Drop(W(), {QUrl("https://example.org/x.dfm")}));
+
+  // Not on the output page, nor on the Options and Lists pages.
+  U().btnNext->click();
   U().eFilename->setText(Q(form_));
   U().btnNext->click();
-  EXPECT_FALSE(drop(Path("other.dfm")));  // not on the text page
-  EXPECT_EQ(U().eFilename->text(), Q(form_));
+  ConvertTakingDefaults();
+  ASSERT_EQ(W().PageIndex(), TfmMain::kOutputPage);
+  EXPECT_FALSE(drop(Path("other.dfm")));
+  U().btnBack->click();
+  U().btnOptions->click();
+  EXPECT_FALSE(drop(Path("other.dfm")));
+  U().btnView->click();
+  EXPECT_FALSE(drop(Path("other.dfm")));
+  EXPECT_EQ(W().SourceFileName(), Q(form_));
 }
 
 }  // namespace
