@@ -1,6 +1,8 @@
 #include "wizard/main_window.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QUrl>
 #include <exception>
@@ -23,11 +26,13 @@
 #include "engine/conversion_options.h"
 #include "engine/unit_name.h"
 #include "formfile/form_file.h"
+#include "platform/atomic_file.h"
 #include "platform/file_identity.h"
 #include "shell/default_lists.h"
 #include "shell/settings.h"
 #include "wizard/dialogs.h"
 #include "wizard/help.h"
+#include "wizard/recent_forms.h"
 #include "wizard/unit_file.h"
 #include "wizard/window_host.h"
 #include "wizard/window_style.h"
@@ -103,7 +108,14 @@ TfmMain::TfmMain(Dialogs& dialogs, std::string app_dir, QWidget* parent)
     : QDialog(parent, FixedDialogFlags()),
       dialogs_(dialogs),
       ui_(*this),
-      app_dir_(std::move(app_dir)) {
+      app_dir_(std::move(app_dir)),
+      recent_model_(new QStringListModel(this)),
+      recent_completer_(new QCompleter(recent_model_, this)) {
+  recent_completer_->setCaseSensitivity(Qt::CaseInsensitive);
+  recent_completer_->setFilterMode(Qt::MatchContains);
+  recent_completer_->popup()->setFont(font());
+  ui_.eFilename->setCompleter(recent_completer_);
+  ui_.eFilename->installEventFilter(this);
   options_.Show(ConversionOptions::Defaults());  // the design state
   for (TvxListBox* list :
        {ui_.listDFM, ui_.listOut, ui_.listComp, ui_.listControls, ui_.listWinControls}) {
@@ -175,7 +187,10 @@ void TfmMain::FormCreate() {
   source_file_name_.clear();
   parse_pending_ = true;
   ShowPage(kWelcome);
-  ReadSettingsInto(options_, lists_, SettingsFilePathFor(app_dir_));
+  const std::string settings_file = SettingsFilePathFor(app_dir_);
+  recent_forms_file_ = RecentFormsFilePath(settings_file);
+  ReadRecentFormsFile();
+  ReadSettingsInto(options_, lists_, settings_file);
 }
 
 void TfmMain::FormDestroy() {
@@ -195,6 +210,17 @@ void TfmMain::reject() {
 }
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+  // Down in eFilename offers every recent form.
+  if (watched == ui_.eFilename) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down &&
+        !recent_completer_->popup()->isVisible() && !recent_forms_.empty()) {
+      recent_completer_->setCompletionPrefix(QString());
+      recent_completer_->complete();
+      return true;
+    }
+    return QDialog::eventFilter(watched, event);
+  }
   // The list boxes take every typed character; Enter and Esc still belong to the default and
   // the cancel button.
   if (event->type() == QEvent::KeyPress) {
@@ -323,6 +349,7 @@ void TfmMain::LoadForm() {
   }
   loaded_file_name_ = source_file_name_;
   ShowFileName();
+  AddRecentForm(source_file_name_);
   SetNextHint("To begin parsing " + source_file_name_ + ", click Next.", true);
 }
 
@@ -341,6 +368,32 @@ void TfmMain::NextOnTextPage() {
   if (PageIndex() != kOutputPage) ShowPage(kOutputPage);
   ui_.btnNext->setEnabled(false);
   ui_.btnCancel->setText("Finish");
+}
+
+void TfmMain::ReadRecentFormsFile() {
+  recent_forms_ = ReadRecentForms(recent_forms_file_);
+  ShowRecentForms();
+}
+
+void TfmMain::AddRecentForm(const QString& path) {
+  recent_forms_ =
+      WithRecentForm(std::move(recent_forms_),
+                     QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+  ShowRecentForms();
+  try {
+    WriteRecentForms(recent_forms_file_, recent_forms_);
+  } catch (const EFileError&) {
+    // A convenience, not worth a message: where the file cannot be written the list lasts as
+    // long as the program.
+  }
+}
+
+void TfmMain::ShowRecentForms() {
+  QStringList shown;
+  for (const std::string& form : recent_forms_) {
+    shown << QFile::decodeName(QByteArray::fromStdString(form));
+  }
+  recent_model_->setStringList(shown);
 }
 
 void TfmMain::ShowFileName() {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "wizard/page_views.h"
 #include "wizard/repainter.h"
 #include "wizard/wizard_ui.h"
+
+class QCompleter;
+class QStringListModel;
 
 namespace lumivex::wizard {
 
@@ -48,6 +52,8 @@ class TfmMain : public QDialog {
 
   // The controls, for the program's start and the tests.
   const WizardUi& Ui() const { return ui_; }
+  // The completer of eFilename, which offers the recent forms (Down shows them all).
+  QCompleter* RecentFormsCompleter() const { return recent_completer_; }
 
  signals:
   void ProgramEnded();
@@ -85,6 +91,10 @@ class TfmMain : public QDialog {
   void NextOnFilePage();
   void NextOnTextPage();
   void LoadForm();
+  // The recent forms read at start, offered by eFilename's completer; a form loaded goes first.
+  void ReadRecentFormsFile();
+  void AddRecentForm(const QString& path);
+  void ShowRecentForms();
   // labfilename names the form file: its path elided in the middle, whole in the tooltip.
   void ShowFileName();
   // The form text listDFM shows, with the names of its file and companion unit.
@@ -120,6 +130,10 @@ class TfmMain : public QDialog {
   QString next_hint_;
   bool next_show_hint_ = false;
   std::string companion_read_;  // the companion unit of the unit shown, empty when none
+  std::string recent_forms_file_;
+  std::vector<std::string> recent_forms_;
+  QStringListModel* recent_model_;
+  QCompleter* recent_completer_;
   bool ended_ = false;
 };
 

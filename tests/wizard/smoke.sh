@@ -139,6 +139,8 @@ done
 if kill -0 "$app_pid" 2>/dev/null; then fail "the program did not end on Finish"; fi
 app_pid=""
 [ -s "$work/formswap.dat" ] || fail "no settings file written at exit"
+grep -qxF "$work/about.dfm" "$work/recent-forms.dat" ||
+  fail "the form loaded is not among the recent forms beside the settings file"
 
 (cd "$work" && "$bin_dir/lumivex-convert" -o cli/aboutUnit.pas about.dfm)
 cmp "$work/aboutUnit.pas" "$work/cli/aboutUnit.pas" ||
