@@ -445,11 +445,13 @@ void TvxListBox::SetColor(const QColor& value) {
 void TvxListBox::SetBorderStyle(TBorderStyle value) {
   border_style_ = value;
   UpdateFrame();
+  LayoutBars();
 }
 
 void TvxListBox::SetCtl3D(bool value) {
   ctl_3d_ = value;
   UpdateFrame();
+  LayoutBars();
 }
 
 TextFont TvxListBox::ControlTextFont() const {

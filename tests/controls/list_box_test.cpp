@@ -271,6 +271,10 @@ TEST_F(ListBoxTest, BarsShowExactlyWhileNeeded) {
       {"narrowed again", [&] { list_->resize(280, 180); }, "v1 h"},
       {"taller", [&] { list_->resize(280, 200); }, "- h"},
       {"higher items", [&] { list_->SetItemHeight(20); }, "v3 h"},
+      {"ten rows of 20 in 196", [&] { fill(10); }, "v1 -"},
+      {"no frame: 200", [&] { list_->SetBorderStyle(TBorderStyle::bsNone); }, "- -"},
+      {"a flat frame: 198",
+       [&] { list_->SetBorderStyle(TBorderStyle::bsSingle), list_->SetCtl3D(false); }, "v1 -"},
   };
   for (const Step& step : steps) {
     step.run();
