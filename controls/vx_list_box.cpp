@@ -1,9 +1,11 @@
 #include "controls/vx_list_box.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -32,7 +34,8 @@ TvxListBox::TvxListBox(QWidget* parent)
       measurer_(font()) {
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Both bars are shown and hidden by the list itself (LayoutBars), never by the scroll area.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   verticalScrollBar()->setSingleStep(1);
   horizontalScrollBar()->setSingleStep(8);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -49,9 +52,9 @@ TvxListBox::~TvxListBox() = default;
 int TvxListBox::AddItem(std::string_view text) {
   items_.emplace_back(text);
   const int index = Count() - 1;
-  UpdateVerticalRange();
   UpdateItem(index);
   ItemAdded(items_.back());
+  LayoutBars();
   return index;
 }
 
@@ -60,9 +63,9 @@ void TvxListBox::InsertItem(int index, std::string_view text) {
   const int at = index == -1 ? Count() : index;
   items_.emplace(items_.begin() + at, text);
   if (item_index_ >= at) ++item_index_;
-  UpdateVerticalRange();
   viewport()->update();
   ItemInserted(index, items_[static_cast<std::size_t>(at)]);
+  LayoutBars();
 }
 
 void TvxListBox::DeleteItem(int index) {
@@ -73,17 +76,17 @@ void TvxListBox::DeleteItem(int index) {
   } else if (item_index_ > index) {
     --item_index_;
   }
-  UpdateVerticalRange();
   viewport()->update();
   ItemDeleted(index);
+  LayoutBars();
 }
 
 void TvxListBox::ClearItems() {
   items_.clear();
   item_index_ = -1;
-  UpdateVerticalRange();
   viewport()->update();
   ItemsReset();
+  LayoutBars();
 }
 
 const std::string& TvxListBox::Item(int index) const {
@@ -170,13 +173,7 @@ void TvxListBox::RecomputeExtent() {
 
 void TvxListBox::ApplyExtent() {
   const int extent = max_extent_ + Margin();
-  if (extent > width()) {
-    SetHorizontalExtent(extent);
-    ShowHorzBar(true);
-  } else {
-    SetHorizontalExtent(0);
-    ShowHorzBar(false);
-  }
+  SetHorizontalExtent(extent > width() ? extent : 0);
 }
 
 void TvxListBox::RebuildCheckFlags() {
@@ -201,6 +198,7 @@ void TvxListBox::Loaded() {
   ApplyTabStops();
   RecomputeExtent();
   RebuildCheckFlags();
+  LayoutBars();
   last_width_ = width();
 }
 
@@ -227,8 +225,8 @@ void TvxListBox::Invalidate() {
 // ---- Window and scroll bars ----
 
 void TvxListBox::CreateWnd() {
-  ShowHorzBar(horz_scroll_bar_);
-  SetHorizontalExtent(0);
+  horizontal_extent_ = 0;
+  LayoutBars();
 }
 
 void TvxListBox::RecreateWnd() {
@@ -242,22 +240,56 @@ void TvxListBox::RecreateWnd() {
     items_.push_back(std::move(item));
     ItemAdded(items_.back());
   }
-  UpdateVerticalRange();
   CreateWnd();
   SetItemIndex(saved_index);
   SetTopIndex(saved_top);
 }
 
 void TvxListBox::SetHorizontalExtent(int extent) {
+  if (extent == horizontal_extent_) return;
   horizontal_extent_ = extent;
-  if (extent == 0) ShowHorzBar(false);
+  LayoutBars();
+}
+
+void TvxListBox::LayoutBars() {
+  // The room inside the frame, and what each bar takes of it.
+  const QRect inside = contentsRect();
+  // The bars' sizes as the scroll area takes them, asked once per style: this runs for each item.
+  if (!bar_sizes_.isValid()) {
+    bar_sizes_ =
+        QSize(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height());
+  }
+  const int bar_width = bar_sizes_.width();
+  const int bar_height = bar_sizes_.height();
+  // From no bars on: a bar shown only takes room, so the other is needed at least as much as
+  // before, and the third pass changes nothing.
+  bool horz = false;
+  bool vert = false;
+  for (int pass = 0; pass < 3; ++pass) {
+    const int room_width = inside.width() - (vert ? bar_width : 0);
+    const int rows = std::max(1, (inside.height() - (horz ? bar_height : 0)) / item_height_);
+    const bool need_horz = horz_scroll_bar_ && horizontal_extent_ > room_width;
+    const bool need_vert = Count() > rows;
+    if (need_horz == horz && need_vert == vert) break;
+    horz = need_horz;
+    vert = need_vert;
+  }
+  ShowHorzBar(horz);
+  ShowVertBar(vert);
   UpdateHorizontalRange();
+  UpdateVerticalRange();
 }
 
 void TvxListBox::ShowHorzBar(bool show) {
   if (show == horz_bar_shown_) return;
   horz_bar_shown_ = show;
   setHorizontalScrollBarPolicy(show ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void TvxListBox::ShowVertBar(bool show) {
+  if (show == vert_bar_shown_) return;
+  vert_bar_shown_ = show;
+  setVerticalScrollBarPolicy(show ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 void TvxListBox::UpdateHorizontalRange() {
@@ -343,8 +375,14 @@ void TvxListBox::SelectByUser(int index) {
 void TvxListBox::SetHorzScrollBar(bool value) {
   if (value == horz_scroll_bar_) return;
   horz_scroll_bar_ = value;
-  ShowHorzBar(value);
-  if (value) RecomputeExtent();
+  if (value) {
+    RecomputeExtent();
+    return;
+  }
+  // Without the bar the items are drawn from the left edge again.
+  horizontalScrollBar()->setValue(0);
+  horizontal_extent_ = 0;
+  LayoutBars();
 }
 
 void TvxListBox::SetTabStops(bool value) {
@@ -395,7 +433,7 @@ void TvxListBox::SetItemHeight(int value) {
   value = std::clamp(value, 1, 255);
   if (value == item_height_) return;
   item_height_ = value;
-  UpdateVerticalRange();
+  LayoutBars();
   Invalidate();
 }
 
@@ -407,11 +445,13 @@ void TvxListBox::SetColor(const QColor& value) {
 void TvxListBox::SetBorderStyle(TBorderStyle value) {
   border_style_ = value;
   UpdateFrame();
+  LayoutBars();
 }
 
 void TvxListBox::SetCtl3D(bool value) {
   ctl_3d_ = value;
   UpdateFrame();
+  LayoutBars();
 }
 
 TextFont TvxListBox::ControlTextFont() const {
@@ -423,6 +463,16 @@ TextFont TvxListBox::ControlTextFont() const {
 void TvxListBox::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   ScaleTabs(width());
+  // Whether the items are wider than the control depends on its width.
+  if (horz_scroll_bar_ && !loading_) ApplyExtent();
+  LayoutBars();
+}
+
+void TvxListBox::showEvent(QShowEvent* event) {
+  QAbstractScrollArea::showEvent(event);
+  // A scroll area places its bars only while visible: bars changed while hidden are placed now.
+  QEvent layout(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(this, &layout);
 }
 
 bool TvxListBox::viewportEvent(QEvent* event) {
@@ -440,6 +490,10 @@ void TvxListBox::changeEvent(QEvent* event) {
     measurer_.SetBaseFont(font());
     RecomputeExtent();
     Invalidate();
+  }
+  if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+    bar_sizes_ = QSize();
+    LayoutBars();
   }
 }
 

@@ -102,7 +102,11 @@ class TvxListBox : public QAbstractScrollArea {
   // The horizontal scroll range: the widest item plus the check margin while that is wider than
   // the control, else 0.
   int HorizontalExtent() const { return horizontal_extent_; }
+  // Each bar is shown exactly while it is needed: the horizontal one while the extent is wider
+  // than the room beside the vertical bar, the vertical one while more items are there than rows
+  // fit above the horizontal bar.
   bool HorzScrollBarShown() const { return horz_bar_shown_; }
+  bool VertScrollBarShown() const { return vert_bar_shown_; }
 
   // Reading from a form description: between the two calls the item hooks do nothing; Loaded
   // then applies the tab stops, measures all items, clears all checks and records the width.
@@ -136,6 +140,7 @@ class TvxListBox : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   bool viewportEvent(QEvent* event) override;
 
@@ -156,9 +161,13 @@ class TvxListBox : public QAbstractScrollArea {
   void ApplyExtent();
   // A range of 0 hides the bar, as a platform scroll range of 0 does.
   void SetHorizontalExtent(int extent);
+  // Shows or hides both bars for the items, the extent and the size now; each bar takes room
+  // from the other.
+  void LayoutBars();
   void ShowHorzBar(bool show);
+  void ShowVertBar(bool show);
   void UpdateHorizontalRange();
-  // The vertical bar follows the item count once per event loop pass, not once per item.
+  // The vertical bar's range follows the item count once per event loop pass, not once per item.
   void UpdateVerticalRange();
   void ScheduleScrollSync();
   void SyncVerticalBar();
@@ -212,6 +221,8 @@ class TvxListBox : public QAbstractScrollArea {
   bool loading_ = false;
   int horizontal_extent_ = 0;
   bool horz_bar_shown_ = false;
+  bool vert_bar_shown_ = false;
+  QSize bar_sizes_;  // the vertical bar's width, the horizontal bar's height; invalid: not asked
 
   QtTextMeasurer measurer_;
   TextMeasurer* external_measurer_ = nullptr;

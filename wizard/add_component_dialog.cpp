@@ -15,8 +15,7 @@
 namespace lumivex::wizard {
 
 TdlAddComp::TdlAddComp(Dialogs& dialogs, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      dialogs_(dialogs) {
+    : QDialog(owner, FixedDialogFlags()), dialogs_(dialogs) {
   setObjectName("dlAddComp");
   setWindowTitle("Add Component");
   setFont(SansSerifFont());

@@ -1,6 +1,8 @@
 #include "wizard/main_window.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QUrl>
 #include <exception>
@@ -23,10 +26,13 @@
 #include "engine/conversion_options.h"
 #include "engine/unit_name.h"
 #include "formfile/form_file.h"
+#include "platform/atomic_file.h"
+#include "platform/file_identity.h"
 #include "shell/default_lists.h"
 #include "shell/settings.h"
 #include "wizard/dialogs.h"
 #include "wizard/help.h"
+#include "wizard/recent_forms.h"
 #include "wizard/unit_file.h"
 #include "wizard/window_host.h"
 #include "wizard/window_style.h"
@@ -99,10 +105,17 @@ void TfmMain::Guarded(F&& handler) {
 // ---- Window ----
 
 TfmMain::TfmMain(Dialogs& dialogs, std::string app_dir, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(parent, FixedDialogFlags()),
       dialogs_(dialogs),
       ui_(*this),
-      app_dir_(std::move(app_dir)) {
+      app_dir_(std::move(app_dir)),
+      recent_model_(new QStringListModel(this)),
+      recent_completer_(new QCompleter(recent_model_, this)) {
+  recent_completer_->setCaseSensitivity(Qt::CaseInsensitive);
+  recent_completer_->setFilterMode(Qt::MatchContains);
+  recent_completer_->popup()->setFont(font());
+  ui_.eFilename->setCompleter(recent_completer_);
+  ui_.eFilename->installEventFilter(this);
   options_.Show(ConversionOptions::Defaults());  // the design state
   for (TvxListBox* list :
        {ui_.listDFM, ui_.listOut, ui_.listComp, ui_.listControls, ui_.listWinControls}) {
@@ -174,7 +187,10 @@ void TfmMain::FormCreate() {
   source_file_name_.clear();
   parse_pending_ = true;
   ShowPage(kWelcome);
-  ReadSettingsInto(options_, lists_, dialogs_, SettingsFilePathFor(app_dir_));
+  const std::string settings_file = SettingsFilePathFor(app_dir_);
+  recent_forms_file_ = RecentFormsFilePath(settings_file);
+  ReadRecentFormsFile();
+  ReadSettingsInto(options_, lists_, dialogs_, settings_file);
 }
 
 void TfmMain::FormDestroy() {
@@ -194,6 +210,17 @@ void TfmMain::reject() {
 }
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+  // Down in eFilename offers every recent form.
+  if (watched == ui_.eFilename) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down &&
+        !recent_completer_->popup()->isVisible() && !recent_forms_.empty()) {
+      recent_completer_->setCompletionPrefix(QString());
+      recent_completer_->complete();
+      return true;
+    }
+    return QDialog::eventFilter(watched, event);
+  }
   // The list boxes take every typed character; Enter and Esc still belong to the default and
   // the cancel button.
   if (event->type() == QEvent::KeyPress) {
@@ -234,11 +261,17 @@ void TfmMain::closeEvent(QCloseEvent* event) {
   event->setAccepted(ended_);
 }
 
-bool TfmMain::OfferFormFile(const QString& path) {
+bool TfmMain::TakeFormFile(const QString& path) {
+  if (!TakesFormFiles()) return false;
   if (PageIndex() == kWelcome) btnNextClick();
-  if (PageIndex() != kFilePage) return false;
+  if (PageIndex() == kTextPage) btnBackClick();
   ui_.eFilename->setText(path);
+  btnNextClick();
   return true;
+}
+
+bool TfmMain::TakesFormFiles() const {
+  return PageIndex() == kWelcome || PageIndex() == kFilePage || PageIndex() == kTextPage;
 }
 
 namespace {
@@ -253,18 +286,15 @@ QString DraggedFile(const QMimeData* data) {
 }  // namespace
 
 void TfmMain::dragEnterEvent(QDragEnterEvent* event) {
-  if ((PageIndex() == kWelcome || PageIndex() == kFilePage) &&
-      !DraggedFile(event->mimeData()).isEmpty()) {
-    event->acceptProposedAction();
-  }
+  if (TakesFormFiles() && !DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void TfmMain::dropEvent(QDropEvent* event) {
   const QString path = DraggedFile(event->mimeData());
-  if (path.isEmpty()) return;
-  Guarded([&] {
-    if (OfferFormFile(path)) event->acceptProposedAction();
-  });
+  if (path.isEmpty() || !TakesFormFiles()) return;
+  // Taken before it loads: a file that cannot be loaded is reported as Next reports it.
+  event->acceptProposedAction();
+  Guarded([&] { TakeFormFile(path); });
 }
 
 // ---- Page flow ----
@@ -318,8 +348,8 @@ void TfmMain::LoadForm() {
     repainter_.Throttled();
   }
   loaded_file_name_ = source_file_name_;
-  ui_.labfilename->setText("&Filename : " + EscapeMnemonics(source_file_name_));
-  ui_.labfilename->adjustSize();
+  ShowFileName();
+  AddRecentForm(source_file_name_);
   SetNextHint("To begin parsing " + source_file_name_ + ", click Next.", true);
 }
 
@@ -340,6 +370,47 @@ void TfmMain::NextOnTextPage() {
   ui_.btnCancel->setText("Finish");
 }
 
+void TfmMain::ReadRecentFormsFile() {
+  recent_forms_ = ReadRecentForms(recent_forms_file_);
+  ShowRecentForms();
+}
+
+void TfmMain::AddRecentForm(const QString& path) {
+  recent_forms_ =
+      WithRecentForm(std::move(recent_forms_),
+                     QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+  ShowRecentForms();
+  try {
+    WriteRecentForms(recent_forms_file_, recent_forms_);
+  } catch (const EFileError&) {
+    // A convenience, not worth a message: where the file cannot be written the list lasts as
+    // long as the program.
+  }
+}
+
+void TfmMain::ShowRecentForms() {
+  QStringList shown;
+  for (const std::string& form : recent_forms_) {
+    shown << QFile::decodeName(QByteArray::fromStdString(form));
+  }
+  recent_model_->setStringList(shown);
+}
+
+void TfmMain::ShowFileName() {
+  QLabel* label = ui_.labfilename;
+  // As wide as the list below it at most.
+  const int room = ui_.listDFM->geometry().right() + 1 - label->x();
+  const QFontMetrics metrics(label->font());
+  int path_room = room - metrics.horizontalAdvance(QStringLiteral("Filename : "));
+  do {
+    label->setText("&Filename : " +
+                   EscapeMnemonics(ElidedPath(source_file_name_, metrics, path_room)));
+    path_room -= 2;
+  } while (label->sizeHint().width() > room && path_room > 0);
+  label->adjustSize();
+  label->setToolTip(source_file_name_);
+}
+
 ConversionInput TfmMain::FormInput() const {
   ConversionInput input;
   const TvxListBox& form_text = *ui_.listDFM;
@@ -351,7 +422,7 @@ ConversionInput TfmMain::FormInput() const {
 }
 
 void TfmMain::Convert() {
-  RunWindow window{options_, lists_, status_, dialogs_, repainter_, *this, companion_dialog_file_};
+  RunWindow window{options_, lists_, status_, dialogs_, repainter_, *this, companion_read_};
   try {
     parsed_lines_ = RunConversion(FormInput(), window);
   } catch (...) {
@@ -443,15 +514,25 @@ void TfmMain::eFilenameChange() {
 }
 
 void TfmMain::btnSaveClick() {
+  const std::string form_file = QFile::encodeName(source_file_name_).toStdString();
   FileRequest request;
   request.filter = "Pascal File|*.pas|Text file|*.txt";
   request.default_suffix = "pas";
-  request.folder =
-      save_folder_.isEmpty() ? QFileInfo(source_file_name_).absolutePath() : save_folder_;
+  request.folder = QFileInfo(source_file_name_).absolutePath();
+  request.file_name = QFile::decodeName(QByteArray::fromStdString(ProposedUnitFileName(
+      form_file, companion_read_.empty() ? CompanionFileName(form_file) : companion_read_)));
   const std::optional<QString> path = dialogs_.SaveFile(request);
   if (!path || path->isEmpty()) return;
-  save_folder_ = QFileInfo(*path).absolutePath();
   const std::string file = QFile::encodeName(*path).toStdString();
+  // The unit never replaces what it was made from.
+  if (const std::optional<FileIdentity> target = IdentityOf(file)) {
+    for (const auto& [input, what] : {std::pair{form_file, "the form file"},
+                                      std::pair{companion_read_, "the companion unit"}}) {
+      if (!input.empty() && IdentityOf(input) == target) {
+        throw Exception(file + " is " + what + "; nothing was saved.");
+      }
+    }
+  }
   const std::string name = UnitNameFromFileName(file);
   // Refused as an error that ends the handler, so that Cancel and Finish do not end the program
   // with the unit unsaved.
@@ -519,7 +600,9 @@ void TfmMain::btnAddClick() {
     dialogs_.Message(MessageKind::Error, "Nothing to add.", kOk);
     return;
   }
-  ui_.ClassListBox(tab)->AddItem(ToWindows1252(value.left(255)));
+  // The new item selected, and so scrolled into view.
+  TvxListBox* list = ui_.ClassListBox(tab);
+  list->SetItemIndex(list->AddItem(ToWindows1252(value.left(255))));
 }
 
 void TfmMain::btnListDefaultClick() {

@@ -14,6 +14,9 @@
 #include "wizard/repainter.h"
 #include "wizard/wizard_ui.h"
 
+class QCompleter;
+class QStringListModel;
+
 namespace lumivex::wizard {
 
 class Dialogs;
@@ -29,9 +32,10 @@ class TfmMain : public QDialog {
   TfmMain(Dialogs& dialogs, std::string app_dir, QWidget* parent = nullptr);
   ~TfmMain() override;
 
-  // Puts a form file's path into eFilename, going to the file page first from the welcome page.
-  // Returns false on the other pages, where a form file is not taken.
-  bool OfferFormFile(const QString& path);
+  // Loads a form file as Next on the file page does, with its path in eFilename, going to the
+  // file page first from the welcome and the text page. Returns false on the other pages, where
+  // a form file is not taken.
+  bool TakeFormFile(const QString& path);
 
   int PageIndex() const;
   bool OutputSaved() const { return output_saved_; }
@@ -47,6 +51,8 @@ class TfmMain : public QDialog {
 
   // The controls, for the program's start and the tests.
   const WizardUi& Ui() const { return ui_; }
+  // The completer of eFilename, which offers the recent forms (Down shows them all).
+  QCompleter* RecentFormsCompleter() const { return recent_completer_; }
 
  signals:
   void ProgramEnded();
@@ -84,6 +90,12 @@ class TfmMain : public QDialog {
   void NextOnFilePage();
   void NextOnTextPage();
   void LoadForm();
+  // The recent forms read at start, offered by eFilename's completer; a form loaded goes first.
+  void ReadRecentFormsFile();
+  void AddRecentForm(const QString& path);
+  void ShowRecentForms();
+  // labfilename names the form file: its path elided in the middle, whole in the tooltip.
+  void ShowFileName();
   // The form text listDFM shows, with the names of its file and companion unit.
   ConversionInput FormInput() const;
   void Convert();
@@ -93,6 +105,8 @@ class TfmMain : public QDialog {
   void EndProgram();
 
   void ShowPage(int index);
+  // The pages before the output page, where a dropped form file is taken.
+  bool TakesFormFiles() const;
   void SetNextHint(const QString& hint, bool show);
   // Runs a handler; an error that ends it is shown in an error box with its text.
   template <typename F>
@@ -114,8 +128,11 @@ class TfmMain : public QDialog {
   QString loaded_file_name_;
   QString next_hint_;
   bool next_show_hint_ = false;
-  QString companion_dialog_file_;  // OpenDialog2's file name, kept between uses
-  QString save_folder_;
+  std::string companion_read_;  // the companion unit of the unit shown, empty when none
+  std::string recent_forms_file_;
+  std::vector<std::string> recent_forms_;
+  QStringListModel* recent_model_;
+  QCompleter* recent_completer_;
   bool ended_ = false;
 };
 

@@ -1,12 +1,15 @@
 #include <QDialog>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
+#include <QScreen>
+#include <QTreeView>
 
 #include "wizard/dialogs.h"
 #include "wizard/help.h"
+#include "wizard/window_style.h"
 
 namespace lumivex::wizard {
 
@@ -20,7 +23,21 @@ QStringList QtNameFilters(const QString& filter) {
   return filters;
 }
 
+QtDialogs::~QtDialogs() {
+  delete help_;
+}
+
+void QtDialogs::Adopt(QWidget& dialog) const {
+  // A window does not take its parent's font.
+  dialog.setFont(parent_ ? parent_->font() : SansSerifFont());
+}
+
 MessageButton QtDialogs::Message(MessageKind kind, const QString& text, MessageButtons buttons) {
+  return DetailedMessage(kind, text, QString(), buttons);
+}
+
+MessageButton QtDialogs::DetailedMessage(MessageKind kind, const QString& text,
+                                         const QString& details, MessageButtons buttons) {
   static const struct {
     QMessageBox::Icon icon;
     const char* title;
@@ -30,6 +47,8 @@ MessageButton QtDialogs::Message(MessageKind kind, const QString& text, MessageB
                 {QMessageBox::Question, "Confirm"}};
   const auto& k = kKinds[static_cast<int>(kind)];
   QMessageBox box(k.icon, k.title, text, QMessageBox::NoButton, parent_);
+  Adopt(box);
+  box.setDetailedText(details);
   static const struct {
     MessageButton button;
     QMessageBox::StandardButton standard;
@@ -53,6 +72,7 @@ MessageButton QtDialogs::Message(MessageKind kind, const QString& text, MessageB
 
 bool QtDialogs::InputQuery(const QString& caption, const QString& prompt, QString& value) {
   QInputDialog dialog(parent_);
+  Adopt(dialog);
   dialog.setWindowTitle(caption);
   dialog.setLabelText(prompt);
   dialog.setTextValue(value);
@@ -64,8 +84,10 @@ bool QtDialogs::InputQuery(const QString& caption, const QString& prompt, QStrin
 
 namespace {
 
-std::optional<QString> RunFileDialog(QWidget* parent, const FileRequest& request, bool save) {
-  QFileDialog dialog(parent);
+std::optional<QString> RunFileDialog(QFileDialog& dialog, const FileRequest& request, bool save) {
+  // The program's own dialog: the desktop's would bring its own font and look.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
   dialog.setNameFilters(QtNameFilters(request.filter));
   dialog.setDefaultSuffix(request.default_suffix);
   if (!request.folder.isEmpty()) dialog.setDirectory(request.folder);
@@ -77,18 +99,29 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileRequest& request
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  // Every column as wide as its widest entry, while the folder's entries come in.
+  QHeaderView* header = nullptr;
+  if (auto* details = dialog.findChild<QTreeView*>()) header = details->header();
+  if (header) header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  const int result = dialog.exec();
+  // The dialog keeps its columns for the next one, of this program or another: movable by hand.
+  if (header) header->setSectionResizeMode(QHeaderView::Interactive);
+  if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
 }
 
 }  // namespace
 
 std::optional<QString> QtDialogs::OpenFile(const FileRequest& request) {
-  return RunFileDialog(parent_, request, false);
+  QFileDialog dialog(parent_);
+  Adopt(dialog);
+  return RunFileDialog(dialog, request, false);
 }
 
 std::optional<QString> QtDialogs::SaveFile(const FileRequest& request) {
-  return RunFileDialog(parent_, request, true);
+  QFileDialog dialog(parent_);
+  Adopt(dialog);
+  return RunFileDialog(dialog, request, true);
 }
 
 int QtDialogs::Exec(QDialog& dialog) {
@@ -97,12 +130,21 @@ int QtDialogs::Exec(QDialog& dialog) {
 }
 
 void QtDialogs::ShowHelp(const QString& topic_url) {
-  static QPointer<HelpWindow> window;
-  if (!window) {
-    window = new HelpWindow;
+  if (!help_) {
+    auto* window = new HelpWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (parent_ && parent_->isVisible()) {
+      constexpr int kNarrowest = 360;
+      const QScreen* screen = parent_->screen();
+      const QRect place =
+          BesideGeometry(parent_->frameGeometry(), window->size(),
+                         screen ? screen->availableGeometry() : QRect(), kNarrowest);
+      window->resize(place.size());
+      window->move(place.topLeft());
+    }
+    help_ = window;
   }
-  window->ShowTopic(topic_url);
+  static_cast<HelpWindow*>(help_.data())->ShowTopic(topic_url);
 }
 
 }  // namespace lumivex::wizard

@@ -3,7 +3,9 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace lumivex::wizard {
 
@@ -13,6 +15,7 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* 
     auto* button = new QRadioButton(items[i], this);
     group_->addButton(button, i);
     buttons_.push_back(button);
+    button->installEventFilter(this);
   }
   ArrangeButtons();
 }
@@ -30,6 +33,31 @@ void RadioGroup::SetItemIndex(int index) {
   group_->setExclusive(false);
   for (QRadioButton* b : buttons_) b->setChecked(false);
   group_->setExclusive(true);
+}
+
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QGroupBox::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  int step = 0;
+  if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right) step = 1;
+  if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left) step = -1;
+  if (step == 0 || key->modifiers() & ~Qt::KeypadModifier) {
+    return QGroupBox::eventFilter(watched, event);
+  }
+  const auto at = std::find(buttons_.begin(), buttons_.end(), watched);
+  if (at != buttons_.end()) MoveTo(static_cast<int>(at - buttons_.begin()), step);
+  return true;
+}
+
+void RadioGroup::MoveTo(int from, int step) {
+  for (int i = 1; i < Count(); ++i) {
+    QRadioButton* target = Button(((from + step * i) % Count() + Count()) % Count());
+    if (target->isEnabled() && target->isVisibleTo(this)) {
+      target->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      target->click();
+      return;
+    }
+  }
 }
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {

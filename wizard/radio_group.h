@@ -1,5 +1,7 @@
 #pragma once
-// A titled group of radio buttons in one column, chosen by item index.
+// A titled group of radio buttons in one column, chosen by item index. As an exclusive group it is
+// one tab stop, its checked item (the first while none is); the arrow keys move the check and the
+// focus inside it, from the last item round to the first and back.
 
 #include <QGroupBox>
 #include <QStringList>
@@ -26,9 +28,12 @@ class RadioGroup : public QGroupBox {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ArrangeButtons();
+  // From item `from`, `step` items on (round the ends), skipping items that cannot take the focus.
+  void MoveTo(int from, int step);
 
   QButtonGroup* group_;
   std::vector<QRadioButton*> buttons_;

@@ -1,13 +1,16 @@
 #include "wizard/window_host.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <exception>
+#include <filesystem>
 #include <optional>
 
 #include "controls/qt_windows1252.h"
 #include "engine/conversion_host.h"
 #include "engine/unit_name.h"
+#include "platform/paths.h"
 #include "shell/companion_unit.h"
 #include "shell/settings.h"
 #include "wizard/add_component_dialog.h"
@@ -23,7 +26,12 @@ namespace {
 // Answers the engine from the window's views at the moment it asks.
 class WindowHost : public ConversionHost {
  public:
-  explicit WindowHost(RunWindow& window) : w_(window), dialogs_(window.dialogs) {}
+  WindowHost(RunWindow& window, const ConversionInput& input)
+      : w_(window),
+        dialogs_(window.dialogs),
+        form_folder_(QFileInfo(QFile::decodeName(QByteArray::fromStdString(input.source_file_name)))
+                         .absolutePath()),
+        looked_for_(input.companion_file.value_or(std::string())) {}
 
   ConversionOptions Options() const override { return w_.options.Read(); }
 
@@ -70,18 +78,23 @@ class WindowHost : public ConversionHost {
     return ok;
   }
 
+  // The dialog starts in the form's folder with the name looked for; Cancel gives that name
+  // back, so that the next question names it again.
   std::string ChooseCompanionFile() override {
-    QString& file = w_.companion_file;
-    const qsizetype slash = file.lastIndexOf('/');
+    const QString name =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(looked_for_))).fileName();
     FileRequest request;
+    request.title = "Where is " + name + "?";
     request.filter = "Pascal Files|*.pas";
     request.default_suffix = "pas";
-    request.folder = file.left(slash + 1);
-    request.file_name = file.mid(slash + 1);
+    request.folder = form_folder_;
+    request.file_name = name;
     request.must_exist = true;
-    if (std::optional<QString> chosen = dialogs_.OpenFile(request)) file = *chosen;
+    if (std::optional<QString> chosen = dialogs_.OpenFile(request)) {
+      looked_for_ = QFile::encodeName(*chosen).toStdString();
+    }
     w_.repainter.Now();
-    return QFile::encodeName(file).toStdString();
+    return looked_for_;
   }
   bool ReadCompanion(const std::string& name,
                      const std::function<bool(std::string_view)>& piece) override {
@@ -121,29 +134,42 @@ class WindowHost : public ConversionHost {
     w_.repainter.Throttled();
   }
 
-  // The warnings of the run, in one information message (the first ones, when there are many).
+  // The companion unit the engine read: the last one it looked for, when it is there.
+  std::string CompanionRead() const {
+    std::error_code ec;
+    return !looked_for_.empty() && std::filesystem::is_regular_file(PathOf(looked_for_), ec)
+               ? looked_for_
+               : std::string();
+  }
+
+  // The warnings of the run in one information message: the first ones, and all of them in its
+  // details.
   void ShowWarnings() {
     if (warnings_.isEmpty()) return;
-    constexpr qsizetype kShown = 20;
+    constexpr qsizetype kShown = 10;
     QString text = "The unit was made, with these remarks:\n\n" +
                    QStringList(warnings_.mid(0, kShown)).join("\n");
     if (warnings_.size() > kShown) {
       text += QString("\n... and %1 more.").arg(warnings_.size() - kShown);
     }
-    dialogs_.Message(MessageKind::Information, text, kOk);
+    dialogs_.DetailedMessage(MessageKind::Information, text, warnings_.join("\n"), kOk);
   }
 
  private:
   RunWindow& w_;
   Dialogs& dialogs_;
+  QString form_folder_;
+  std::string looked_for_;  // the companion unit the engine looks for
   QStringList warnings_;
 };
 
 }  // namespace
 
 std::vector<std::string> RunConversion(const ConversionInput& input, RunWindow& window) {
-  WindowHost host(window);
+  WindowHost host(window, input);
+  window.companion_read.clear();
   std::vector<std::string> unit = ConvertForm(input, host);
+  window.companion_read = host.CompanionRead();
   host.ShowWarnings();
   return unit;
 }

@@ -25,8 +25,9 @@ struct RunWindow {
   RunStatus& status;
   Dialogs& dialogs;
   Repainter& repainter;
-  QWidget& dialog_parent;   // of the Add Component dialog
-  QString& companion_file;  // the companion unit's open dialog's file name, kept between runs
+  QWidget& dialog_parent;  // of the Add Component dialog
+  // Set by the run: the companion unit whose uses clause it copied; empty when none.
+  std::string& companion_read;
 };
 
 // One conversion of `input` with the options and lists the window shows at each moment of use;

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -227,6 +228,107 @@ TEST_F(ListBoxTest, ManyItemsAreMeasuredOnceAndOnlyVisibleOnesDrawn) {
   const int rows = list_->viewport()->height() / 14;
   EXPECT_GE(counter.count, rows);
   EXPECT_LE(counter.count, rows + 1);
+}
+
+// ---- Scroll bars ----
+
+// The bars as shown once the list has settled: "v18" is a vertical bar whose range ends at 18 (18
+// items above the last page), "h" a horizontal bar, "-" a bar not shown.
+std::string Bars(TvxListBox& list) {
+  QApplication::processEvents();
+  const QScrollBar* vert = list.verticalScrollBar();
+  std::string shown = vert->isVisible() ? "v" + std::to_string(vert->maximum()) : "-";
+  if (vert->isVisible()) {
+    EXPECT_EQ(vert->pageStep(), list.viewport()->height() / list.ItemHeight()) << shown;
+  }
+  EXPECT_EQ(list.VertScrollBarShown(), vert->isVisible());
+  EXPECT_EQ(list.HorzScrollBarShown(), list.horizontalScrollBar()->isVisible());
+  return shown + " " + (list.horizontalScrollBar()->isVisible() ? "h" : "-");
+}
+
+TEST_F(ListBoxTest, BarsShowExactlyWhileNeeded) {
+  // 280 x 180 with a frame of 2: 12 rows of 14, 11 above a horizontal bar; one pixel a byte.
+  test::BytesMeasurer measurer;
+  list_->SetTextMeasurer(&measurer);
+  const std::string wide(300, 'x');
+  auto fill = [&](int n) {
+    list_->ClearItems();
+    for (int i = 0; i < n; ++i) list_->AddItem("item " + std::to_string(i));
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    const char* bars;
+  };
+  const Step steps[] = {
+      {"first load", [&] { fill(30); }, "v18 -"},
+      {"one row more than fit", [&] { fill(13); }, "v1 -"},
+      {"item removed", [&] { list_->DeleteItem(0); }, "- -"},
+      {"inserted", [&] { list_->InsertItem(0, "new"); }, "v1 -"},
+      {"emptied", [&] { list_->ClearItems(); }, "- -"},
+      {"a wide line among 12", [&] { fill(11), list_->AddItem(wide); }, "v1 h"},
+      {"widened past the widest line", [&] { list_->resize(320, 180); }, "- -"},
+      {"narrowed again", [&] { list_->resize(280, 180); }, "v1 h"},
+      {"taller", [&] { list_->resize(280, 200); }, "- h"},
+      {"higher items", [&] { list_->SetItemHeight(20); }, "v3 h"},
+      {"ten rows of 20 in 196", [&] { fill(10); }, "v1 -"},
+      {"no frame: 200", [&] { list_->SetBorderStyle(TBorderStyle::bsNone); }, "- -"},
+      {"a flat frame: 198",
+       [&] { list_->SetBorderStyle(TBorderStyle::bsSingle), list_->SetCtl3D(false); }, "v1 -"},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    EXPECT_EQ(Bars(*list_), step.bars) << step.what;
+  }
+}
+
+TEST_F(ListBoxTest, HorizontalBarTurnedOffWhileScrolled) {
+  test::BytesMeasurer measurer;
+  list_->SetTextMeasurer(&measurer);
+  for (int i = 0; i < 11; ++i) list_->AddItem("item " + std::to_string(i));
+  list_->AddItem(std::string(600, 'x'));
+  ASSERT_EQ(Bars(*list_), "v1 h");
+  list_->horizontalScrollBar()->setValue(100);
+  list_->SetTopIndex(1);
+  list_->SetHorzScrollBar(false);
+  // The row the bar gave back fits the last item; the items stand at the left edge again.
+  EXPECT_EQ(Bars(*list_), "- -");
+  EXPECT_EQ(list_->TopIndex(), 0);
+  EXPECT_EQ(list_->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(Grab(*list_->viewport()), [&] {
+    TvxListBox fresh;
+    fresh.setFont(list_->font());
+    fresh.SetItemHeight(14);
+    fresh.resize(list_->size());
+    fresh.SetTextMeasurer(&measurer);
+    fresh.SetHorzScrollBar(false);
+    for (int i = 0; i < list_->Count(); ++i) fresh.AddItem(list_->Item(i));
+    return Grab(*fresh.viewport());
+  }());
+  list_->SetHorzScrollBar(true);
+  EXPECT_EQ(Bars(*list_), "v1 h");
+}
+
+TEST_F(ListBoxTest, FontChangeDecidesTheBarsAgain) {
+  for (int i = 0; i < 12; ++i) list_->AddItem("some longer text");
+  EXPECT_EQ(Bars(*list_), "- -");
+  QFont big = WizardFont();
+  big.setPixelSize(40);
+  list_->setFont(big);
+  EXPECT_EQ(Bars(*list_), "v1 h");
+  list_->setFont(WizardFont());
+  EXPECT_EQ(Bars(*list_), "- -");
+}
+
+TEST_F(ListBoxTest, BarsChangedWhileHiddenShowWithTheList) {
+  window_.hide();
+  for (int i = 0; i < 30; ++i) list_->AddItem("item " + std::to_string(i));
+  window_.show();
+  EXPECT_EQ(Bars(*list_), "v18 -");
+  window_.hide();
+  list_->ClearItems();
+  window_.show();
+  EXPECT_EQ(Bars(*list_), "- -");
 }
 
 // ---- Check flags ----

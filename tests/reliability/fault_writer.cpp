@@ -1,6 +1,6 @@
 // Writes one of two versions of a file the way the programs do, for the
-// fault injection tests: "fault_writer atomic|settings|wizard-unit PATH
-// VARIANT" (wizard-unit where the wizard is built). Prints the error and
+// fault injection tests: "fault_writer atomic|settings|wizard-unit|recent-forms
+// PATH VARIANT" (the last two where the wizard is built). Prints the error and
 // exits 1 when the write fails.
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "platform/atomic_file.h"
 #include "shell/settings.h"
 #ifdef LUMIVEX_WITH_WIZARD
+#include "wizard/recent_forms.h"
 #include "wizard/unit_file.h"
 #endif
 
@@ -50,6 +51,13 @@ int main(int argc, char** argv) {
       std::vector<std::string> lines{"unit unit1;", ""};
       for (int i = 0; i < 20000 + variant; ++i) lines.push_back("  Memo1.Lines.add('line');");
       lumivex::wizard::WriteUnitFile(path, lines);
+    } else if (kind == "recent-forms") {
+      std::vector<std::string> forms;
+      for (int i = 0; i < 10; ++i) {
+        forms.push_back("/home/user/projects/forms/" + std::string(200, 'a' + variant) +
+                        std::to_string(i) + ".dfm");
+      }
+      lumivex::wizard::WriteRecentForms(path, forms);
 #endif
     } else {
       std::fprintf(stderr, "unknown writer %s\n", kind.c_str());

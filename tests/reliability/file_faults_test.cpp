@@ -124,6 +124,12 @@ const Writer kWriters[] = {
        return Command{kBin + "/fault_writer", "wizard-unit", path, std::to_string(variant)};
      },
      150},
+    // The wizard's recent forms.
+    {"WizardRecentForms",
+     [](const std::string& path, int variant) {
+       return Command{kBin + "/fault_writer", "recent-forms", path, std::to_string(variant)};
+     },
+     150},
 #endif
 };
 

@@ -141,6 +141,10 @@ class SoakDialogs : public wizard::Dialogs {
     if (buttons & wizard::kCancel) return wizard::kCancel;
     return buttons & wizard::kNo ? wizard::kNo : wizard::kOk;
   }
+  wizard::MessageButton DetailedMessage(wizard::MessageKind kind, const QString& text,
+                                        const QString&, wizard::MessageButtons buttons) override {
+    return Message(kind, text, buttons);
+  }
   bool InputQuery(const QString&, const QString&, QString&) override { return false; }
   std::optional<QString> OpenFile(const wizard::FileRequest&) override { return std::nullopt; }
   std::optional<QString> SaveFile(const wizard::FileRequest&) override { return save_path; }

@@ -3,6 +3,7 @@
 // 100,000 lines.
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -180,7 +181,7 @@ TEST_F(WizardTest, EngineQuestionsThroughTheDialogs) {
   EXPECT_THAT(W().ParsedLines(), Contains("  Forms, StdCtrls;"));
   EXPECT_EQ(U().labParsedClass->text(), "&Parsed Class : TMine");
 
-  // The companion dialog offers the file chosen before; Cancel goes on without a uses clause.
+  // Cancel on the missing unit's question goes on without a uses clause.
   U().btnBack->click();
   U().btnBack->click();
   U().eFilename->setText(Q(Path("lonely.dfm")).toUpper());
@@ -194,6 +195,77 @@ TEST_F(WizardTest, EngineQuestionsThroughTheDialogs) {
   EXPECT_THAT(dialogs_.Take(), Contains(missing));
   EXPECT_THAT(W().ParsedLines(), Contains("  TProc_Form1 = class"));
   EXPECT_THAT(W().ParsedLines(), ::testing::Not(Contains("  Forms, StdCtrls;")));
+}
+
+TEST_F(WizardTest, CompanionDialogAsksForTheUnitInTheFormsFolder) {
+  // The form in a folder of its own, away from the program's folder, without its unit.
+  fs::create_directory(Path("forms"));
+  const fs::path form = Path("forms") / "Lonely.dfm";
+  WriteFile(form, kSmallForm);
+  const std::string missing =
+      "error [OK Cancel] File not found: " + (Path("forms") / "Lonely.pas").string();
+  Start();
+  LoadOnTextPage(form);
+  dialogs_.Take();
+  // The dialog cancelled: the question names the same unit again; then Cancel there.
+  dialogs_.answers = {kOk, kCancel};
+  dialogs_.files.push_back(std::nullopt);
+  ConvertTakingDefaults();
+  EXPECT_THAT(dialogs_.Take(), ElementsAre(HasSubstr("input Class Name"), missing,
+                                           "open Pascal Files|*.pas", missing));
+  EXPECT_EQ(dialogs_.last_request.title, "Where is Lonely.pas?");
+  EXPECT_EQ(dialogs_.last_request.folder, Q(Path("forms")));
+  EXPECT_EQ(dialogs_.last_request.file_name, "Lonely.pas");
+  EXPECT_TRUE(dialogs_.last_request.must_exist);
+  EXPECT_THAT(W().ParsedLines(), ::testing::Not(Contains("  Forms, StdCtrls;")));
+
+  // A unit chosen elsewhere gives its uses clause; the next run asks for the form's own again.
+  for (const bool choose : {true, true, false}) {
+    U().btnBack->click();
+    U().btnBack->click();
+    U().eFilename->setText(Q(Path("none.dfm")));
+    U().btnNext->click();  // not found: the next load converts again
+    U().eFilename->setText(Q(form));
+    U().btnNext->click();
+    dialogs_.Take();
+    dialogs_.answers = choose ? std::deque<MessageButton>{kOk} : std::deque{kCancel};
+    if (choose) dialogs_.files.push_back(Q(Path("small.pas")));
+    ConvertTakingDefaults();
+    EXPECT_EQ(dialogs_.Take().at(1), missing);
+    if (choose) {
+      EXPECT_EQ(dialogs_.last_request.file_name, "Lonely.pas");
+      EXPECT_EQ(dialogs_.last_request.folder, Q(Path("forms")));
+    }
+    const std::vector<std::string>& unit = W().ParsedLines();
+    EXPECT_EQ(std::find(unit.begin(), unit.end(), "  Forms, StdCtrls;") != unit.end(), choose);
+  }
+}
+
+TEST_F(WizardTest, RemarksShowTheFirstOnesAndAllInTheirDetails) {
+  // Fourteen buttons in a timer: each a remark that it has no parent.
+  std::string form = "object Form1: TForm1\r\n  object T: TTimer\r\n";
+  for (int i = 1; i <= 14; ++i) {
+    form += "    object B" + std::to_string(i) + ": TButton\r\n    end\r\n";
+  }
+  WriteFile(Path("remarks.dfm"), form + "  end\r\nend\r\n");
+  WriteFile(Path("remarks.pas"), kSmallUnit);
+  auto remark = [](int i) {
+    return "Line " + std::to_string(2 * i + 1) + ": B" + std::to_string(i) +
+           " is nested in the non-visual T; it has no parent";
+  };
+  std::string shown = "information [OK] The unit was made, with these remarks:\n";
+  std::string all;
+  for (int i = 1; i <= 14; ++i) {
+    if (i <= 10) shown += "\n" + remark(i);
+    all += (i > 1 ? "\n" : "") + remark(i);
+  }
+  Start();
+  LoadOnTextPage(Path("remarks.dfm"));
+  dialogs_.Take();
+  ConvertTakingDefaults();
+  EXPECT_THAT(dialogs_.Take(),
+              ElementsAre(HasSubstr("input Class Name"), shown + "\n... and 4 more."));
+  EXPECT_THAT(dialogs_.details, ElementsAre(all));
 }
 
 // The status label and meter as each paint of the meter saw them.

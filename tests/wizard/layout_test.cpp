@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <map>
 #include <set>
@@ -106,6 +107,76 @@ TEST_F(WizardTest, StatusLinesOfARunShowWhole) {
                   Pair("Status : ...Reading", IsEmpty()),
                   Pair("Status: ...Processing (Please wait)", IsEmpty()),
                   Pair("Status: ...Reading", IsEmpty()), Pair("Status : ...Writing", IsEmpty())));
+}
+
+TEST_F(WizardTest, FileLabelKeepsTheFilesOwnNameInView) {
+  const fs::path deep = Path("a rather long folder of forms") / "and one more folder below it";
+  fs::create_directories(deep);
+  struct Case {
+    fs::path form;
+    QString shown_end;  // how the label's text ends
+    bool elided;
+  };
+  const Case cases[] = {
+      {Path("small.dfm"), "small.dfm", false},
+      {deep / "AboutBox.dfm", "/AboutBox.dfm", true},
+      {deep / "R&D.dfm", "/R&&D.dfm", true},
+      {deep / (std::string(60, 'N') + "End.dfm"), "NEnd.dfm", true},
+  };
+  Start();
+  U().btnNext->click();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    WriteFile(c.form, kSmallForm);
+    U().eFilename->setText(Q(c.form));
+    U().btnNext->click();
+    ASSERT_EQ(W().PageIndex(), TfmMain::kTextPage);
+    const QLabel& label = *U().labfilename;
+    EXPECT_TRUE(label.text().startsWith("&Filename : " + Q(c.form).left(c.elided ? 4 : -1)));
+    EXPECT_TRUE(label.text().endsWith(c.shown_end)) << label.text().toStdString();
+    EXPECT_EQ(label.text().contains(QChar(0x2026)), c.elided);
+    EXPECT_EQ(label.toolTip(), Q(c.form));
+    EXPECT_LE(label.geometry().right(), U().listDFM->geometry().right());
+    EXPECT_THAT(LayoutFaults(&W()), ::testing::IsEmpty());
+    U().btnBack->click();
+  }
+}
+
+// Whether `list` shows its vertical bar, once it has settled; a bar shown has a thumb that
+// leaves room to move.
+bool VerticalBarShown(const TvxListBox& list) {
+  QApplication::processEvents();
+  const QScrollBar* bar = list.verticalScrollBar();
+  if (bar->isVisible()) {
+    EXPECT_GT(bar->maximum(), 0);
+  }
+  return bar->isVisible();
+}
+
+TEST_F(WizardTest, ListsShowTheirVerticalBarWhileTheTextGoesOn) {
+  // The first form after the start, its lines all narrower than the list: 12 rows fit.
+  std::string form = "object Form1: TForm1\r\n";
+  for (int i = 0; i < 12; ++i) form += "  Tag = " + std::to_string(i) + "\r\n";
+  WriteFile(Path("tall.dfm"), form + "end\r\n");
+  Start();
+  LoadOnTextPage(Path("tall.dfm"));
+  EXPECT_EQ(U().listDFM->Count(), 14);
+  EXPECT_TRUE(VerticalBarShown(*U().listDFM));
+  EXPECT_FALSE(U().listDFM->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(U().listDFM->verticalScrollBar()->maximum(), 14 - 12);
+
+  // Remove on the Lists page until the items fit: 11 rows of 13.
+  U().btnOptions->click();
+  U().btnView->click();
+  TvxListBox& list = *U().listControls;
+  ASSERT_GT(list.Count(), 11);
+  while (list.Count() > 11) {
+    EXPECT_TRUE(VerticalBarShown(list)) << list.Count();
+    list.SetItemIndex(0);
+    dialogs_.answers.push_back(kOk);
+    U().btnRemove->click();
+  }
+  EXPECT_FALSE(VerticalBarShown(list));
 }
 
 TEST_F(WizardTest, AddComponentDialogShowsItsTextsWhole) {

@@ -3,8 +3,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QtTest/QTest>
 
@@ -13,6 +15,7 @@
 #include "shell/settings.h"
 #include "wizard/add_component_dialog.h"
 #include "wizard/help.h"
+#include "wizard/page_views.h"
 #include "wizard_fixture.h"
 
 namespace lumivex::wizard::test {
@@ -62,6 +65,74 @@ TEST_F(WizardTest, DefaultsShowTheConversionDefaults) {
   ClassLists lists;
   ReadSettings(Path("formswap.dat").string(), saved, lists);
   EXPECT_EQ(saved, ConversionOptions::Defaults());
+}
+
+// The name of the widget holding the focus: a radio item by its group's title and its text.
+std::string Focused() {
+  const QWidget* w = QApplication::focusWidget();
+  if (w == nullptr) return "none";
+  if (const auto* radio = qobject_cast<const QRadioButton*>(w)) {
+    return static_cast<const QGroupBox*>(radio->parentWidget())->title().toStdString() + "/" +
+           radio->text().toStdString();
+  }
+  if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+    return button->text().toStdString();
+  }
+  return w->metaObject()->className();
+}
+
+TEST_F(WizardTest, RadioGroupIsOneTabStopAndArrowsMoveInside) {
+  Start();
+  W().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+  auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(W().windowHandle(), k, mods);
+    return Focused();
+  };
+  LoadOnTextPage(form_);
+  U().btnOptions->click();
+  U().binaryGroup->SetItemIndex(-1);  // none checked: the first item is the stop
+  U().ckParentLeftTop->setFocus();
+  std::vector<std::string> tabs;
+  for (int i = 0; i < 8; ++i) tabs.push_back(key(Qt::Key_Tab));
+  EXPECT_THAT(tabs, ElementsAre("&View Lists", "String Properties/Always Add",
+                                "Binary Properties/Always Add", "Component names begin with \"F\"",
+                                "Component events commented", "Textheight properties commented",
+                                "&Defaults", "&Help"));
+  EXPECT_EQ(key(Qt::Key_Tab, Qt::ShiftModifier), "&Defaults");
+
+  // Down and Up move the check with the focus, round the ends, and never leave the group.
+  U().stringGroup->Button(0)->setFocus();
+  std::vector<std::string> moves;
+  for (const Qt::Key k :
+       {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right}) {
+    const std::string focused = key(k);
+    moves.push_back(focused + " " + std::to_string(U().stringGroup->ItemIndex()));
+  }
+  EXPECT_THAT(moves, ElementsAre("String Properties/Never Add 1", "String Properties/Prompt Me 2",
+                                 "String Properties/Always Add 0", "String Properties/Prompt Me 2",
+                                 "String Properties/Never Add 1", "String Properties/Prompt Me 2"));
+  EXPECT_EQ(OptionsView(U()).Read().strings, ValueChoice::PromptMe);
+  // The stop follows the check.
+  EXPECT_EQ(key(Qt::Key_Tab), "Binary Properties/Always Add");
+  EXPECT_EQ(key(Qt::Key_Tab, Qt::ShiftModifier), "String Properties/Prompt Me");
+
+  // The Add Component dialog's group: Add, Don't Add, the checked item, Help.
+  TdlAddComp dialog(dialogs_, &W());
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.btnAdd->setFocus();
+  std::vector<std::string> order;
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+    order.push_back(Focused());
+  }
+  EXPECT_THAT(order, ElementsAre("Don't Add", "Component Type/TWincontrol", "Help", "Add"));
+  dialog.RadioGroup1->Button(2)->setFocus();
+  QTest::keyClick(dialog.windowHandle(), Qt::Key_Down);
+  EXPECT_EQ(Focused(), "Component Type/TComponent");
+  EXPECT_EQ(dialog.RadioGroup1->ItemIndex(), 0);
 }
 
 TEST_F(WizardTest, ListsPageButtons) {
@@ -143,6 +214,26 @@ TEST_F(WizardTest, ListsPageButtons) {
   // Return goes to the Options page.
   U().btnCancel->click();
   EXPECT_EQ(W().PageIndex(), TfmMain::kOptions);
+}
+
+TEST_F(WizardTest, ItemAddedIsSelectedAndScrolledIntoView) {
+  Start();
+  U().btnOptions->click();
+  U().btnView->click();
+  TvxListBox& list = *U().listControls;
+  const int rows = list.viewport()->height() / list.ItemHeight();
+  for (int i = 0; list.Count() < 3 * rows; ++i) list.AddItem("TFill" + std::to_string(i));
+  list.SetTopIndex(0);
+  list.SetItemIndex(1);
+  for (const char* name : {"TFirst", "TSecond"}) {
+    dialogs_.inputs.push_back(QString(name));
+    U().btnAdd->click();
+    QApplication::processEvents();
+    EXPECT_EQ(list.Item(list.ItemIndex()), name);
+    EXPECT_EQ(list.ItemIndex(), list.Count() - 1);
+    EXPECT_EQ(list.TopIndex(), list.Count() - rows);
+    EXPECT_EQ(list.verticalScrollBar()->value(), list.TopIndex());
+  }
 }
 
 // F1 with `widget` holding the focus.

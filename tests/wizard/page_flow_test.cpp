@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QtTest/QTest>
 
+#include "wizard/unit_file.h"
 #include "wizard_fixture.h"
 
 namespace lumivex::wizard::test {
@@ -270,6 +271,78 @@ TEST_F(WizardTest, SaveNamesTheUnitAfterTheFile) {
   EXPECT_EQ(U().listOut->Item(0), "unit NoExt;");
 }
 
+TEST(ProposedUnitFileNameTest, FormNameWithASuffixThatIsNotTheCompanions) {
+  struct Case {
+    const char* form;
+    const char* companion;
+    const char* proposed;
+  };
+  for (const Case& c : {
+           Case{"About.dfm", "About.pas", "AboutUnit.pas"},
+           Case{"/forms/main.dfm", "/forms/main.pas", "mainUnit.pas"},
+           Case{"Main.dfm", "/other/MainUnit.pas", "MainUnit2.pas"},
+           Case{"Main.dfm", "mainunit.PAS", "MainUnit2.pas"},
+           Case{"two.dots.dfm", "two.dots.pas", "two.dotsUnit.pas"},
+           Case{"NoExt", "Nopas", "NoExtUnit.pas"},
+           Case{"/forms/.dfm", "/forms/.pas", ".dfmUnit.pas"},
+       }) {
+    EXPECT_EQ(ProposedUnitFileName(c.form, c.companion), c.proposed) << c.form;
+  }
+}
+
+TEST_F(WizardTest, SaveStartsInTheFormsFolderAndNeverReplacesAnInput) {
+  fs::create_directory(Path("forms"));
+  const fs::path form = Path("forms") / "About.dfm";
+  const fs::path companion = Path("forms") / "About.pas";
+  WriteFile(form, kSmallForm);
+  WriteFile(companion, kSmallUnit);
+  Start();
+  LoadOnTextPage(form);
+  ConvertTakingDefaults();
+  dialogs_.Take();
+  dialogs_.files.push_back(std::nullopt);
+  U().btnSave->click();
+  EXPECT_EQ(dialogs_.last_request.folder, Q(Path("forms")));
+  EXPECT_EQ(dialogs_.last_request.file_name, "AboutUnit.pas");
+  EXPECT_EQ(dialogs_.last_request.default_suffix, "pas");
+
+  // The form file and the companion unit, also by another name, are refused and stay whole.
+  fs::create_symlink(companion, Path("link.pas"));
+  for (const fs::path& input : {form, companion, Path("link.pas")}) {
+    SCOPED_TRACE(input);
+    dialogs_.Take();
+    SaveAs(input);
+    const std::string what = input == form ? "the form file" : "the companion unit";
+    EXPECT_EQ(dialogs_.Take().back(),
+              "error [OK] " + input.string() + " is " + what + "; nothing was saved.");
+    EXPECT_FALSE(W().OutputSaved());
+  }
+  EXPECT_EQ(ReadFile(form), kSmallForm);
+  EXPECT_EQ(ReadFile(companion), kSmallUnit);
+
+  // A companion chosen in the dialog is an input too, and its name is not proposed.
+  WriteFile(Path("AboutUnit.pas"), kSmallUnit);
+  fs::remove(companion);
+  U().btnBack->click();
+  U().btnBack->click();
+  U().eFilename->setText(Q(Path("none.dfm")));
+  U().btnNext->click();
+  U().eFilename->setText(Q(form));
+  U().btnNext->click();
+  dialogs_.answers = {kOk};
+  dialogs_.files.push_back(Q(Path("AboutUnit.pas")));
+  ConvertTakingDefaults();
+  dialogs_.files.push_back(std::nullopt);
+  U().btnSave->click();
+  EXPECT_EQ(dialogs_.last_request.file_name, "AboutUnit2.pas");
+  dialogs_.Take();
+  SaveAs(Path("AboutUnit.pas"));
+  EXPECT_THAT(dialogs_.Take().back(), ::testing::HasSubstr("is the companion unit"));
+  EXPECT_EQ(ReadFile(Path("AboutUnit.pas")), kSmallUnit);
+  SaveAs(companion);  // no longer an input of the unit shown
+  EXPECT_TRUE(W().OutputSaved());
+}
+
 TEST_F(WizardTest, FailedSaveKeepsTheOldFileAndTheList) {
   Start();
   LoadOnTextPage(form_);
@@ -296,27 +369,58 @@ TEST_F(WizardTest, FailedSaveKeepsTheOldFileAndTheList) {
   EXPECT_TRUE(W().Ended());
 }
 
-TEST_F(WizardTest, FormFileFromDropOrStart) {
-  auto drop = [&](const fs::path& path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(Q(path))});
-    QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&W(), &enter);
-    if (!enter.isAccepted()) return false;
-    QDropEvent event(QPointF(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&W(), &event);
-    return event.isAccepted();
-  };
+// Drags `urls` onto the window and drops them there: whether the window took them.
+bool Drop(TfmMain& window, const QList<QUrl>& urls) {
+  QMimeData data;
+  data.setUrls(urls);
+  QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent event(QPointF(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &event);
+  return event.isAccepted();
+}
+
+TEST_F(WizardTest, DroppedFormFileLoadsOnEveryPageBeforeTheOutput) {
+  WriteFile(Path("other.dfm"), "object Other: TForm\r\nend\r\n");
+  auto drop = [&](const fs::path& path) { return Drop(W(), {QUrl::fromLocalFile(Q(path))}); };
   Start();
-  EXPECT_TRUE(drop(form_));  // from the welcome page to the file page
-  EXPECT_EQ(Buttons(W()), "1 on on Cancel");
+  // From the welcome page, the file page and the text page: loaded, on the text page.
+  EXPECT_TRUE(drop(form_));
+  EXPECT_EQ(Buttons(W()), "2 on on Cancel");
   EXPECT_EQ(U().eFilename->text(), Q(form_));
+  EXPECT_EQ(U().listDFM->Item(0), "object Form1: TForm1");
   EXPECT_TRUE(drop(Path("other.dfm")));
-  EXPECT_EQ(U().eFilename->text(), Q(Path("other.dfm")));
+  EXPECT_EQ(Buttons(W()), "2 on on Cancel");
+  EXPECT_EQ(W().SourceFileName(), Q(Path("other.dfm")));
+  EXPECT_EQ(U().listDFM->Item(0), "object Other: TForm");
+  U().btnBack->click();
+  EXPECT_TRUE(drop(form_));
+  EXPECT_EQ(U().listDFM->Item(0), "object Form1: TForm1");
+  EXPECT_EQ(U().labfilename->text(), "&Filename : " + Q(form_));
+  EXPECT_TRUE(dialogs_.Take().empty());
+  // A file that is not there: the warning of Next, on the file page.
+  EXPECT_TRUE(drop(Path("missing.dfm")));
+  EXPECT_THAT(dialogs_.Take(), ElementsAre("warning [OK] The file " + Path("missing.dfm").string() +
+                                           " cannot be found."));
+  EXPECT_EQ(Buttons(W()), "1 on on Cancel");
+  // Only one local file is taken.
+  EXPECT_FALSE(Drop(W(), {QUrl::fromLocalFile(Q(form_)), QUrl::fromLocalFile(Q(form_))}));
+  EXPECT_FALSE(Drop(W(), {QUrl("https://example.org/x.dfm")}));
+
+  // Not on the output page, nor on the Options and Lists pages.
+  U().btnNext->click();
   U().eFilename->setText(Q(form_));
   U().btnNext->click();
-  EXPECT_FALSE(drop(Path("other.dfm")));  // not on the text page
-  EXPECT_EQ(U().eFilename->text(), Q(form_));
+  ConvertTakingDefaults();
+  ASSERT_EQ(W().PageIndex(), TfmMain::kOutputPage);
+  EXPECT_FALSE(drop(Path("other.dfm")));
+  U().btnBack->click();
+  U().btnOptions->click();
+  EXPECT_FALSE(drop(Path("other.dfm")));
+  U().btnView->click();
+  EXPECT_FALSE(drop(Path("other.dfm")));
+  EXPECT_EQ(W().SourceFileName(), Q(form_));
 }
 
 }  // namespace

@@ -4,14 +4,14 @@
 #
 #   smoke.sh BIN_DIR EXAMPLES_DIR SCREENSHOT_DIR
 #
-# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
+# Exits 77 (skipped) when Xvfb, xdotool, xprop or ImageMagick's import or identify is missing.
 set -euo pipefail
 
 bin_dir=$(cd "$1" && pwd)
 examples=$2
 shots=$3
 
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool xprop import identify; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed (scripts/setup installs it)"
     exit 77
@@ -37,8 +37,10 @@ fail() {
 cp "$bin_dir/lumivex" "$work/lumivex"
 cp "$examples/about.dfm" "$examples/about.pas" "$work/"
 mkdir -p "$shots" "$work/cli"
+# What the toolkit keeps of its own (the file dialog's folders) stays in the scratch folder.
+export XDG_CONFIG_HOME="$work/config"
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 50); do
   [ -s "$work/display" ] && break
@@ -67,12 +69,37 @@ wait_window() { timeout 10 xdotool search --sync --name "$1" | tail -1; }
 
 settle 1
 shot 1-welcome
+
+# The window names its buttons for the window manager: no maximise (functions without
+# MWM_FUNC_ALL 0x1 and MWM_FUNC_MAXIMIZE 0x10).
+hints=$(xprop -id "$window" _MOTIF_WM_HINTS) || fail "no window manager hints"
+functions=$(echo "$hints" | sed -n 's/.*= *[^,]*, *\([^,]*\),.*/\1/p')
+[ -n "$functions" ] && (((functions & 0x11) == 0)) ||
+  fail "the window offers a maximise button: $hints"
+
+# Help opens beside the wizard, its top edge level with the wizard's.
+key alt+h
+help=$(wait_window '^Lumivex Help$') || fail "no help window"
+settle
+eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^/W_/')"
+eval "$(xdotool getwindowgeometry --shell "$help" | sed 's/^/H_/')"
+[ "$H_X" -eq $((W_X + W_WIDTH + 8)) ] && [ "$H_Y" -eq "$W_Y" ] ||
+  fail "the help window is not beside the wizard: $H_X,$H_Y beside $W_X,$W_Y ${W_WIDTH}x$W_HEIGHT"
+focus "$help"
+xdotool key Escape
+settle
+
 key Return
 xdotool type --delay 10 "about.dfm"  # relative to the program's working folder
 settle
 shot 2-file
 key Return
 shot 3-form-text
+# The sample form's text (50 lines, all narrower than the list) is longer than the list's 12
+# rows: the vertical bar stands at the list's right edge, where the list's white would be.
+bar=$(identify -format '%[fx:mean]' "$shots/3-form-text.png[12x160+407+36]")
+awk -v mean="$bar" 'BEGIN { exit !(mean < 0.97) }' ||
+  fail "no vertical bar beside the form's text (mean brightness $bar)"
 key alt+o
 shot 5-options
 key alt+v
@@ -91,18 +118,17 @@ xdotool key Return
 settle 1
 shot 4-unit
 
-# Save as About1.pas in the program's folder (the save dialog starts in the form's folder).
+# Save: the dialog starts in the form's folder (the program's) and proposes aboutUnit.pas.
 key alt+s
 dialog=$(wait_window '^Save As$|^Save File$|Save') || fail "no save dialog"
 settle
 focus "$dialog"
-xdotool type --delay 10 "About1.pas"
 xdotool key Return
 for _ in $(seq 50); do
-  [ -s "$work/About1.pas" ] && break
+  [ -s "$work/aboutUnit.pas" ] && break
   sleep 0.1
 done
-[ -s "$work/About1.pas" ] || fail "the unit was not saved: $(cat "$work/lumivex.log")"
+[ -s "$work/aboutUnit.pas" ] || fail "the unit was not saved as proposed: $(cat "$work/lumivex.log")"
 
 # Finish ends the program without a question, writing the settings file.
 key Escape
@@ -113,9 +139,12 @@ done
 if kill -0 "$app_pid" 2>/dev/null; then fail "the program did not end on Finish"; fi
 app_pid=""
 [ -s "$work/formswap.dat" ] || fail "no settings file written at exit"
+grep -qxF "$work/about.dfm" "$work/recent-forms.dat" ||
+  fail "the form loaded is not among the recent forms beside the settings file"
 
-(cd "$work" && "$bin_dir/lumivex-convert" -o cli/About1.pas about.dfm)
-cmp "$work/About1.pas" "$work/cli/About1.pas" || fail "the saved unit differs from lumivex-convert -o"
+(cd "$work" && "$bin_dir/lumivex-convert" -o cli/aboutUnit.pas about.dfm)
+cmp "$work/aboutUnit.pas" "$work/cli/aboutUnit.pas" ||
+  fail "the saved unit differs from lumivex-convert -o"
 
 # Started with a form file, three Enters reach the class-name box of its conversion; Cancel
 # there takes the proposed name; a class in no list brings the Add Component question (Esc:

@@ -58,6 +58,15 @@ class ScriptedDialogs : public Dialogs {
   // The log so far, emptied.
   std::vector<std::string> Take() { return std::exchange(log, {}); }
 
+  // The details of each detailed message, in order; its message is logged as any other.
+  std::vector<std::string> details;
+
+  MessageButton DetailedMessage(MessageKind kind, const QString& text, const QString& more,
+                                MessageButtons buttons) override {
+    details.push_back(more.toStdString());
+    return Message(kind, text, buttons);
+  }
+
   MessageButton Message(MessageKind kind, const QString& text, MessageButtons buttons) override {
     static const char* kKinds[] = {"warning", "error", "information", "confirm"};
     std::string entry = std::string(kKinds[static_cast<int>(kind)]) + " [";
