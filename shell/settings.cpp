@@ -71,9 +71,35 @@ std::string SettingsFilePath() {
   return SettingsFilePathFor(AppDir());
 }
 
+namespace {
+
+// An installed copy: a folder named bin beside share/lumivex (a prefix install
+// such as ~/.local), or a folder named bin on PATH.
+bool IsInstalledProgramFolder(const std::string& program_folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = fs::path(program_folder).lexically_normal();
+  const fs::path bin = folder.has_filename() ? folder : folder.parent_path();
+  if (bin.filename() != "bin") return false;
+  if (fs::is_directory(bin.parent_path() / "share" / "lumivex", ec)) return true;
+  const char* path = std::getenv("PATH");
+  const char separator = fs::path::preferred_separator == '\\' ? ';' : ':';
+  for (std::string_view rest = path != nullptr ? path : ""; !rest.empty();) {
+    const std::size_t end = std::min(rest.find(separator), rest.size());
+    const std::string_view entry = rest.substr(0, end);
+    if (!entry.empty() && fs::equivalent(fs::path(std::string(entry)), bin, ec)) return true;
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string SettingsFilePathFor(const std::string& program_folder) {
   const std::string name(kSettingsFileName);
-  if (FolderIsWritable(program_folder)) return program_folder + name;
+  if (FolderIsWritable(program_folder) && !IsInstalledProgramFolder(program_folder)) {
+    return program_folder + name;
+  }
   const std::string user_folder = UserSettingsFolder("lumivex");
   return (user_folder.empty() ? program_folder : user_folder) + name;
 }

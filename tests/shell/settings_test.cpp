@@ -602,13 +602,13 @@ TEST(SettingsFilePath, IsInTheFolderOfTheRunningProgram) {
   EXPECT_EQ(SettingsFilePath(), AppDir() + "formswap.dat");
 }
 
-// Where an installed program keeps its settings: HOME and XDG_CONFIG_HOME are
+// Where an installed program keeps its settings: HOME, XDG_CONFIG_HOME and PATH are
 // pointed into a scratch folder for each case and restored afterwards.
 class InstalledSettingsFile : public SettingsFile {
  protected:
   void SetUp() override {
     SettingsFile::SetUp();
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "PATH"}) {
       const char* value = std::getenv(name);
       saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
     }
@@ -664,6 +664,21 @@ TEST_F(InstalledSettingsFile, WithoutAHomeTheProgramFolderIsNamed) {
   setenv("HOME", (Path("plain") + "/sub").c_str(), 1);  // cannot be created
   Put(Path("plain"), "x");
   EXPECT_EQ(SettingsFilePathFor("/usr/bin/"), "/usr/bin/formswap.dat");
+}
+
+// Any installed copy keeps its settings in the user's folder, even when its
+// program folder is writable: a prefix install (bin beside share/lumivex) or
+// a folder named bin on PATH. A build folder's bin is neither.
+TEST_F(InstalledSettingsFile, AnInstalledCopyUsesTheUserConfigFolderEvenWhenWritable) {
+  const std::string user_file = Path("home") + "/.config/lumivex/formswap.dat";
+  fs::create_directories(Path("prefix") + "/bin");
+  fs::create_directories(Path("prefix") + "/share/lumivex");
+  EXPECT_EQ(SettingsFilePathFor(Path("prefix") + "/bin/"), user_file);
+  fs::create_directories(Path("onpath") + "/bin");
+  setenv("PATH", ("/nowhere:" + Path("onpath") + "/bin").c_str(), 1);
+  EXPECT_EQ(SettingsFilePathFor(Path("onpath") + "/bin/"), user_file);
+  fs::create_directories(Path("build") + "/bin");
+  EXPECT_EQ(SettingsFilePathFor(Path("build") + "/bin/"), Path("build") + "/bin/formswap.dat");
 }
 
 class InstalledSettingsFilePermissions : public InstalledSettingsFile {};
