@@ -104,7 +104,7 @@ build_program() {
     echo "  Result := nil;"
     for entry in "$@"; do
       read -r name unit root <<<"$entry"
-      echo "  if CaseName = '$name' then Result := TProc_$root.Create.$root;"
+      echo "  if CaseName = '$name' then Result := $unit.TProc_$root.Create.$root;"
     done
     echo "end;"
     echo "begin"
