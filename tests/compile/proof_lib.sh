@@ -138,7 +138,7 @@ explain() {
   awk -F'\t' -v fixture="$1" '
     FNR == NR {
       if ($0 ~ /^#/ || NF < 5) next
-      if ($1 != "*" && $1 != fixture) next
+      if ($1 != "*" && index("," $1 ",", "," fixture ",") == 0) next
       n++; side[n] = $2; pattern[n] = $3; kind[n] = $4; reason[n] = $5; used[n] = 0
       next
     }
