@@ -1,0 +1,173 @@
+# Shared by run.sh and corpus_proof.sh (sourced, not run): finding the
+# compiler, the LCL and Xvfb, expected failures, fpc's errors, the dump
+# program and the comparison of two dumps. The caller sets here, work and
+# convert; proof_setup sets lcl, target and fpc_flags.
+
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+
+proof_setup() {
+  command -v fpc >/dev/null || skip "no Free Pascal compiler (fpc); scripts/setup installs it"
+  target="$(fpc -iTP)-$(fpc -iTO)"
+  lcl=""
+  for dir in /usr/lib/lazarus/*/; do
+    if [ -f "$dir/lcl/units/$target/gtk2/interfaces.ppu" ]; then lcl="${dir%/}"; fi
+  done
+  [ -n "$lcl" ] || skip "no LCL units for gtk2 under /usr/lib/lazarus (packages lcl-units-2.2 lcl-gtk2-2.2)"
+  command -v Xvfb >/dev/null || skip "no X server to run the forms in (package xvfb)"
+  [ -x "$convert" ] || {
+    echo "FAIL: no converter at $convert"
+    exit 1
+  }
+  rm -rf "$work"
+  mkdir -p "$work/units" "$work/dumps"
+  fpc_flags=(-Mdelphi -vewn -l- -Sh
+    "-Fu$lcl/lcl/units/$target/gtk2" "-Fu$lcl/lcl/units/$target"
+    "-Fu$lcl/components/lazutils/lib/$target" "-Fu$here/stubs" "-Fu$here"
+    "-FU$work/units" -dLCL -dLCLgtk2)
+}
+
+# Expected failures: case, stage, reason (rows of FILE).
+declare -A expected
+load_expected() {
+  local name stage reason
+  while IFS=$'\t' read -r name stage reason; do
+    case "$name" in '' | '#'*) continue ;; esac
+    expected["$name:$stage"]="$reason"
+  done <"$1"
+}
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# A step of a case failed: a failure marked as expected is reported and
+# passes; any other fails the stage. Returns 0 for an expected failure.
+failed_step() {
+  local name="$1" stage="$2"
+  local reason="${expected[$name:$stage]:-}"
+  if [ -n "$reason" ]; then
+    echo "expected failure: $name ($stage): $reason"
+  else
+    fail "$name: $stage"
+    return 1
+  fi
+}
+
+# A step of a case passed: if it is marked as failing, the mark is stale.
+passed_step() {
+  local name="$1" stage="$2"
+  local reason="${expected[$name:$stage]:-}"
+  if [ -n "$reason" ]; then
+    fail "$name: $stage succeeds now, though marked as failing ($reason); remove its row from the expected failures"
+  fi
+}
+
+# fpc's messages, each error followed by the line of the unit it names.
+show_errors() {
+  local log="$1"
+  grep -E '(Error|Fatal):' "$log" | head -n 20 | while IFS= read -r message; do
+    echo "    $message"
+    if [[ "$message" =~ ^([^\(]+)\(([0-9]+),[0-9]+\) ]]; then
+      local file="${BASH_REMATCH[1]}" line="${BASH_REMATCH[2]}"
+      [ -f "$file" ] || file="$work/$(basename "$file")"
+      [ -f "$file" ] && echo "    $line: $(sed -n "${line}p" "$file" | tr -d '\r')"
+    fi
+  done
+}
+
+# The unit of a case: its name made an identifier.
+unit_of() { echo "gen_${1//[^A-Za-z0-9_]/_}"; }
+
+# Writes and compiles the program that builds the form of each unit:
+#   build_program "UNIT..." "CASE UNIT ROOT"...
+# The first argument names units the program uses besides the cases'.
+build_program() {
+  local extra="$1" entry name unit root
+  shift
+  {
+    echo "program proof;"
+    echo "{\$mode delphi}"
+    echo "uses Interfaces, Forms, Classes, ProofDump"
+    for unit in $extra; do echo "  , $unit"; done
+    for entry in "$@"; do
+      read -r name unit root <<<"$entry"
+      echo "  , $unit"
+    done
+    echo "  ;"
+    echo "function Build(const CaseName: string): TComponent;"
+    echo "begin"
+    echo "  Result := nil;"
+    for entry in "$@"; do
+      read -r name unit root <<<"$entry"
+      echo "  if CaseName = '$name' then Result := $unit.TProc_$root.Create.$root;"
+    done
+    echo "end;"
+    echo "begin"
+    echo "  Application.Initialize;"
+    echo "  RunProof(Build);"
+    echo "end."
+  } >"$work/proof.pas"
+  if ! (cd "$work" && fpc "${fpc_flags[@]}" "-FE$work" proof.pas) >"$work/proof.fpc.log" 2>&1; then
+    show_errors "$work/proof.fpc.log"
+    fail "the dump program does not build"
+    exit 1
+  fi
+}
+
+# A private X server, gone when the stage ends.
+start_xvfb() {
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || skip "Xvfb did not start: $(head -n 3 "$work/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
+# Lines of `diff` that differences.tsv explains: prints the others, and the
+# rows of faults that explained nothing.
+explain() {
+  awk -F'\t' -v fixture="$1" '
+    FNR == NR {
+      if ($0 ~ /^#/ || NF < 5) next
+      if ($1 != "*" && index("," $1 ",", "," fixture ",") == 0) next
+      n++; side[n] = $2; pattern[n] = $3; kind[n] = $4; reason[n] = $5; used[n] = 0
+      next
+    }
+    {
+      s = substr($0, 1, 1) == "<" ? "reader" : "generated"
+      line = substr($0, 3)
+      for (i = 1; i <= n; i++) {
+        if ((side[i] == s || side[i] == "both") && line ~ pattern[i]) { used[i] = 1; next }
+      }
+      print "    unexplained, " s " only: " line
+    }
+    END {
+      for (i = 1; i <= n; i++) {
+        if (kind[i] != "deliberate" && !used[i])
+          print "    row of a fault no longer seen (" reason[i] "): " pattern[i] "; remove it from differences.tsv"
+      }
+    }' "$here/differences.tsv" -
+}
+
+# Compares the dump of the reader (DUMP.read.raw) with the generated unit's
+# (DUMP.gen.raw) of a case: prints what differences.tsv does not explain and
+# returns 1 when there is any.
+compare_dumps() {
+  local name="$1" dump="$2" problems
+  LC_ALL=C sort "$dump.read.raw" >"$dump.read"
+  LC_ALL=C sort "$dump.gen.raw" >"$dump.gen"
+  problems="$(diff "$dump.read" "$dump.gen" | grep -E '^[<>] ' | explain "$name")"
+  if [ -n "$problems" ]; then
+    echo "$problems"
+    return 1
+  fi
+}
