@@ -194,6 +194,8 @@ class ConversionRun {
   int block_last_list_ = -1;
   bool block_stores_text_ = false;
   std::vector<std::string> waiting_for_list_;  // written after block_last_list_
+  int block_kind_ = -1;                        // the line of the block's Kind (-1: none)
+  std::vector<std::string> waiting_for_kind_;  // written after block_kind_
   // Written after every block, with the line each comes from.
   std::vector<std::pair<std::string, int>> after_blocks_;
 };

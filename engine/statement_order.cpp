@@ -1,13 +1,22 @@
-// Statements that cannot stand where the form text has them: an index into a
-// list waits for the list, some references to a component declared further
-// down wait for every block, and a text that the form leaves empty is emptied
-// again after Name has copied the name into it.
+// Statements that cannot stand where the form text has them: what a bit
+// button's Kind sets waits for the Kind, an index into a list waits for the
+// list, some references to a component declared further down wait for every
+// block, and a text that the form leaves empty is emptied again after Name has
+// copied the name into it.
 
 #include "engine/conversion_run.h"
 
 namespace lumivex {
 
 namespace {
+
+// What a bit button's Kind sets again when it is set outside loading (its
+// caption, modal result, default and cancel): written after the Kind.
+bool KindResets(std::string_view class_name, std::string_view name) {
+  return class_name.ends_with("BitBtn") &&
+         (EqualsNoCase(name, "Caption") || EqualsNoCase(name, "ModalResult") ||
+          EqualsNoCase(name, "Default") || EqualsNoCase(name, "Cancel"));
+}
 
 // Properties that index a list of their own component: set before the list's
 // items exist, they are out of bounds.
@@ -68,12 +77,14 @@ void ConversionRun::FindDeclarations() {
 void ConversionRun::ScanBlock(int first_line) {
   block_first_ = first_line;
   block_last_list_ = -1;
+  block_kind_ = -1;
   block_stores_text_ = false;
   int i = first_line;
   for (; i < LineCount() && ClassifyLine(Line(i)) == LineKind::Property; ++i) {
     const std::string_view line = Line(i);
     const std::string_view name = Trimmed(line.substr(0, line.find('=')));
     if (EqualsNoCase(name, "Caption") || EqualsNoCase(name, "Text")) block_stores_text_ = true;
+    if (block_kind_ < 0 && EqualsNoCase(name, "Kind")) block_kind_ = i;
     if (const int kind = OpenedValueKind(line)) {
       if (kind == kStringList) block_last_list_ = i;
       try {
@@ -95,6 +106,12 @@ void ConversionRun::WriteTextReset(const std::string& class_name) {
 
 bool ConversionRun::DeferStatement(int index, std::string_view name, std::string_view value,
                                    std::string_view statement) {
+  if (KindResets(Current().class_name, name)) {
+    if (index < block_first_ || index >= block_end_) ScanBlock(index + 1);
+    if (block_kind_ <= index) return false;
+    waiting_for_kind_.push_back(indent_ + std::string(statement) + ";");
+    return true;
+  }
   if (IndexesAList(name)) {
     if (index < block_first_ || index >= block_end_) ScanBlock(index + 1);
     if (block_last_list_ <= index) return false;
@@ -109,6 +126,10 @@ bool ConversionRun::DeferStatement(int index, std::string_view name, std::string
 }
 
 void ConversionRun::PropertyWritten(int index) {
+  if (index == block_kind_) {
+    for (const std::string& statement : waiting_for_kind_) unit_.Append(statement);
+    waiting_for_kind_.clear();
+  }
   if (index != block_last_list_ || waiting_for_list_.empty()) return;
   for (const std::string& statement : waiting_for_list_) unit_.Append(statement);
   waiting_for_list_.clear();

@@ -151,6 +151,23 @@ TEST(StatementOrder, ReferencesToComponentsFurtherDownAfterEveryBlock) {
 }
 
 // Setting Name outside loading copies the name into an empty caption or text.
+// A bit button's Kind sets its caption, modal result, default and cancel
+// again when set outside loading: what the form stores before it follows it.
+TEST(StatementOrder, WhatABitButtonsKindSetsFollowsIt) {
+  const OrderCase cases[] = {
+      {"caption and modal result before the kind",
+       {"object B: TBitBtn", "  Caption = 'Abbruch'", "  ModalResult = 2", "  Kind = bkCancel",
+        "  Width = 3", "end"},
+       {"  with B do begin", "    Parent:= Form1;", "    Name:= 'B';", "    Kind := bkCancel;",
+        "    Caption := 'Abbruch';", "    ModalResult := 2;", "    Width := 3;", "    end;", ""}},
+      {"no kind: as the form has it",
+       {"object B: TBitBtn", "  Caption = 'Go'", "  Default = True", "end"},
+       {"  with B do begin", "    Parent:= Form1;", "    Name:= 'B';", "    Caption := 'Go';",
+        "    Default := True;", "    end;", ""}},
+  };
+  ExpectBodies(cases);
+}
+
 TEST(StatementOrder, EmptyTextRestoredAfterName) {
   const OrderCase cases[] = {
       {"a memo whose lines follow: emptied before them",
