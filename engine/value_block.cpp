@@ -43,7 +43,8 @@ constexpr std::int32_t kFramingDigits = 2 * (1 + 63 + 4);
 
 // The number of leading bytes that frame the image inside a binary value of
 // `count` digits, from its first digits: a class name ("TBitmap") with an
-// optional size, a bare size, or 12 bytes.
+// optional size, a bare size, none before an icon's or cursor's file, or 12
+// bytes.
 std::int64_t FramingBytes(const TvxDynChar& digits, std::int64_t count) {
   const std::int64_t length = count / 2;
   auto byte = [&digits](std::int64_t i) {
@@ -71,6 +72,11 @@ std::int64_t FramingBytes(const TvxDynChar& digits, std::int64_t count) {
     }
   }
   if (length >= 4 && le32(0) == length - 4) return 4;
+  // An icon or cursor stored as its file (a form's Icon.Data): no framing.
+  if (length >= 4 && byte(0) == 0 && byte(1) == 0 && (byte(2) == 1 || byte(2) == 2) &&
+      byte(3) == 0) {
+    return 0;
+  }
   return 12;
 }
 

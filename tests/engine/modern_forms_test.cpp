@@ -242,6 +242,16 @@ Lines WithBinary(const std::string& component, const std::string& property) {
                  "    EEEEEEEEEEEEEEEEEEEEEEEE01020304}", "end"});
 }
 
+// A form's icon is stored as its file: no framing is left out of it.
+TEST(BinaryValues, AnIconStoredAsItsFileKeepsAllOfIt) {
+  ScriptedHost host = AutoHost();
+  const Lines unit =
+      Convert(InForm({"Icon.Data = {", "  0000010001001010100001000400280100001600}"}), host);
+  EXPECT_EQ(std::count(unit.begin(), unit.end(), "  TIconData1 = array[0..19] of THex;"), 1);
+  EXPECT_EQ(
+      std::count(unit.begin(), unit.end(), "    Icon.LoadFromStream(HextoStream(IconData1));"), 1);
+}
+
 TEST(BinaryValues, OnlyDataIsLoadedFromAStream) {
   struct Case {
     std::string what, component, property;
