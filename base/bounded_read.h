@@ -28,7 +28,7 @@ struct ReadBounds {
 // with realloc, which moves the pages of a large block rather than copy them).
 struct ByteBlock {
   struct Free {
-    void operator()(char* data) const { std::free(data); }
+    void operator()(char* bytes) const { std::free(bytes); }
   };
   using Block = std::unique_ptr<char[], Free>;
   Block data;

@@ -551,9 +551,10 @@ TEST_F(SettingsFile, AFileThatCannotBeCreatedRaisesAndLeavesNothingBehind) {
       {Path("plain") + "/formswap.dat", ": Not a directory"},
       {Path("missing") + "/formswap.dat", ": No such file or directory"}};
   const auto before = Entries();
-  for (const auto& [path, why] : paths) {
+  for (const auto& entry : paths) {
+    const std::string& path = entry.first;  // a plain name: a lambda takes it
     ExpectSettingsError([&] { WriteSettings(path, kDesign, SomeLists()); },
-                        "Cannot create file " + path + why);
+                        "Cannot create file " + path + entry.second);
     EXPECT_EQ(Entries(), before);
   }
 }
