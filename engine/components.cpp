@@ -1,5 +1,7 @@
 // Component declarations, creation and classification.
 
+#include <algorithm>
+
 #include "engine/conversion_run.h"
 
 namespace lumivex {
@@ -197,7 +199,9 @@ void ConversionRun::DeclareComponent(bool unnamed) {
   std::string owner_of = create_owner_;
   const auto [first, fresh] = component_fields_.try_emplace(AsciiLowered(raw_name), LineIndex);
   if (!unnamed && !fresh) {
-    for (int n = 2;; ++n) {
+    // The next number for this name: each repeat costs the same.
+    int& n = next_repeat_[AsciiLowered(raw_name)];
+    for (n = std::max(n, 1) + 1;; ++n) {
       field = name + "_" + std::to_string(n);
       if (declared_at_.count(AsciiLowered(raw_name + "_" + std::to_string(n))) == 0 &&
           repeated_fields_.insert(AsciiLowered(field)).second) {

@@ -171,6 +171,7 @@ class ConversionRun {
   // The names of the components created so far, in lower case, with their
   // lines; and the fields made for those whose names repeat.
   std::unordered_map<std::string, int> component_fields_;
+  std::unordered_map<std::string, int> next_repeat_;  // the last number given a name
   std::unordered_set<std::string> repeated_fields_;
   std::string create_owner_;  // the form, as the create calls name it
   // The units of the copied uses clause, in lower case.
