@@ -6,29 +6,19 @@
 #
 #   hostile.sh CONVERTER WORKDIR
 #
-# Exits 0 when every case holds, 1 when one fails, 77 when fpc or the LCL is
-# missing, saying why.
+# Exits 0 when every case holds, 1 when one fails, 77 when fpc, the LCL or
+# Xvfb is missing, saying why.
 set -uo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 convert="$1"
 work="$2"
 
-command -v fpc >/dev/null || { echo "SKIPPED: no Free Pascal compiler (fpc)"; exit 77; }
-command -v python3 >/dev/null || { echo "SKIPPED: no python3"; exit 77; }
-target="$(fpc -iTP)-$(fpc -iTO)"
-lcl=""
-for dir in /usr/lib/lazarus/*/; do
-  if [ -f "$dir/lcl/units/$target/gtk2/interfaces.ppu" ]; then lcl="${dir%/}"; fi
-done
-[ -n "$lcl" ] || { echo "SKIPPED: no LCL units for gtk2 under /usr/lib/lazarus"; exit 77; }
+# The compiler, the LCL and the flags, as the proofs find them.
+source "$here/proof_lib.sh"
+command -v python3 >/dev/null || skip "no python3"
+proof_setup
 
-rm -rf "$work"
-mkdir -p "$work/units"
-fpc_flags=(-Mdelphi -vewn -l- -Sh
-  "-Fu$lcl/lcl/units/$target/gtk2" "-Fu$lcl/lcl/units/$target"
-  "-Fu$lcl/components/lazutils/lib/$target" "-Fu$here/stubs"
-  "-FU$work/units" -dLCL -dLCLgtk2)
 # The words of the attacks, which must never stand as code.
 markers="Pwned,DeleteFile,ShowModal,CloseQuery,GetProcessID,ProcessMessages,Title,FileMode,DecimalSeparator"
 
@@ -38,11 +28,6 @@ while IFS=$'\t' read -r form message; do
   expected["$form"]="$message"
 done <"$here/hostile/expected.tsv"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 for form in "$here"/hostile/*.dfm; do
   name="$(basename "$form" .dfm)"
