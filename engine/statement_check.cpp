@@ -198,8 +198,9 @@ class Shapes {
   explicit Shapes(const std::vector<Token>& tokens) : t_(tokens) {}
 
   bool AnyShape() {
-    return Heading() || Declaration() || WithBlock() || Assignment() || Call() || FreeCall() ||
-           EnumLine() || ConstHeader() || ArrayType();
+    // The lines of constant arrays first: a binary value makes thousands.
+    return EnumLine() || Heading() || Declaration() || WithBlock() || Assignment() || Call() ||
+           FreeCall() || ConstHeader() || ArrayType();
   }
 
  private:
@@ -503,10 +504,12 @@ class Checker {
         }
       }
     }
-    bool known = false;
-    const std::string heading = WithoutClassName(trimmed);
-    for (const std::string_view fixed : kFixedLines) known = known || heading == fixed;
-    known = known || IsPageRoutineLine(trimmed) || Shapes(tokens_).AnyShape();
+    // The shapes first: most lines are statements and lines of arrays.
+    bool known = Shapes(tokens_).AnyShape() || IsPageRoutineLine(trimmed);
+    if (!known) {
+      const std::string heading = WithoutClassName(trimmed);
+      for (const std::string_view fixed : kFixedLines) known = known || heading == fixed;
+    }
     if (!known) return Fault(origin, "is no statement that the converter writes");
     if (opens) ++depth_;
   }
