@@ -164,7 +164,7 @@ void ConversionRun::DeclareComponent(bool unnamed) {
     CheckName(LineIndex, "class name", class_name);
     do {
       name = "_Unnamed" + std::to_string(++unnamed_count_);
-    } while (declared_at_.count(AsciiLowered(name)) != 0);
+    } while (declared_at_.contains(name));
     Warn(LineIndex, "The " + class_name + " in line " + std::to_string(LineIndex + 1) +
                         " has no name; it is created without one and reached as " + name + ".");
   } else {
@@ -197,14 +197,14 @@ void ConversionRun::DeclareComponent(bool unnamed) {
   // it stands in, so that no owner has the name twice.
   std::string field = name;
   std::string owner_of = create_owner_;
-  const auto [first, fresh] = component_fields_.try_emplace(AsciiLowered(raw_name), LineIndex);
+  const auto [first, fresh] = component_fields_.try_emplace(raw_name, LineIndex);
   if (!unnamed && !fresh) {
     // The next number for this name: each repeat costs the same.
-    int& n = next_repeat_[AsciiLowered(raw_name)];
+    int& n = next_repeat_[raw_name];
     for (n = std::max(n, 1) + 1;; ++n) {
       field = name + "_" + std::to_string(n);
-      if (declared_at_.count(AsciiLowered(raw_name + "_" + std::to_string(n))) == 0 &&
-          repeated_fields_.insert(AsciiLowered(field)).second) {
+      if (!declared_at_.contains(raw_name + "_" + std::to_string(n)) &&
+          repeated_fields_.insert(field).second) {
         break;
       }
     }

@@ -14,6 +14,7 @@
 #include "engine/conversion_input.h"
 #include "engine/line_kind.h"
 #include "engine/line_text.h"
+#include "engine/name_map.h"
 #include "engine/unit_text.h"
 
 namespace lumivex {
@@ -168,11 +169,11 @@ class ConversionRun {
   std::unordered_map<std::string, std::string> short_references_;
   bool local_vars_pending_ = true;  // the "var" line of CreateForm1
   int unnamed_count_ = 0;           // components without a name so far
-  // The names of the components created so far, in lower case, with their
-  // lines; and the fields made for those whose names repeat.
-  std::unordered_map<std::string, int> component_fields_;
-  std::unordered_map<std::string, int> next_repeat_;  // the last number given a name
-  std::unordered_set<std::string> repeated_fields_;
+  // The names of the components created so far, in any letter case, with
+  // their lines; and the fields made for those whose names repeat.
+  NameMap<int> component_fields_;
+  NameMap<int> next_repeat_;  // the last number given a name
+  NameSet repeated_fields_;
   std::string create_owner_;  // the form, as the create calls name it
   // The units of the copied uses clause, in lower case.
   std::vector<std::string> companion_units_;
@@ -186,8 +187,8 @@ class ConversionRun {
     int first_line = -1, last_line = -1;
     std::string_view name;
   } nested_;
-  // Components by lower-case name: the line that declares each.
-  std::unordered_map<std::string, int> declared_at_;
+  // Components by name, in any letter case: the line that declares each.
+  NameMap<int> declared_at_;
   // The property lines of the block last scanned, [block_first_, block_end_),
   // and the opening line of its last string list (-1: none).
   int block_first_ = 0;

@@ -63,14 +63,20 @@ bool WaitsForItsComponent(std::string_view name) {
 void ConversionRun::FindDeclarations() {
   // Object lines never stand inside a value: list items are quoted, binary
   // lines are digits and collections hold only properties.
+  // The object lines first, so that the maps of names never grow by rehashing.
+  std::vector<int> objects;
   for (int i = 0; i < LineCount(); ++i) {
+    if (ClassifyLine(Line(i)) == LineKind::Object) objects.push_back(i);
+  }
+  declared_at_.reserve(objects.size());
+  component_fields_.reserve(objects.size());
+  for (const int i : objects) {
     const std::string_view line = Line(i);
-    if (ClassifyLine(line) != LineKind::Object) continue;
     const ObjectKeywordSpan keyword = FindObjectKeyword(line);
     const std::size_t name_at = keyword.pos + keyword.length + 1;
     const std::size_t colon = line.find(':');
     if (colon <= name_at) continue;
-    declared_at_.try_emplace(AsciiLowered(TrimBlanks(line.substr(name_at, colon - name_at))), i);
+    declared_at_.try_emplace(std::string(Trimmed(line.substr(name_at, colon - name_at))), i);
   }
 }
 
@@ -119,7 +125,7 @@ bool ConversionRun::DeferStatement(int index, std::string_view name, std::string
     return true;
   }
   if (!WaitsForItsComponent(name) || !IsIdentifier(value)) return false;
-  const auto declared = declared_at_.find(AsciiLowered(value));
+  const auto declared = declared_at_.find(value);
   if (declared == declared_at_.end() || declared->second <= index) return false;
   after_blocks_.push_back({"  " + Current().name + "." + std::string(statement) + ";", index});
   return true;

@@ -39,8 +39,14 @@ bool IsReservedWord(std::string_view word) {
     padded[i + 1] = AsciiLower(word[i]);
   }
   padded[word.size() + 1] = ' ';
-  return kReservedWords[word.size()].find(std::string_view(padded, word.size() + 2)) !=
-         std::string_view::npos;
+  const std::string_view words = kReservedWords[word.size()];
+  for (std::size_t at = 0; at + word.size() + 2 <= words.size(); at += word.size() + 1) {
+    if (words[at + 1] == padded[1] &&
+        words.substr(at, word.size() + 2) == std::string_view(padded, word.size() + 2)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool IsPascalIdentifier(std::string_view name) {
