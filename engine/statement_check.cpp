@@ -435,6 +435,26 @@ const char* CheckUsesClause(std::string_view clause) {
   return nullptr;
 }
 
+// A line of a constant array's bytes exactly as the converter writes it,
+// "    _4C,_6F," or ending in ");": the shape EnumLine accepts, told without
+// taking the line into tokens (a binary value makes thousands of them).
+bool IsArrayLine(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i == line.size()) return false;
+  for (; i + 4 <= line.size(); i += 4) {
+    if (line[i] != '_' || HexDigitValue(line[i + 1]) < 0 || HexDigitValue(line[i + 2]) < 0) {
+      return false;
+    }
+    if (line[i + 3] == ',') {
+      if (i + 4 == line.size()) return true;
+      continue;
+    }
+    return line[i + 3] == ')' && i + 5 == line.size() && line[i + 4] == ';';
+  }
+  return false;
+}
+
 class Checker {
  public:
   void Line(std::string_view line, std::int32_t origin) {
@@ -476,6 +496,7 @@ class Checker {
   void CheckLine(std::string_view line, std::int32_t origin) {
     line_ = line;
     if (ended_) return Fault(origin, "a line stands after the unit's end");
+    if (IsArrayLine(line)) return;
     if (const char* fault = Lex(line, false, tokens_)) return Fault(origin, std::string(fault));
     std::size_t first = line.find_first_not_of(' ');
     const std::string_view trimmed =
