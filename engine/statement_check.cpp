@@ -21,6 +21,7 @@ enum class Kind { Ident, Number, String, Symbol, Comment };
 struct Token {
   Kind kind;
   std::string_view text;
+  bool name = false;  // an identifier that is no reserved word, told once per token
 };
 
 // Splits `text` into tokens; returns the fault, or nullptr. Comments may
@@ -40,7 +41,8 @@ const char* Lex(std::string_view text, bool multi_line, std::vector<Token>& toke
     const std::size_t start = i;
     if (IsIdentifierStart(c)) {
       while (i < n && IsIdentifierChar(text[i])) ++i;
-      tokens.push_back({Kind::Ident, text.substr(start, i - start)});
+      const std::string_view word = text.substr(start, i - start);
+      tokens.push_back({Kind::Ident, word, !IsReservedWord(word)});
     } else if (IsDigit(c) || (c == '$' && i + 1 < n && HexDigitValue(text[i + 1]) >= 0)) {
       if (c == '$') {
         for (++i; i < n && HexDigitValue(text[i]) >= 0;) ++i;
@@ -189,7 +191,7 @@ bool IsSymbol(const Token& t, std::string_view symbol) {
 
 // A name the unit may use: an identifier that is no reserved word.
 bool IsName(const Token& t) {
-  return t.kind == Kind::Ident && !IsReservedWord(t.text);
+  return t.name;
 }
 
 // Matches the shapes of one line of tokens.
