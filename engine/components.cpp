@@ -190,6 +190,10 @@ void ConversionRun::DeclareComponent(bool unnamed) {
   }
   if (keyword.inherited) WarnAncestor(LineIndex);
   const std::string raw_name = name;
+  // The name as the form text holds it (a made-up one kept by the run): the key of its field.
+  const std::string_view name_key =
+      unnamed ? std::string_view(unnamed_names_.emplace_back(name))
+              : Trimmed(line.substr(name_at, colon > name_at ? colon - name_at : 0));
   if (host_.Options().field_prefix && !unnamed) name = "F" + name;
 
   // A name that an earlier component has: one of another owner (a report
@@ -197,7 +201,7 @@ void ConversionRun::DeclareComponent(bool unnamed) {
   // it stands in, so that no owner has the name twice.
   std::string field = name;
   std::string owner_of = create_owner_;
-  const auto [first, fresh] = component_fields_.try_emplace(raw_name, LineIndex);
+  const auto [first, fresh] = component_fields_.try_emplace(name_key, LineIndex);
   if (!unnamed && !fresh) {
     // The next number for this name: each repeat costs the same.
     int& n = next_repeat_[raw_name];

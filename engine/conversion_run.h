@@ -2,6 +2,7 @@
 // The state and steps of one conversion run (internal to the engine).
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -171,7 +172,8 @@ class ConversionRun {
   int unnamed_count_ = 0;           // components without a name so far
   // The names of the components created so far, in any letter case, with
   // their lines; and the fields made for those whose names repeat.
-  NameMap<int> component_fields_;
+  NameViewMap<int> component_fields_;
+  std::deque<std::string> unnamed_names_;  // what its keys of unnamed components view
   NameMap<int> next_repeat_;  // the last number given a name
   NameSet repeated_fields_;
   std::string create_owner_;  // the form, as the create calls name it
@@ -188,7 +190,7 @@ class ConversionRun {
     std::string_view name;
   } nested_;
   // Components by name, in any letter case: the line that declares each.
-  NameMap<int> declared_at_;
+  NameViewMap<int> declared_at_;  // keys view the form text
   // The property lines of the block last scanned, [block_first_, block_end_),
   // and the opening line of its last string list (-1: none).
   int block_first_ = 0;

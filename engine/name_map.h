@@ -29,6 +29,9 @@ struct NoCaseEqual {
 
 template <typename Value>
 using NameMap = std::unordered_map<std::string, Value, NoCaseHash, NoCaseEqual>;
+// Keyed by views of text that outlives the map (the form text).
+template <typename Value>
+using NameViewMap = std::unordered_map<std::string_view, Value, NoCaseHash, NoCaseEqual>;
 using NameSet = std::unordered_set<std::string, NoCaseHash, NoCaseEqual>;
 
 }  // namespace lumivex

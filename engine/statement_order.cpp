@@ -76,7 +76,7 @@ void ConversionRun::FindDeclarations() {
     const std::size_t name_at = keyword.pos + keyword.length + 1;
     const std::size_t colon = line.find(':');
     if (colon <= name_at) continue;
-    declared_at_.try_emplace(std::string(Trimmed(line.substr(name_at, colon - name_at))), i);
+    declared_at_.try_emplace(Trimmed(line.substr(name_at, colon - name_at)), i);
   }
 }
 
