@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
   }
   const QString form = dir.filePath("form.dfm");
   QFile companion(dir.filePath("form.pas"));
-  if (!QFile::copy(QString::fromLocal8Bit(argv[1]), form) || !companion.open(QIODevice::WriteOnly) ||
-      companion.write(kCompanion) < 0) {
+  if (!QFile::copy(QString::fromLocal8Bit(argv[1]), form) ||
+      !companion.open(QIODevice::WriteOnly) || companion.write(kCompanion) < 0) {
     std::cerr << "bench_wizard: cannot copy " << argv[1] << " into " << dir.path().toStdString()
               << "\n";
     return 1;
@@ -124,9 +124,10 @@ int main(int argc, char** argv) {
       std::cerr << "bench_wizard: the form did not convert\n";
       return 1;
     }
-    std::cout << std::flush << "run " << run + 1 << ": load " << load_ms << " ms (" << ui.listDFM->Count()
-              << " lines), convert and fill listOut " << convert_ms << " ms ("
-              << ui.listOut->Count() << " lines), " << dialogs.questions << " questions" << std::endl;
+    std::cout << std::flush << "run " << run + 1 << ": load " << load_ms << " ms ("
+              << ui.listDFM->Count() << " lines), convert and fill listOut " << convert_ms
+              << " ms (" << ui.listOut->Count() << " lines), " << dialogs.questions << " questions"
+              << std::endl;
     loads.push_back(load_ms);
     converts.push_back(convert_ms);
     window->close();

@@ -774,7 +774,10 @@ void DenseForm(FormWriter& w, Random& rnd, int64_t components) {
     for (int c = rnd.Between(5, 30); c > 0 && n < components; --c) {
       const int pick = rnd.Below(500);
       const bool list = rnd.Chance(67);
-      const char* klass = pick == 0 ? "TImage" : pick == 1 ? "TBitBtn" : list ? "TListBox" : "TEdit";
+      const char* klass = pick == 0   ? "TImage"
+                          : pick == 1 ? "TBitBtn"
+                          : list      ? "TListBox"
+                                      : "TEdit";
       w.BeginObject(LongName(rnd, klass + 1, static_cast<int>(++n)), klass);
       w.Int("Left", rnd.Between(0, 600));
       w.Int("Top", rnd.Between(0, 400));

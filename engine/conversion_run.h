@@ -173,8 +173,8 @@ class ConversionRun {
   // The names of the components created so far, in any letter case, with
   // their lines; and the fields made for those whose names repeat.
   NameViewMap<int> component_fields_;
-  std::deque<std::string> unnamed_names_;  // what its keys of unnamed components view
-  NameMap<int> next_repeat_;  // the last number given a name
+  std::deque<std::string> unnamed_names_;  // names made up for unnamed ones, which keys view
+  NameMap<int> next_repeat_;               // the last number given a name
   NameSet repeated_fields_;
   std::string create_owner_;  // the form, as the create calls name it
   // The units of the copied uses clause, in lower case.

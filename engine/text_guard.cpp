@@ -72,8 +72,9 @@ const char* UnsafeLineText(std::string_view line) {
     }
     if (c == '=') after_eq = true;
     if (c == ')' && i + 1 == text.size()) continue;  // the end of a list
-    const bool list_opens = outside_first[0] == '(' &&
-                            (outside_length == 1 || (outside_length == 2 && outside_first[1] == ')'));
+    const bool list_opens =
+        outside_first[0] == '(' &&
+        (outside_length == 1 || (outside_length == 2 && outside_first[1] == ')'));
     if ((c == '(' || c == ')') && !list_opens) return "holds a parenthesis outside a string";
   }
   if (quoted) return "holds a string that is not closed";
