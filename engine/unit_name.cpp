@@ -31,20 +31,19 @@ constexpr std::string_view kReservedWords[] = {
 
 bool IsReservedWord(std::string_view word) {
   if (word.size() < 2 || word.size() >= std::size(kReservedWords)) return false;
-  // Lower case between blanks, on the stack: this runs for every name of every line.
-  char padded[16];
-  padded[0] = ' ';
+  // Lower case on the stack, compared letter by letter: this runs for every
+  // name of every line, and a call to compare costs more than a few letters.
+  char lowered[std::size(kReservedWords)];
   for (std::size_t i = 0; i < word.size(); ++i) {
     if (!IsIdentifierStart(word[i])) return false;  // letters and "_"
-    padded[i + 1] = AsciiLower(word[i]);
+    lowered[i] = static_cast<char>(AsciiLower(word[i]));
   }
-  padded[word.size() + 1] = ' ';
+  // The words of this length, each after a blank.
   const std::string_view words = kReservedWords[word.size()];
-  for (std::size_t at = 0; at + word.size() + 2 <= words.size(); at += word.size() + 1) {
-    if (words[at + 1] == padded[1] &&
-        words.substr(at, word.size() + 2) == std::string_view(padded, word.size() + 2)) {
-      return true;
-    }
+  for (std::size_t at = 1; at + word.size() < words.size(); at += word.size() + 1) {
+    std::size_t i = 0;
+    while (i < word.size() && words[at + i] == lowered[i]) ++i;
+    if (i == word.size()) return true;
   }
   return false;
 }
