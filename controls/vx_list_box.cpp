@@ -299,8 +299,14 @@ void TvxListBox::UpdateHorizontalRange() {
 }
 
 int TvxListBox::VisibleRows() const {
-  // From the control's own size, which holds before the viewport is laid out.
-  return std::max(1, maximumViewportSize().height() / item_height_);
+  // From the control's own size, which holds before the viewport is laid out:
+  // maximumViewportSize(), without asking the bar for its size hint each time
+  // (this runs for each item added) once LayoutBars has asked it.
+  if (!bar_sizes_.isValid()) return std::max(1, maximumViewportSize().height() / item_height_);
+  const QMargins margins = viewportMargins();
+  int height = this->height() - 2 * frameWidth() - margins.top() - margins.bottom();
+  if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) height -= bar_sizes_.height();
+  return std::max(1, height / item_height_);
 }
 
 int TvxListBox::MaxTopIndex() const {
