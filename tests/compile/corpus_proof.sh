@@ -108,7 +108,7 @@ for name in "${forms[@]}"; do
     status[$name]="no: $(tail -n 1 "$work/$unit.convert.log") | – | –"
     continue
   fi
-  if ! (cd "$work" && fpc "${fpc_flags[@]}" "$unit.pas") >"$work/$unit.fpc.log" 2>&1; then
+  if ! compile_unit "$unit" >"$work/$unit.fpc.log" 2>&1; then
     show_errors "$work/$unit.fpc.log"
     failed_step "$name" compile
     reason="${expected[$name:compile]:-$(grep -m 1 -E '(Error|Fatal):' "$work/$unit.fpc.log" | sed -E 's/.*(Error|Fatal): //')}"

@@ -39,7 +39,7 @@ for fixture in "${fixtures[@]}"; do
     continue
   fi
   passed_step "$fixture" convert
-  if ! (cd "$work" && fpc "${fpc_flags[@]}" "$unit.pas") >"$work/$unit.fpc.log" 2>&1; then
+  if ! compile_unit "$unit" >"$work/$unit.fpc.log" 2>&1; then
     show_errors "$work/$unit.fpc.log"
     failed_step "$fixture" compile
     continue
