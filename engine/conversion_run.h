@@ -109,6 +109,7 @@ class ConversionRun {
                       std::string_view statement);
   void PropertyWritten(int index);
   void EmitAfterBlocks();
+  void EmitShowing();
 
   // Where a multi-line value opened at `first_line` closes; raises when it
   // never does. Each line is scanned once, whatever the nesting: the ends of
@@ -199,6 +200,9 @@ class ConversionRun {
   std::vector<std::string> waiting_for_kind_;  // written after block_kind_
   // Written after every block, with the line each comes from.
   std::vector<std::pair<std::string, int>> after_blocks_;
+  // The form's Visible, written last of all, and its line (-1: none).
+  std::string showing_;
+  int showing_origin_ = -1;
 };
 
 }  // namespace lumivex

@@ -92,6 +92,8 @@ void ConversionRun::BuildUnit() {
   unit_.SetOrigin(kNoOrigin);
   unit_.Append("");
   EmitTabOrders();
+  EmitShowing();
+  unit_.SetOrigin(kNoOrigin);
   unit_.Append("end;");
   unit_.Append("");
   unit_.Append("end.");

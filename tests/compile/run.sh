@@ -78,7 +78,7 @@ for fixture in "${fixtures[@]}"; do
   cp "$here/forms/$fixture.pas" "$work/res/$fixture.pas"
   if ! timeout 60 "$work/proof" res "$form" "$resource" 2>"$work/$unit.res.log" ||
     ! "$convert" -o "$work/res/$unit.pas" "$resource" >>"$work/$unit.res.log" 2>&1 ||
-    ! diff <(grep -v 'Parsed From' "$work/$unit.pas") \
+    ! diff <(grep -v 'Parsed From' "$work/converted/$unit.pas") \
       <(grep -v 'Parsed From' "$work/res/$unit.pas") >>"$work/$unit.res.log" ||
     ! timeout 60 "$work/proof" read "$fixture" "$resource" "$read_dump.res" 2>>"$work/$unit.res.log" ||
     ! cmp -s "$read_dump.raw" "$read_dump.res"; then
