@@ -146,6 +146,9 @@ def reduce_error(message, line, lines, index, stubs, fields):
         if statement.startswith(ident) and target:
             cls = fields.get(target.split(".")[-1], "")
             if ident in ("Parent", "Left", "Top"):
+                if "." in target:
+                    # The with block failed already: the frame's class is not there.
+                    return "a component of an inline frame (the frame's class is not there)", False
                 return "converter: Parent, Left or Top on a component that is not a control", False
             if cls in stubs.classes:
                 stubs.classes[cls].setdefault(ident, field_type(statement, fields))
@@ -171,6 +174,13 @@ def reduce_error(message, line, lines, index, stubs, fields):
         if member.lower() == "add" and ".add(" in statement:
             return "converter: deeper string-list path", False
         if member == "LoadFromStream" or "LoadFromStream" in statement:
+            target = with_target(lines, index)
+            cls = fields.get(target.split(".")[-1], "") if target else ""
+            prop = statement.split(".", 1)[0]
+            if cls in stubs.classes and re.match(r"^\w+$", prop) and prop not in stubs.classes[cls]:
+                # A picture property of a class the LCL lacks.
+                stubs.classes[cls][prop] = "TPicture"
+                return "property of a class the LCL lacks", True
             return "converter: binary data that is not a picture loaded as one", False
         if re.match(r"^with \S+\.\w+ do begin", statement):
             return "a component of an inline frame (the frame's class is not there)", False
@@ -259,7 +269,7 @@ def compile_unit(name, source, workdir, flags, stubs_ppu):
             if reduced:
                 reasons.append(reason)
             else:
-                seen.add(reason)
+                seen.add((reason, f"{m.group(2)}: {line.strip()}"))
                 if blocker is None:
                     blocker = (reason, f"{m.group(2)}: {line.strip()}  [{m.group(4)}]")
         if stubs.count() == before:
@@ -321,9 +331,12 @@ def main():
                 results["not converted"] += 1
                 continue
             ok, count, reduced, blocker, seen = outcome
-            for r in seen:
+            for r in sorted({r for r, _ in seen}):
                 if r.startswith("converter:"):
                     converter[r] += 1
+            for r, place in sorted(seen):
+                if r.startswith("converter:"):
+                    print(f"{base}: {r}: {place}")
             for r in reduced:
                 stubbed[r] += 1
             if ok:
