@@ -26,7 +26,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LCL_UNITS = ("SysUtils, Classes, Variants, Graphics, Controls, Forms, Dialogs, StdCtrls, "
              "LCLType, ExtCtrls, Buttons, ComCtrls, Menus, Grids, MaskEdit, CheckLst, Spin, ActnList, "
              "ExtDlgs, DB, BufDataset, DBCtrls, DBGrids, FileCtrl, ImgList, Calendar, ColorBox, "
-             "ValEdit, Notebk16, TabNotBk")
+             "ValEdit, ToolWin, Arrow, EditBtn, DateTimePicker, PrintersDlgs, Notebk16, TabNotBk")
 
 # Published by every stub class, so that common statements reach them.
 STUB_PUBLISHED = ("Align", "Anchors", "Caption", "Color", "Constraints", "Enabled", "Font",
@@ -41,7 +41,9 @@ ERROR = re.compile(r"^(\S+)\((\d+),(\d+)\) (?:Error|Fatal): (.*)$")
 def fpc_flags(lcl, target):
     return ["-Mdelphi", "-vew", "-l-", "-Sh",
             f"-Fu{lcl}/lcl/units/{target}/gtk2", f"-Fu{lcl}/lcl/units/{target}",
-            f"-Fu{lcl}/components/lazutils/lib/{target}", "-dLCL", "-dLCLgtk2"]
+            f"-Fu{lcl}/components/lazutils/lib/{target}", "-dLCL", "-dLCLgtk2"] + \
+        [f"-Fu{lcl}/components/{package}/lib/{target}/gtk2"
+         for package in ("datetimectrls", "printers", "cairocanvas")]
 
 
 # A stub class stands for what its name says it is, so that it can be
