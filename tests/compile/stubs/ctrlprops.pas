@@ -1,7 +1,10 @@
 { Controls of the 32-bit library, for properties of theirs that the LCL has
-  no use for or does not publish. Ctl3D and ParentCtl3D choose a look the
-  LCL does not have (it skips Ctl3D itself on its dialogs); ParseInput only
-  decides whether OnUserInput runs, and a generated unit writes no handlers.
+  no use for or does not publish. Ctl3D and ParentCtl3D, and the bevels of
+  list and tree views, choose a look the LCL does not have (it skips Ctl3D
+  itself on its dialogs, and some of the bevels); a list view's
+  OnGetImageIndex is an event, and a header's FullDrag only
+  changes how the user drags a section; ParseInput only decides whether
+  OnUserInput runs, and a generated unit writes no handlers.
   They are kept as published values, so that both builds show what they
   set. FlatScrollBars is the LCL's own property of a list view, published
   here. }
@@ -12,9 +15,12 @@ unit CtrlProps;
 interface
 
 uses
-  Classes, StdCtrls, CheckLst, Grids, ComCtrls, DateTimePicker;
+  Classes, Controls, StdCtrls, CheckLst, Grids, ComCtrls, DateTimePicker;
 
 type
+  TBevelKind = (bkNone, bkTile, bkSoft, bkFlat);
+  TLVNotifyEvent = procedure(Sender: TObject; Item: TListItem) of object;
+
   TEdit = class(StdCtrls.TEdit)
   private
     FCtl3D, FParentCtl3D: Boolean;
@@ -58,11 +64,58 @@ type
   end;
 
   TListView = class(ComCtrls.TListView)
+  private
+    FBevelInner: TBevelCut;
+    FBevelKind: TBevelKind;
+    FOnGetImageIndex: TLVNotifyEvent;
+  public
+    constructor Create(AOwner: TComponent); override;
   published
     property FlatScrollBars;
+    property OnGetImageIndex: TLVNotifyEvent read FOnGetImageIndex write FOnGetImageIndex;
+    property BevelInner: TBevelCut read FBevelInner write FBevelInner default bvRaised;
+    property BevelKind: TBevelKind read FBevelKind write FBevelKind default bkNone;
+  end;
+
+  TTreeView = class(ComCtrls.TTreeView)
+  private
+    FBevelInner: TBevelCut;
+    FBevelKind: TBevelKind;
+  public
+    constructor Create(AOwner: TComponent); override;
+  published
+    property BevelInner: TBevelCut read FBevelInner write FBevelInner default bvRaised;
+    property BevelKind: TBevelKind read FBevelKind write FBevelKind default bkNone;
+  end;
+
+  THeaderControl = class(ComCtrls.THeaderControl)
+  private
+    FFullDrag: Boolean;
+  public
+    constructor Create(AOwner: TComponent); override;
+  published
+    property FullDrag: Boolean read FFullDrag write FFullDrag default True;
   end;
 
 implementation
+
+constructor TListView.Create(AOwner: TComponent);
+begin
+  inherited Create(AOwner);
+  FBevelInner := bvRaised;
+end;
+
+constructor TTreeView.Create(AOwner: TComponent);
+begin
+  inherited Create(AOwner);
+  FBevelInner := bvRaised;
+end;
+
+constructor THeaderControl.Create(AOwner: TComponent);
+begin
+  inherited Create(AOwner);
+  FFullDrag := True;
+end;
 
 constructor TEdit.Create(AOwner: TComponent);
 begin
