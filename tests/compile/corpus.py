@@ -62,11 +62,13 @@ class Stubs:
         self.classes = collections.OrderedDict()  # new class -> fields
         self.shadowed = collections.OrderedDict()  # LCL class -> fields
         self.consts = []  # value identifiers
+        self.collections = collections.OrderedDict()  # item class -> fields
 
     def count(self):
-        return (len(self.classes) + len(self.consts) +
+        return (len(self.classes) + len(self.consts) + len(self.collections) +
                 sum(len(f) for f in self.shadowed.values()) +
-                sum(len(f) for f in self.classes.values()))
+                sum(len(f) for f in self.classes.values()) +
+                sum(len(f) for f in self.collections.values()))
 
     def text(self):
         out = ["unit CorpusStubs;", "", "{$mode delphi}", "", "interface", "", "uses",
@@ -80,6 +82,17 @@ class Stubs:
             out += [f"  {c}_LCL = {c};" for c in self.shadowed]
             out.append("")
         out.append("type")
+        # A collection of a class the LCL lacks holds items of its own class.
+        for item, fields in self.collections.items():
+            out.append(f"  {item} = class(TCollectionItem)")
+            if fields:
+                out.append("  public")
+                out += [f"    {f}: {t};" for f, t in fields.items()]
+            out.append("  end;")
+            out.append(f"  {item}s = class(TCollection)")
+            out.append("  public")
+            out.append(f"    function Add: {item};")
+            out.append("  end;")
         for name, fields in self.shadowed.items():
             out.append(f"  {name} = class({name}_LCL)")
             out.append("  public")
@@ -96,19 +109,53 @@ class Stubs:
             out.append("  end;")
         if not self.shadowed and not self.classes:
             out.append("  TCorpusStubsEmpty = record end;")
-        out += ["", "implementation", "", "end.", ""]
+        out += ["", "implementation", ""]
+        for item in self.collections:
+            out += [f"function {item}s.Add: {item};", "begin",
+                    f"  Result := {item}(inherited Add);", "end;", ""]
+        out += ["end.", ""]
         return "\n".join(out)
 
 
 def with_target(lines, index):
-    """The component of the with block around line index, or None."""
-    for i in range(index, -1, -1):
-        m = re.match(r"^  with (\S+) do begin", lines[i])
-        if m:
-            return m.group(1)
-        if lines[i].startswith("    end;") and i != index:
-            return None
+    """The component of the with block around line index, or None. Blocks of
+    collection items inside it are passed over, open or closed."""
+    depth = 0
+    for i in range(index - 1, -1, -1):
+        line = lines[i]
+        if re.match(r"^\s+end;$", line):
+            depth += 1
+            continue
+        m = re.match(r"^(\s+)with (\S+) do begin", line)
+        if not m:
+            continue
+        if len(m.group(1)) == 2:
+            return m.group(2) if depth == 0 else None
+        if depth > 0:
+            depth -= 1
     return None
+
+
+def item_target(lines, index):
+    """The collection of the item block around line index (its "with
+    NAME.Add do begin" inside a component's block), or None."""
+    depth = 0
+    for i in range(index, -1, -1):
+        line = lines[i]
+        if re.match(r"^  with \S+ do begin", line):
+            return None
+        if i != index and re.match(r"^\s+end;$", line):
+            depth += 1
+        m = re.match(r"^\s+with (\w+)\.Add do begin$", line)
+        if m and i != index:
+            if depth == 0:
+                return m.group(1)
+            depth -= 1
+    return None
+
+
+def item_class(cls, collection):
+    return f"TStubItem_{cls}_{collection}"
 
 
 def field_classes(lines):
@@ -145,8 +192,24 @@ def reduce_error(message, line, lines, index, stubs, fields):
             return f"class the LCL lacks", True
         target = with_target(lines, index)
         prop = statement.split(":=")[0].strip() if ":=" in statement else ""
+        cls = fields.get(target.split(".")[-1], "") if target else ""
+        # A property of an item of a collection that a stub holds.
+        collection = item_target(lines, index)
+        item = item_class(cls, collection) if collection else None
+        if item in stubs.collections and statement.startswith(ident):
+            if ident not in stubs.collections[item]:
+                stubs.collections[item][ident] = field_type(statement, fields)
+                return "property of a collection item of a class the LCL lacks", True
+        # A collection of a stub class, or one the LCL's class lacks.
+        if statement == f"with {ident}.Add do begin" and cls:
+            table = stubs.classes.get(cls)
+            if table is None:
+                table = stubs.shadowed.setdefault(cls, {})
+            if ident not in table:
+                stubs.collections.setdefault(item_class(cls, ident), collections.OrderedDict())
+                table[ident] = item_class(cls, ident) + "s"
+                return "collection of a class the LCL lacks", True
         if statement.startswith(ident) and target:
-            cls = fields.get(target.split(".")[-1], "")
             if ident in ("Parent", "Left", "Top"):
                 if "." in target:
                     # The with block failed already: the frame's class is not there.
