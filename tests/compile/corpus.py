@@ -172,8 +172,10 @@ def field_type(statement, fields):
     value = statement.split(":=", 1)[1].strip().rstrip(";").strip() if ":=" in statement else ""
     if value in fields or value.startswith("Self."):
         return "TComponent"
-    if re.match(r"^\w+\.LoadFromStream\(", statement):
+    if re.match(r"^\w+\.((Bitmap|Icon|Graphic)\.)?LoadFromStream\(", statement):
         return "TPicture"
+    if re.match(r"^\w*Font\.(Charset|Color|Height|Name|Pitch|Size|Style) :=", statement):
+        return "TFont"
     if re.match(r"^\w+\.add\(", statement):
         return "TStrings"
     return "Variant"
@@ -274,16 +276,40 @@ def reduce_error(message, line, lines, index, stubs, fields):
                 return "property of a class the LCL lacks", True
     if message.startswith("Incompatible type"):
         value = statement.split(":=", 1)[1].strip() if ":=" in statement else ""
+        prop = statement.split(":=")[0].strip() if ":=" in statement else ""
+        target = with_target(lines, index)
+        cls = fields.get(target.split(".")[-1], "") if target else ""
+        own = stubs.classes.get(cls)
+        # The error names the set's type: a stub field of that type takes it.
+        of_set = re.search(r'got "Set Of (\w+)" expected "Variant"', message)
+        if of_set and own is not None and own.get(prop) == "Variant":
+            own[prop] = f"set of {of_set.group(1)}"
+            return "property of a class the LCL lacks", True
         if value.startswith("[") and '"Variant"' in message:
             return "a set for a property of a stub (the stub cannot know its type)", False
         if value.startswith("["):
             return "a set member the LCL lacks", False
         if "ShortInt" in message or "Byte" in message:
+            # A class the LCL lacks has its own type for a property of the
+            # stub's LCL ancestor (a BorderStyle of its own): a field hides it.
+            if own is not None and re.match(r"^\w+$", prop) and prop not in own:
+                own[prop] = "Variant"
+                return "property of a class the LCL lacks", True
             return "a value the LCL lacks for a property of its own type", False
         return "a property of another type in the LCL", False
     if message.startswith("range check error in set constructor"):
         return "a set member the LCL lacks", False
     if "Type is not automatable" in message:
+        # A field met first through another part ("TitleFont.Color") takes
+        # the type that this statement shows.
+        target = with_target(lines, index)
+        cls = fields.get(target.split(".")[-1], "") if target else ""
+        table = stubs.classes.get(cls, stubs.shadowed.get(cls))
+        first = statement.split(".", 1)[0]
+        typed = field_type(statement, fields)
+        if table is not None and table.get(first) == "Variant" and typed in ("TFont", "TPicture"):
+            table[first] = typed
+            return "property of a class the LCL lacks", True
         return "a value that a stub's nested property cannot take (set, stream, character)", False
     if message.startswith("Syntax error"):
         return f"converter: syntax error ({message})", False
