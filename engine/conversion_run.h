@@ -119,7 +119,8 @@ class ConversionRun {
   // The component whose block is open, and the one it stands in.
   const OpenComponent& Current() const { return open_.back(); }
   const OpenComponent& Holder() const { return open_[open_.size() - 2]; }
-  void WarnAncestor(int line);
+  // Once a run: `inherited` names the first inherited component or the form.
+  void WarnAncestor(int line, const std::string& inherited);
   void Warn(int line, std::string message);
   [[noreturn]] void Fail(const std::string& message) const;
   // Fails for the form text line `line` (0-based).
@@ -161,7 +162,6 @@ class ConversionRun {
   std::string CurrentTabOrderName;  // the component whose TabOrder comes next
   std::vector<std::string> TabOrderNames;
   int depth_ = 0;  // open objects and pages, the form included
-  bool short_binary_warned_ = false;
   bool ancestor_warned_ = false;
   std::string indent_ = "    ";  // of statements in the open block
   int collection_depth_ = 0;     // collections open in TranslateCollection
