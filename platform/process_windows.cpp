@@ -15,8 +15,9 @@ namespace lumivex {
 void SetUpCommandLineProcess() {
   // The C runtime's character type decides how the standard library turns
   // narrow file names into the wide ones of the system: the process's code
-  // page, as for the command line the program was given (UTF-8 under the
-  // converter's manifest, where the user's locale would name another).
+  // page, as for the command line, where the runtime takes it. msvcrt takes
+  // no UTF-8 (the manifest's): it keeps the user's code page, and names reach
+  // std::filesystem through PathOf instead.
   const std::string code_page = "." + std::to_string(::GetACP());
   if (std::setlocale(LC_CTYPE, code_page.c_str()) == nullptr) std::setlocale(LC_CTYPE, "");
   // Lines already end in CR LF; text mode would make them CR CR LF.
