@@ -2,6 +2,8 @@
 # Builds the Debian packages of a build twice and inspects them: lumivex-convert (the converter,
 # without Qt) and, with the wizard, lumivex, which depends on it.
 #   packaging/check-deb.sh [BUILD_DIR]
+# With LUMIVEX_REBUILD_CHECK=1 the programs are also built again in another folder (with
+# LUMIVEX_REBUILD_JOBS jobs, 2 by default) and must be the packaged ones.
 # Exit 0 when the packages are sound, 1 when not, 77 (skipped) without cpack or dpkg-deb.
 set -euo pipefail
 
@@ -159,6 +161,32 @@ for program in lumivex-convert lumivex; do
     readelf -S "$root/usr/bin/$program" | grep -qE '\.(symtab|debug_info) ' && fail "$program is not stripped"
   fi
 done
+
+# With LUMIVEX_REBUILD_CHECK=1 (CI): the programs built again in another folder from the same
+# source and settings are the packaged ones, byte for byte.
+if [ "${LUMIVEX_REBUILD_CHECK:-0}" = 1 ]; then
+  settings=(-DLUMIVEX_BUILD_TESTS=OFF -DLUMIVEX_BUILD_BENCH=OFF)
+  for var in CMAKE_BUILD_TYPE CMAKE_CXX_COMPILER CMAKE_CXX_FLAGS LUMIVEX_SANITIZE LUMIVEX_BUILD_FUZZ \
+    LUMIVEX_HARDENING LUMIVEX_BUILD_WIZARD LUMIVEX_WERROR; do
+    value=$(cache "$var")
+    [ -z "$value" ] || settings+=("-D$var=$value")
+  done
+  programs=(lumivex-convert)
+  $wizard && programs+=(lumivex)
+  if cmake -S "$src" -B "$work/rebuild" -G Ninja "${settings[@]}" >"$work/rebuild.log" 2>&1 &&
+    cmake --build "$work/rebuild" -j "${LUMIVEX_REBUILD_JOBS:-2}" --target "${programs[@]}" \
+      >>"$work/rebuild.log" 2>&1; then
+    for program in "${programs[@]}"; do
+      strip -o "$work/rebuilt-$program" "$work/rebuild/bin/$program"
+      cmp -s "$work/rebuilt-$program" "$root/usr/bin/$program" ||
+        fail "$program built again in another folder differs from the packaged one"
+    done
+  else
+    tail -n 20 "$work/rebuild.log" >&2
+    fail "the second build in another folder failed"
+  fi
+fi
+
 if $wizard; then
   out=$(QT_QPA_PLATFORM=offscreen timeout 20 "$root/usr/bin/lumivex" --version 2>&1) ||
     fail "the packaged lumivex --version fails: $out"
@@ -176,4 +204,6 @@ if [ "$failures" -gt 0 ]; then
 fi
 names=()
 for deb in "${debs[@]}"; do names+=("$(basename "$deb")"); done
-echo "Packages ${names[*]} are sound, the same bytes when built again"
+again="the same bytes when built again"
+[ "${LUMIVEX_REBUILD_CHECK:-0}" = 1 ] && again+=", also from another build folder"
+echo "Packages ${names[*]} are sound, $again"
