@@ -482,7 +482,8 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
       app.add_flag(names);
     }
   }
-  // Any other argument that begins with '/' is a path, as CLI11 takes it.
+  // "/?" is the help where the system's programs take it so; any other
+  // argument that begins with '/' is a path, as CLI11 takes it.
   std::vector<std::string> arguments(argv + 1, argv + argc);
   for (std::string& argument : arguments) {
     if (argument == "/?" && SlashQuestionAsksForHelp()) argument = "--help";
