@@ -188,7 +188,7 @@ void ConversionRun::DeclareComponent(bool unnamed) {
     unit_.Append("  with " + path + " do begin");
     return;
   }
-  if (keyword.inherited) WarnAncestor(LineIndex);
+  if (keyword.inherited) WarnAncestor(LineIndex, name);
   const std::string raw_name = name;
   // The name as the form text holds it (a made-up one kept by the run): the key of its field.
   const std::string_view name_key =
