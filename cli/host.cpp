@@ -304,7 +304,7 @@ FormOutcome ConvertFormFile(const FormJob& job, const Flags& flags, const Settin
     input.form_text = std::move(form_text);
     input.source_file_name = job.form;
     input.companion_file = job.companion;
-    UnitText unit;  // its binary values are read from `input` as it is written
+    UnitText unit;  // its binary values are read from the form text as it is written
     try {
       unit = ConvertFormUnit(input, host);
     } catch (...) {
@@ -312,7 +312,7 @@ FormOutcome ConvertFormFile(const FormJob& job, const Flags& flags, const Settin
       throw;
     }
     unit.ReplaceFirst(UnitLine(job));
-    WriteOutput(job.output, [&unit](const ByteSink& sink) { unit.Write(sink); });
+    WriteOutput(job.output, [&](const ByteSink& sink) { unit.Write(input.form_text, sink); });
     outcome.appended = std::move(host.appended());
     outcome.converted = true;
   } catch (const std::exception& error) {

@@ -31,7 +31,7 @@ void ConversionRun::Fail(int line, const std::string& message) const {
 }
 
 void ConversionRun::CheckUnit() const {
-  const std::optional<StatementFault> fault = FindStatementFault(unit_);
+  const std::optional<StatementFault> fault = FindStatementFault(unit_, text_);
   if (!fault) return;
   if (fault->origin == kCompanionOrigin) {
     throw EConversionError("The uses clause of the companion unit " + fault->reason + " (" +

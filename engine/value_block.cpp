@@ -351,7 +351,6 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   array_name += std::to_string(HexArrayCount++);
   unit_.InsertAtMark(MarkLocalConsts, {"  ", array_name, ": T", array_name, " = ("});
   HexArrayLines array;
-  array.text = &text_;
   array.first_line = static_cast<std::size_t>(first_line);
   array.first_column = opening.find('{') + 1;
   array.skip = 2 * framing;
