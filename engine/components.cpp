@@ -125,7 +125,7 @@ void ConversionRun::FindControlObjects() {
         const std::string_view name = Trimmed(line.substr(0, line.find('=')));
         if (IsControlProperty(name)) open.back().strong = true;
         if (open.size() >= 3 && (name == "Left" || name == "Top")) open.back().placed = true;
-        if (const int kind = OpenedValueKind(line)) {
+        if (const ValueKind kind = OpenedValueKind(line); kind != ValueKind::None) {
           try {
             i = ValueEnd(i, kind);
           } catch (const EConversionError&) {

@@ -83,7 +83,7 @@ class ConversionRun {
   bool ObjectShowsControl(int object_line);
   void FindControlObjects();
   void CreateNotebookPage();
-  void TranslateValueBlock(int first_line, int last_line, int kind);
+  void TranslateValueBlock(int first_line, int last_line, ValueKind kind);
   void TranslateStringList(int first_line, int last_line);
   void TranslateBinaryData(int first_line, int last_line);
   // Fails, before anything is collected, for a value with more digits than
@@ -113,7 +113,7 @@ class ConversionRun {
   // Where a multi-line value opened at `first_line` closes; raises when it
   // never does. Each line is scanned once, whatever the nesting: the ends of
   // collections inside the value are kept for when they are asked for.
-  int ValueEnd(int first_line, int kind);
+  int ValueEnd(int first_line, ValueKind kind);
   void PushComponent(OpenComponent component) { open_.push_back(std::move(component)); }
   // The component whose block is open, and the one it stands in.
   const OpenComponent& Current() const { return open_.back(); }

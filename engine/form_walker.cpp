@@ -54,12 +54,12 @@ bool IsEventLine(std::string_view name, std::string_view value) {
 
 }  // namespace
 
-int ConversionRun::ValueEnd(int first_line, int kind) {
+int ConversionRun::ValueEnd(int first_line, ValueKind kind) {
   const auto never_closed = [](int line) {
     return "The value opened in line " + std::to_string(line + 1) + " is never closed.";
   };
-  if (kind != kCollection) {
-    const char closing = kind == kStringList ? ')' : '}';
+  if (kind != ValueKind::Collection) {
+    const char closing = kind == ValueKind::StringList ? ')' : '}';
     for (int i = first_line + 1; i < LineCount(); ++i) {
       const std::string_view line = Line(i);
       if (!line.empty() && line.back() == closing) return i;
@@ -76,14 +76,14 @@ int ConversionRun::ValueEnd(int first_line, int kind) {
   for (int i = first_line + 1; i < LineCount(); ++i) {
     const std::string_view line = Line(i);
     if (ClassifyLine(line) == LineKind::Property) {
-      if (const int nested = OpenedValueKind(line); nested == kCollection) {
+      if (const ValueKind nested = OpenedValueKind(line); nested == ValueKind::Collection) {
         const int known = collection_ends_[static_cast<std::size_t>(i)];
         if (known >= 0) {
           i = known;
         } else {
           open.push_back(i);
         }
-      } else if (nested != 0) {
+      } else if (nested != ValueKind::None) {
         i = ValueEnd(i, nested);  // a string list or binary value: no deeper
       }
     } else if (!line.empty() && line.back() == '>') {
@@ -107,8 +107,8 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   const std::string_view name = Trimmed(line.substr(0, eq));
   CheckName(index, "property name", std::string(name), true);
   const std::string_view value = Trimmed(line.substr(eq + 1));
-  const int value_kind = OpenedValueKind(line);
-  const int last = value_kind != 0 ? ValueEnd(index, value_kind) : index;
+  const ValueKind value_kind = OpenedValueKind(line);
+  const int last = value_kind != ValueKind::None ? ValueEnd(index, value_kind) : index;
   if (IsSuffixedFloat(value)) {
     statement_.erase(statement_.find_last_not_of(" \r"), 1);  // the type's suffix
   }
@@ -118,12 +118,13 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   // is left out whole).
   const auto comment_out = [&](const std::string& why) {
     WriteStatement({indent_, "{ ",
-                    BraceCommentText(value_kind == 0 ? statement_ : std::string(name) + " := ..."),
+                    BraceCommentText(value_kind == ValueKind::None ? statement_
+                                                                   : std::string(name) + " := ..."),
                     "; }"});
     Warn(index, why + "; it was left as a comment.");
   };
   const char* value_fault = nullptr;
-  if (value_kind == 0 && !(!in_item && StartsWith(statement_, "TabOrder ")) &&
+  if (value_kind == ValueKind::None && !(!in_item && StartsWith(statement_, "TabOrder ")) &&
       !(value.size() >= 2 && value.front() == '{' && value.back() == '}') && value != "()" &&
       value != "<>") {
     value_fault = event ? EventValueFault(value) : ValueFault(value);
@@ -132,7 +133,7 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     comment_out("The property " + std::string(name) + " of " + Current().name + " " + name_fault);
   } else if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
     // nothing to create at run time
-  } else if (value_kind == kCollection) {
+  } else if (value_kind == ValueKind::Collection) {
     if (in_collection_) {
       nested_ = {index, last, name};  // TranslateCollection goes on with it
     } else {
@@ -171,13 +172,14 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     CurrentTabOrder.NameIndex = static_cast<std::int32_t>(TabOrderNames.size());
     TabOrderNames.push_back(CurrentTabOrderName);
     TabOrderList.Add(&CurrentTabOrder);
-  } else if (!in_item && value_kind == 0 && DeferStatement(index, name, value, statement_)) {
+  } else if (!in_item && value_kind == ValueKind::None &&
+             DeferStatement(index, name, value, statement_)) {
     // written once what it needs exists
   } else {
     WriteStatement({indent_, statement_, ";"});
     written = true;
   }
-  if (written && value_kind != kCollection && value_kind != 0) {
+  if (written && value_kind != ValueKind::Collection && value_kind != ValueKind::None) {
     TranslateValueBlock(index, last, value_kind);
   }
   if (!in_item) PropertyWritten(index);

@@ -85,8 +85,8 @@ void ConversionRun::ScanBlock(int first_line) {
     const std::string_view name = Trimmed(line.substr(0, line.find('=')));
     if (EqualsNoCase(name, "Caption") || EqualsNoCase(name, "Text")) block_stores_text_ = true;
     if (block_kind_ < 0 && EqualsNoCase(name, "Kind")) block_kind_ = i;
-    if (const int kind = OpenedValueKind(line)) {
-      if (kind == kStringList) block_last_list_ = i;
+    if (const ValueKind kind = OpenedValueKind(line); kind != ValueKind::None) {
+      if (kind == ValueKind::StringList) block_last_list_ = i;
       try {
         i = ValueEnd(i, kind);
       } catch (const EConversionError&) {

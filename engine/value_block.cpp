@@ -104,8 +104,8 @@ std::string GraphicOfFraming(const TvxDynChar& digits, std::int64_t count, std::
 
 }  // namespace
 
-void ConversionRun::TranslateValueBlock(int first_line, int last_line, int kind) {
-  if (kind == kStringList) {
+void ConversionRun::TranslateValueBlock(int first_line, int last_line, ValueKind kind) {
+  if (kind == ValueKind::StringList) {
     TranslateStringList(first_line, last_line);
   } else {
     TranslateBinaryData(first_line, last_line);
