@@ -127,7 +127,7 @@ void ConversionRun::FindControlObjects() {
         if (open.size() >= 3 && (name == "Left" || name == "Top")) open.back().placed = true;
         if (const ValueKind kind = OpenedValueKind(line); kind != ValueKind::None) {
           try {
-            i = ValueEnd(i, kind);
+            i = value_ends_.End(i, kind);
           } catch (const EConversionError&) {
             i = LineCount();  // the walk reports the unclosed value when it reaches it
           }

@@ -15,6 +15,7 @@
 #include "engine/line_kind.h"
 #include "engine/line_text.h"
 #include "engine/unit_text.h"
+#include "engine/value_end.h"
 
 namespace lumivex {
 
@@ -110,10 +111,6 @@ class ConversionRun {
   void PropertyWritten(int index);
   void EmitAfterBlocks();
 
-  // Where a multi-line value opened at `first_line` closes; raises when it
-  // never does. Each line is scanned once, whatever the nesting: the ends of
-  // collections inside the value are kept for when they are asked for.
-  int ValueEnd(int first_line, ValueKind kind);
   void PushComponent(OpenComponent component) { open_.push_back(std::move(component)); }
   // The component whose block is open, and the one it stands in.
   const OpenComponent& Current() const { return open_.back(); }
@@ -130,6 +127,7 @@ class ConversionRun {
   const ConversionInput& input_;
   ConversionHost& host_;
   UnitText unit_;
+  ValueEnds value_ends_{text_};
 
   // Run state.
   std::string FormName;
@@ -177,8 +175,6 @@ class ConversionRun {
   // The units of the copied uses clause, in lower case.
   std::vector<std::string> companion_units_;
   std::string statement_;  // the statement being translated, reused
-  // The end line of each collection found inside a scanned one, by opening line.
-  std::vector<int> collection_ends_;
   // Set while TranslateCollection runs: a collection in an item is handed back
   // to it (its opening line, last line and name) instead of being translated.
   bool in_collection_ = false;

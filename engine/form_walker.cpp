@@ -54,47 +54,6 @@ bool IsEventLine(std::string_view name, std::string_view value) {
 
 }  // namespace
 
-int ConversionRun::ValueEnd(int first_line, ValueKind kind) {
-  const auto never_closed = [](int line) {
-    return "The value opened in line " + std::to_string(line + 1) + " is never closed.";
-  };
-  if (kind != ValueKind::Collection) {
-    const char closing = kind == ValueKind::StringList ? ')' : '}';
-    for (int i = first_line + 1; i < LineCount(); ++i) {
-      const std::string_view line = Line(i);
-      if (!line.empty() && line.back() == closing) return i;
-    }
-    Fail(never_closed(first_line));
-  }
-  if (collection_ends_.empty()) collection_ends_.assign(text_.size(), -1);
-  if (const int known = collection_ends_[static_cast<std::size_t>(first_line)]; known >= 0) {
-    return known;
-  }
-  // Closed by the first line outside nested values that ends with ">"; the
-  // collections inside are closed on the way.
-  std::vector<int> open{first_line};
-  for (int i = first_line + 1; i < LineCount(); ++i) {
-    const std::string_view line = Line(i);
-    if (ClassifyLine(line) == LineKind::Property) {
-      if (const ValueKind nested = OpenedValueKind(line); nested == ValueKind::Collection) {
-        const int known = collection_ends_[static_cast<std::size_t>(i)];
-        if (known >= 0) {
-          i = known;
-        } else {
-          open.push_back(i);
-        }
-      } else if (nested != ValueKind::None) {
-        i = ValueEnd(i, nested);  // a string list or binary value: no deeper
-      }
-    } else if (!line.empty() && line.back() == '>') {
-      collection_ends_[static_cast<std::size_t>(open.back())] = i;
-      open.pop_back();
-      if (open.empty()) return i;
-    }
-  }
-  Fail(never_closed(open.back()));
-}
-
 void ConversionRun::WriteStatement(std::initializer_list<std::string_view> parts) {
   unit_.Append(parts);
 }
@@ -108,7 +67,7 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   CheckName(index, "property name", std::string(name), true);
   const std::string_view value = Trimmed(line.substr(eq + 1));
   const ValueKind value_kind = OpenedValueKind(line);
-  const int last = value_kind != ValueKind::None ? ValueEnd(index, value_kind) : index;
+  const int last = value_kind != ValueKind::None ? value_ends_.End(index, value_kind) : index;
   if (IsSuffixedFloat(value)) {
     statement_.erase(statement_.find_last_not_of(" \r"), 1);  // the type's suffix
   }

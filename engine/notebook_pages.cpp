@@ -50,7 +50,7 @@ void ConversionRun::CreateNotebookPage() {
       }
     }
     if (const ValueKind kind = OpenedValueKind(prop); kind != ValueKind::None) {
-      i = ValueEnd(i, kind);
+      i = value_ends_.End(i, kind);
     }
     ++i;
   }

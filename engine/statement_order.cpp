@@ -88,7 +88,7 @@ void ConversionRun::ScanBlock(int first_line) {
     if (const ValueKind kind = OpenedValueKind(line); kind != ValueKind::None) {
       if (kind == ValueKind::StringList) block_last_list_ = i;
       try {
-        i = ValueEnd(i, kind);
+        i = value_ends_.End(i, kind);
       } catch (const EConversionError&) {
         break;  // the walk reports the unclosed value when it reaches it
       }
