@@ -164,7 +164,7 @@ void ConversionRun::DeclareComponent(bool unnamed) {
     CheckName(LineIndex, "class name", class_name);
     do {
       name = "_Unnamed" + std::to_string(++unnamed_count_);
-    } while (declared_at_.count(AsciiLowered(name)) != 0);
+    } while (declarations_.Has(name));
     Warn(LineIndex, "The " + class_name + " in line " + std::to_string(LineIndex + 1) +
                         " has no name; it is created without one and reached as " + name + ".");
   } else {
@@ -203,7 +203,7 @@ void ConversionRun::DeclareComponent(bool unnamed) {
     int& n = next_repeat_[AsciiLowered(raw_name)];
     for (n = std::max(n, 1) + 1;; ++n) {
       field = name + "_" + std::to_string(n);
-      if (declared_at_.count(AsciiLowered(raw_name + "_" + std::to_string(n))) == 0 &&
+      if (!declarations_.Has(raw_name + "_" + std::to_string(n)) &&
           repeated_fields_.insert(AsciiLowered(field)).second) {
         break;
       }
@@ -257,7 +257,9 @@ void ConversionRun::DeclareComponent(bool unnamed) {
   }
   if (unnamed) return;
   unit_.Append("    Name:= '" + name + "';");
-  WriteTextReset(class_name);
+  if (const char* text = order_.TextToEmpty(class_name, LineIndex + 1)) {
+    unit_.Append({indent_, text, " := '';"});
+  }
 }
 
 void ConversionRun::ClassifyComponent(const std::string& name, const std::string& class_name) {

@@ -43,9 +43,7 @@ void ConversionRun::CheckUnit() const {
 }
 
 UnitText ConversionRun::Run() {
-  TabOrderList.Clear();
   CheckFormText();
-  TabOrderNames.clear();
   // The unit's statements take about the form text's size.
   unit_.Reserve(text_.Bytes() + text_.Bytes() / 4);
   BuildUnit();

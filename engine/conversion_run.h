@@ -9,23 +9,17 @@
 #include <unordered_set>
 #include <vector>
 
-#include "containers/dyn_array.h"
 #include "engine/conversion_host.h"
 #include "engine/conversion_input.h"
+#include "engine/declarations.h"
 #include "engine/line_kind.h"
 #include "engine/line_text.h"
+#include "engine/statement_order.h"
+#include "engine/tab_order.h"
 #include "engine/unit_text.h"
 #include "engine/value_end.h"
 
 namespace lumivex {
-
-// One element of the tab-order list: a signed 32-bit order (the sort key)
-// and where the component's whole name stands in the run's TabOrderNames.
-struct TabOrderEntry {
-  std::int32_t Order = 0;
-  std::int32_t NameIndex = 0;
-};
-static_assert(sizeof(TabOrderEntry) == 8);
 
 // A component whose block is open.
 struct OpenComponent {
@@ -93,7 +87,6 @@ class ConversionRun {
   // Checks the hex digits of the binary value in the lines and counts them
   // (`digits` receives the first ones, up to those that frame the image).
   std::int64_t CollectHexDigits(int first_line, int last_line, class TvxDynChar& digits);
-  void EmitTabOrders();
   void WriteStatement(std::initializer_list<std::string_view> parts);
   // Translates the property line at `index` (and the value it opens); returns
   // the index of its last line.
@@ -101,15 +94,6 @@ class ConversionRun {
   // Translates the items of a collection and of every collection inside it,
   // with a stack of the open ones.
   void TranslateCollection(int first_line, int last_line, std::string_view name);
-  // Statements held back until what they need exists (statement_order.cpp).
-  void FindDeclarations();
-  void ScanBlock(int first_line);
-  void WriteTextReset(const std::string& class_name);
-  // True when the statement of the property line at `index` is held back.
-  bool DeferStatement(int index, std::string_view name, std::string_view value,
-                      std::string_view statement);
-  void PropertyWritten(int index);
-  void EmitAfterBlocks();
 
   void PushComponent(OpenComponent component) { open_.push_back(std::move(component)); }
   // The component whose block is open, and the one it stands in.
@@ -128,6 +112,8 @@ class ConversionRun {
   ConversionHost& host_;
   UnitText unit_;
   ValueEnds value_ends_{text_};
+  Declarations declarations_;  // found before the walk
+  StatementOrder order_{text_, value_ends_, declarations_};
 
   // Run state.
   std::string FormName;
@@ -153,11 +139,9 @@ class ConversionRun {
   std::string CurrentNotebook;
   std::string PageCaption;
   bool FirstPage = false;
-  TvxDynArray TabOrderList{static_cast<std::int32_t>(sizeof(TabOrderEntry))};
-  TabOrderEntry CurrentTabOrder;
+  TabOrders tab_orders_;
   std::string CurrentTabOrderName;  // the component whose TabOrder comes next
-  std::vector<std::string> TabOrderNames;
-  int depth_ = 0;  // open objects and pages, the form included
+  int depth_ = 0;                   // open objects and pages, the form included
   bool short_binary_warned_ = false;
   bool ancestor_warned_ = false;
   std::string indent_ = "    ";  // of statements in the open block
@@ -182,19 +166,6 @@ class ConversionRun {
     int first_line = -1, last_line = -1;
     std::string_view name;
   } nested_;
-  // Components by lower-case name: the line that declares each.
-  std::unordered_map<std::string, int> declared_at_;
-  // The property lines of the block last scanned, [block_first_, block_end_),
-  // and the opening line of its last string list (-1: none).
-  int block_first_ = 0;
-  int block_end_ = 0;
-  int block_last_list_ = -1;
-  bool block_stores_text_ = false;
-  std::vector<std::string> waiting_for_list_;  // written after block_last_list_
-  int block_kind_ = -1;                        // the line of the block's Kind (-1: none)
-  std::vector<std::string> waiting_for_kind_;  // written after block_kind_
-  // Written after every block, with the line each comes from.
-  std::vector<std::pair<std::string, int>> after_blocks_;
 };
 
 }  // namespace lumivex

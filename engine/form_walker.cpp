@@ -127,12 +127,10 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     if (!parsed) {
       Fail(index, "'" + TrimBlanks(order) + "' is not a valid integer value.");
     }
-    CurrentTabOrder.Order = *parsed;
-    CurrentTabOrder.NameIndex = static_cast<std::int32_t>(TabOrderNames.size());
-    TabOrderNames.push_back(CurrentTabOrderName);
-    TabOrderList.Add(&CurrentTabOrder);
+    tab_orders_.Add(*parsed, CurrentTabOrderName);
   } else if (!in_item && value_kind == ValueKind::None &&
-             DeferStatement(index, name, value, statement_)) {
+             order_.Defer(index, Current().name, Current().class_name, name, value, statement_,
+                          indent_)) {
     // written once what it needs exists
   } else {
     WriteStatement({indent_, statement_, ";"});
@@ -141,7 +139,7 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   if (written && value_kind != ValueKind::Collection && value_kind != ValueKind::None) {
     TranslateValueBlock(index, last, value_kind);
   }
-  if (!in_item) PropertyWritten(index);
+  if (!in_item) order_.PropertyWritten(index, unit_);
   return last;
 }
 

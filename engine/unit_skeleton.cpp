@@ -24,7 +24,7 @@ void ConversionRun::BuildUnit() {
   CurrentTabOrderName = FormName;
   LineIndex = 1;
   depth_ = 1;
-  FindDeclarations();
+  declarations_.Find(text_);
 
   // The class name.
   const std::string proposed = "TProc_" + FormName;
@@ -87,11 +87,11 @@ void ConversionRun::BuildUnit() {
   unit_.Append("  with " + FormName + " do begin");
 
   WalkFormText();
-  EmitAfterBlocks();
+  order_.AfterBlocks(unit_);
 
   unit_.SetOrigin(kNoOrigin);
   unit_.Append("");
-  EmitTabOrders();
+  tab_orders_.Write(unit_);
   unit_.Append("end;");
   unit_.Append("");
   unit_.Append("end.");

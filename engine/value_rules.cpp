@@ -97,7 +97,7 @@ const char* ConversionRun::ValueFault(std::string_view value) const {
     if (IsCallableName(part)) return "names a routine";
   }
   // A component of this form and what it holds, or another module's component.
-  if (parts.size() == 2 || declared_at_.count(AsciiLowered(parts[0])) != 0) return nullptr;
+  if (parts.size() == 2 || declarations_.Has(parts[0])) return nullptr;
   return "is no value a form file holds";
 }
 
@@ -134,7 +134,7 @@ std::string ConversionRun::ShortReference(const std::string& expression, const s
   std::string name;
   for (std::size_t n = short_references_.size() + 1;; ++n) {
     name = "_Ref" + std::to_string(n);
-    if (declared_at_.count(AsciiLowered(name)) == 0) break;
+    if (!declarations_.Has(name)) break;
   }
   if (local_vars_pending_) {
     unit_.InsertAtMark(MarkLocalVars, "var");
