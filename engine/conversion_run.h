@@ -45,19 +45,10 @@ class ConversionRun {
   void BuildUnit();
   // Fails on the first line that UnsafeLineText refuses.
   void CheckFormText() const;
-  // Fails unless `name` is an identifier that is no reserved word and fits in
-  // 255 characters (dotted when `dotted`).
+  // Fails for the line `line` unless NameFault lets `name` through; `what`
+  // says what it names.
   void CheckName(int line, const std::string& what, const std::string& name,
                  bool dotted = false) const;
-  // Why the value of a property line cannot be copied as a value (it is no
-  // string, number, set, enumerated value, constant or component reference,
-  // or it names a routine), or nullptr.
-  const char* ValueFault(std::string_view value) const;
-  // The same for the handler named by an event property.
-  static const char* EventValueFault(std::string_view value);
-  // Why a property name cannot stand as the target of a statement (a part is
-  // a reserved word, or it starts with a global), or nullptr.
-  const char* PropertyNameFault(std::string_view name) const;
   // `expression` itself when it is short; else a local variable of
   // CreateForm1 of `type` that is set to it once, here, and stands for it from
   // then on.

@@ -5,6 +5,7 @@
 
 #include "base/number_syntax.h"
 #include "engine/conversion_run.h"
+#include "engine/value_rules.h"
 
 namespace lumivex {
 
@@ -86,9 +87,9 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   if (value_kind == ValueKind::None && !(!in_item && StartsWith(statement_, "TabOrder ")) &&
       !(value.size() >= 2 && value.front() == '{' && value.back() == '}') && value != "()" &&
       value != "<>") {
-    value_fault = event ? EventValueFault(value) : ValueFault(value);
+    value_fault = event ? EventValueFault(value) : ValueFault(value, declarations_);
   }
-  if (const char* name_fault = PropertyNameFault(name)) {
+  if (const char* name_fault = PropertyNameFault(name, FormName, ParsedClass, companion_units_)) {
     comment_out("The property " + std::string(name) + " of " + Current().name + " " + name_fault);
   } else if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
     // nothing to create at run time
