@@ -72,6 +72,9 @@ class ConversionRun {
   void TranslateValueBlock(int first_line, int last_line, ValueKind kind);
   void TranslateStringList(int first_line, int last_line);
   void TranslateBinaryData(int first_line, int last_line);
+  // The Pascal that the arrays of binary values need, written once: THex,
+  // HexToStream and its stream.
+  void WriteHexSupport();
   // Fails, before anything is collected, for a value with more digits than
   // the containers can count.
   void CheckBinarySize(int first_line, int last_line);

@@ -256,6 +256,49 @@ void ConversionRun::CheckBinarySize(int first_line, int last_line) {
                        " a value may have.");
 }
 
+void ConversionRun::WriteHexSupport() {
+  // The type of the array elements, the function that streams them and the
+  // field that holds the stream.
+  static const char* kHex = "0123456789ABCDEF";
+  for (int row = 0; row < 16; ++row) {
+    std::string line = row == 0 ? "  THex = (" : std::string(10, ' ');
+    for (int col = 0; col < 16; ++col) {
+      line += '_';
+      line += kHex[row];
+      line += kHex[col];
+      if (col < 15) line += ',';
+    }
+    line += row < 15 ? ", " : ");";
+    unit_.InsertAtMark(MarkTypes, line);
+  }
+  unit_.InsertAtMark(MarkTypes, "");
+  unit_.InsertAtMark(MarkLocalTypes, "type");
+  unit_.InsertAtMark(MarkPrivateMethods,
+                     "    function HexToStream( const HexArray : array of THex ) : TMemoryStream;");
+  for (const std::string& body : {
+           std::string(),
+           "function " + ParsedClass +
+               ".HexToStream( const HexArray : array of THex ) : TMemoryStream;",
+           std::string("var"),
+           std::string("  b        : byte;"),
+           std::string("  x        : longint;"),
+           std::string("begin"),
+           std::string("  result:= nil;"),
+           std::string("  MStream:= TMemoryStream.Create;"),
+           std::string("  for x:= 0 to High(HexArray) do begin"),
+           std::string("    b:= Ord(HexArray[x]);"),
+           std::string("    MStream.Write( b, 1);"),
+           std::string("    end;"),
+           std::string("  MStream.Seek(0,0);"),
+           std::string("  Result := MStream;"),
+           std::string("end;"),
+           std::string(),
+       }) {
+    unit_.InsertAtMark(MarkMethodBodies, body);
+  }
+  unit_.InsertAtMark(MarkPrivateFields, "      MStream : TMemoryStream;");
+}
+
 void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   const ValueChoice choice = host_.Options().binaries;
   const std::string_view opening = Line(first_line);
@@ -297,46 +340,8 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   }
 
   if (HexSupportPending) {
-    static const char* kHex = "0123456789ABCDEF";
-    for (int row = 0; row < 16; ++row) {
-      std::string line = row == 0 ? "  THex = (" : std::string(10, ' ');
-      for (int col = 0; col < 16; ++col) {
-        line += '_';
-        line += kHex[row];
-        line += kHex[col];
-        if (col < 15) line += ',';
-      }
-      line += row < 15 ? ", " : ");";
-      unit_.InsertAtMark(MarkTypes, line);
-    }
-    unit_.InsertAtMark(MarkTypes, "");
-    unit_.InsertAtMark(MarkLocalTypes, "type");
+    WriteHexSupport();
     HexSupportPending = false;
-    unit_.InsertAtMark(
-        MarkPrivateMethods,
-        "    function HexToStream( const HexArray : array of THex ) : TMemoryStream;");
-    for (const std::string& body : {
-             std::string(),
-             "function " + ParsedClass +
-                 ".HexToStream( const HexArray : array of THex ) : TMemoryStream;",
-             std::string("var"),
-             std::string("  b        : byte;"),
-             std::string("  x        : longint;"),
-             std::string("begin"),
-             std::string("  result:= nil;"),
-             std::string("  MStream:= TMemoryStream.Create;"),
-             std::string("  for x:= 0 to High(HexArray) do begin"),
-             std::string("    b:= Ord(HexArray[x]);"),
-             std::string("    MStream.Write( b, 1);"),
-             std::string("    end;"),
-             std::string("  MStream.Seek(0,0);"),
-             std::string("  Result := MStream;"),
-             std::string("end;"),
-             std::string(),
-         }) {
-      unit_.InsertAtMark(MarkMethodBodies, body);
-    }
-    unit_.InsertAtMark(MarkPrivateFields, "      MStream : TMemoryStream;");
   }
   if (ConstHeaderPending) {
     unit_.InsertAtMark(MarkLocalConsts, "const");
