@@ -19,7 +19,7 @@ class QuietHost : public ConversionHost {
   }
   void AppendToClassList(ClassList, const std::string&) override {}
   std::optional<std::string> AskClassName(const std::string&) override { return std::nullopt; }
-  std::optional<int> AskAddComponent(const std::string&) override { return std::nullopt; }
+  std::optional<ClassList> AskAddComponent(const std::string&) override { return std::nullopt; }
   bool AskIncludeValue(const std::string&) override { return true; }
   bool AskCompanionMissing(const std::string&) override { return false; }
   std::string ChooseCompanionFile() override { return {}; }

@@ -40,9 +40,8 @@ class CommandLineHost : public ConversionHost {
   }
 
   std::optional<std::string> AskClassName(const std::string&) override { return flags_.class_name; }
-  std::optional<int> AskAddComponent(const std::string&) override {
-    if (!flags_.add_unlisted) return std::nullopt;
-    return static_cast<int>(*flags_.add_unlisted);
+  std::optional<ClassList> AskAddComponent(const std::string&) override {
+    return flags_.add_unlisted;
   }
   bool AskIncludeValue(const std::string& question) override {
     std::cerr << question << " [y/n] " << std::flush;

@@ -285,10 +285,9 @@ void ConversionRun::ClassifyComponent(const std::string& name, const std::string
       return;
     }
   }
-  if (std::optional<int> item = host_.AskAddComponent(class_name)) {
-    const ClassList list = kLists[*item >= 0 && *item <= 2 ? *item : 2];
-    host_.AppendToClassList(list, class_name);
-    listed_in(list);
+  if (const std::optional<ClassList> list = host_.AskAddComponent(class_name)) {
+    host_.AppendToClassList(*list, class_name);
+    listed_in(*list);
   } else if (host_.Options().unlisted_from_form) {
     // An action list holds actions, not controls, whatever its size says.
     EmitParent = EmitLeftTop = !IsActionContainer(class_name) && ObjectShowsControl(LineIndex);

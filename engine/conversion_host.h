@@ -30,9 +30,9 @@ class ConversionHost {
   // Questions.
   // The class-name input box; nullopt when cancelled.
   virtual std::optional<std::string> AskClassName(const std::string& proposed) = 0;
-  // The Add Component dialog for `class_name`: the radio item chosen with Add
-  // (0 TComponent, 1 TControl, 2 TWincontrol), or nullopt for "Don't Add".
-  virtual std::optional<int> AskAddComponent(const std::string& class_name) = 0;
+  // The Add Component dialog for `class_name`: the list chosen with Add (its
+  // items TComponent, TControl and TWincontrol), or nullopt for "Don't Add".
+  virtual std::optional<ClassList> AskAddComponent(const std::string& class_name) = 0;
   // "Include the ... Property of NAME?": true for OK.
   virtual bool AskIncludeValue(const std::string& question) = 0;
   // "File not found: NAME" with OK and Cancel: true for OK.
