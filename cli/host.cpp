@@ -182,6 +182,17 @@ Settings SettingsInForce(const Flags& flags) {
   return settings;
 }
 
+void SaveSettings(const std::string& path, const Settings& settings,
+                  const std::vector<FormOutcome>& outcomes) {
+  ClassLists lists = settings.lists;
+  for (const FormOutcome& outcome : outcomes) {
+    for (const auto& [list, name] : outcome.appended) {
+      if (!lists.Contains(list, name)) lists.Append(list, name);
+    }
+  }
+  WriteSettings(path, settings.options, lists);
+}
+
 std::string KindOfWarning(std::string_view message) {
   std::string kind;
   bool first = true;
