@@ -140,7 +140,7 @@ SettingsRemarks WarnOfSettings(const std::string& path, bool quiet) {
 Settings SettingsInForce(const Flags& flags) {
   Settings settings;
   settings.options = ConversionOptions::Defaults();
-  for (int i = 0; i < ClassLists::kCount; ++i) LoadDefaultList(i, settings.lists);
+  LoadDefaultLists(settings.lists);
   if (!flags.settings.empty()) {
     std::error_code ec;
     if (!std::filesystem::exists(flags.settings, ec)) {

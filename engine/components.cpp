@@ -277,9 +277,7 @@ void ConversionRun::ClassifyComponent(const std::string& name, const std::string
     EmitParent = EmitLeftTop = list != ClassList::Components;
     non_visual_ = list == ClassList::Components;
   };
-  static constexpr ClassList kLists[] = {ClassList::Components, ClassList::Controls,
-                                         ClassList::WinControls};
-  for (const ClassList list : kLists) {
+  for (const ClassList list : kClassLists) {
     if (host_.ClassListContains(list, class_name)) {
       listed_in(list);
       return;

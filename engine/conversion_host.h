@@ -15,6 +15,9 @@ namespace lumivex {
 // The three class lists, by the index used on the Lists page and in the
 // built-in defaults.
 enum class ClassList : int { Components = 0, Controls = 1, WinControls = 2 };
+// The three, in that order.
+inline constexpr ClassList kClassLists[] = {ClassList::Components, ClassList::Controls,
+                                            ClassList::WinControls};
 
 class ConversionHost {
  public:
