@@ -2,11 +2,11 @@
 // The state and steps of one conversion run (internal to the engine).
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/conversion_host.h"
@@ -139,7 +139,6 @@ class ConversionRun {
   bool short_binary_warned_ = false;
   bool ancestor_warned_ = false;
   std::string indent_ = "    ";  // of statements in the open block
-  int collection_depth_ = 0;     // collections open in TranslateCollection
   // Expressions written once into a local variable, and the variables' names.
   std::unordered_map<std::string, std::string> short_references_;
   bool local_vars_pending_ = true;  // the "var" line of CreateForm1
