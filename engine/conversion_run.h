@@ -75,6 +75,11 @@ class ConversionRun {
   // The Pascal that the arrays of binary values need, written once: THex,
   // HexToStream and its stream.
   void WriteHexSupport();
+  // Writes the constant array of the `digits` digits of the binary value
+  // `path` opened at `first_line`, from the digit after `skip` ones, with its
+  // type (and what every array needs, the first time); returns its name.
+  std::string WriteHexArray(int first_line, std::string_view path, std::int64_t skip,
+                            std::int64_t digits);
   // Fails, before anything is collected, for a value with more digits than
   // the containers can count.
   void CheckBinarySize(int first_line, int last_line);

@@ -299,6 +299,36 @@ void ConversionRun::WriteHexSupport() {
   unit_.InsertAtMark(MarkPrivateFields, "      MStream : TMemoryStream;");
 }
 
+std::string ConversionRun::WriteHexArray(int first_line, std::string_view path, std::int64_t skip,
+                                         std::int64_t digits) {
+  if (HexSupportPending) {
+    WriteHexSupport();
+    HexSupportPending = false;
+  }
+  if (ConstHeaderPending) {
+    unit_.InsertAtMark(MarkLocalConsts, "const");
+    ConstHeaderPending = false;
+  }
+
+  // The property path, without its full stops, numbered.
+  std::string array_name;
+  for (char c : path) {
+    if (c != '.') array_name += c;
+  }
+  array_name += std::to_string(HexArrayCount++);
+  unit_.InsertAtMark(MarkLocalConsts, {"  ", array_name, ": T", array_name, " = ("});
+  HexArrayLines array;
+  array.first_line = static_cast<std::size_t>(first_line);
+  array.first_column = Line(first_line).find('{') + 1;
+  array.skip = skip;
+  array.digits = digits;
+  unit_.InsertAtMark(MarkLocalConsts, array);
+  unit_.InsertAtMark(MarkLocalConsts, "");
+  unit_.InsertAtMark(MarkLocalTypes, {"  T", array_name, " = array[0..",
+                                      std::to_string(digits / 2 - 1), "] of THex;"});
+  return array_name;
+}
+
 void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   const ValueChoice choice = host_.Options().binaries;
   const std::string_view opening = Line(first_line);
@@ -339,31 +369,7 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
     return;
   }
 
-  if (HexSupportPending) {
-    WriteHexSupport();
-    HexSupportPending = false;
-  }
-  if (ConstHeaderPending) {
-    unit_.InsertAtMark(MarkLocalConsts, "const");
-    ConstHeaderPending = false;
-  }
-
-  // The property path, without its full stops, numbered.
-  std::string array_name;
-  for (char c : path) {
-    if (c != '.') array_name += c;
-  }
-  array_name += std::to_string(HexArrayCount++);
-  unit_.InsertAtMark(MarkLocalConsts, {"  ", array_name, ": T", array_name, " = ("});
-  HexArrayLines array;
-  array.first_line = static_cast<std::size_t>(first_line);
-  array.first_column = opening.find('{') + 1;
-  array.skip = 2 * framing;
-  array.digits = embedded;
-  unit_.InsertAtMark(MarkLocalConsts, array);
-  unit_.InsertAtMark(MarkLocalConsts, "");
-  unit_.InsertAtMark(MarkLocalTypes, {"  T", array_name, " = array[0..",
-                                      std::to_string(embedded / 2 - 1), "] of THex;"});
+  const std::string array_name = WriteHexArray(first_line, path, 2 * framing, embedded);
 
   unit_.RemoveLast();
   if (image_list) {
