@@ -153,10 +153,15 @@ std::string Fish() {
 
 }  // namespace
 
-std::string CompletionScript(std::string_view shell) {
-  if (shell == "bash") return Bash();
-  if (shell == "zsh") return Zsh();
-  if (shell == "fish") return Fish();
+std::string CompletionScript(CompletionShell shell) {
+  switch (shell) {
+    case CompletionShell::Bash:
+      return Bash();
+    case CompletionShell::Zsh:
+      return Zsh();
+    case CompletionShell::Fish:
+      return Fish();
+  }
   return std::string();
 }
 

@@ -414,6 +414,7 @@ void Apply(const OptionSpec& spec, const std::string& value, Flags& flags) {
   if (name == "companion") flags.companion = value;
   if (name == "unlisted") flags.unlisted = static_cast<UnlistedFlag>(choice);
   if (name == "lists") flags.lists = static_cast<ListsFlag>(choice + 1);
+  if (name == "completion") flags.completion = static_cast<CompletionShell>(choice);
   if (name == "add-unlisted") {
     flags.add_unlisted = choice == 0 ? std::nullopt : std::optional(kAddedTo[choice - 1]);
   }
@@ -525,8 +526,8 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
       if (app.count(option) == 0) continue;
       Apply(spec, spec.value != nullptr ? values[spec.long_name] : std::string(), flags);
     }
-    if (app.count("--completion") > 0) {
-      return PrintAndStop(CompletionScript(values["completion"]), "the completion script");
+    if (flags.completion) {
+      return PrintAndStop(CompletionScript(*flags.completion), "the completion script");
     }
     if (flags.companion && flags.no_companion) {
       throw UsageFault{"--companion and --no-companion exclude each other"};

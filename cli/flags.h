@@ -45,6 +45,7 @@ enum class EventsFlag { Comment, Code };            // --events
 enum class TextHeightFlag { Comment, Drop };        // --text-height
 enum class UnlistedFlag { Auto, Parent, None };     // --unlisted
 enum class ListsFlag { Default, Builtin, Modern };  // --lists; Default: none given
+enum class CompletionShell { Bash, Zsh, Fish };     // --completion
 // --strings and --binary are a ValueChoice (always, never, prompt); --add-unlisted
 // the ClassList a class in no list is added to, nullopt for skip.
 
@@ -62,6 +63,7 @@ struct Flags {
   std::optional<ValueChoice> binary;
   ListsFlag lists = ListsFlag::Default;  // Default: modern, or those of --settings
   std::optional<ClassList> add_unlisted;
+  std::optional<CompletionShell> completion;  // its script is printed, and nothing else
   std::optional<std::string> companion;
   bool no_companion = false;
   bool text_only = false;
@@ -93,7 +95,7 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags);
 // The help, wrapped to `columns`.
 std::string HelpText(int columns);
 
-// The completion script for `shell` (bash, zsh or fish); empty for another.
-std::string CompletionScript(std::string_view shell);
+// The completion script for `shell`.
+std::string CompletionScript(CompletionShell shell);
 
 }  // namespace lumivex
