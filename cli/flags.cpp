@@ -60,7 +60,7 @@ constexpr const char* kFooter[] = {
 }  // namespace
 
 const std::vector<OptionSpec>& OptionTable() {
-  using K = ValueKind;
+  using K = CompletedValue;
   static const std::vector<OptionSpec> kTable = {
       {'o',
        "output",

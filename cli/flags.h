@@ -24,13 +24,13 @@ inline constexpr int kExitUsage = 2;    // the command line is wrong, or help co
 inline constexpr int kMaxJobs = 1024;
 
 // What a shell completes after an option.
-enum class ValueKind { None, Word, File, Folder, FileOrFolder, Number };
+enum class CompletedValue { None, Word, File, Folder, FileOrFolder, Number };
 
 struct OptionSpec {
   char short_name;        // 0: none
   const char* long_name;  // without the dashes
   const char* value;      // the metavariable; nullptr for a flag
-  ValueKind kind;
+  CompletedValue kind;
   std::vector<std::string_view> choices;  // the words the value may be
   const char* group;
   const char* help;  // its choices and default in words
