@@ -314,6 +314,28 @@ TEST_F(WizardTest, AddComponentDialog) {
               ElementsAre("help qrc:/help/component_lists.html", "help qrc:/help/context_3.html"));
 }
 
+TEST_F(WizardTest, AddComponentDialogAnswersTheListOfItsItem) {
+  Start();
+  struct Case {
+    const char* item;
+    ClassList list;
+  };
+  for (const Case& c :
+       {Case{"TComponent", ClassList::Components}, Case{"TControl", ClassList::Controls},
+        Case{"TWincontrol", ClassList::WinControls}}) {
+    SCOPED_TRACE(c.item);
+    TdlAddComp dialog(dialogs_, &W());
+    dialog.show();
+    for (int i = 0; i < 3; ++i) {
+      if (dialog.RadioGroup1->Button(i)->text() == c.item) dialog.RadioGroup1->SetItemIndex(i);
+    }
+    ASSERT_EQ(dialog.RadioGroup1->Button(dialog.RadioGroup1->ItemIndex())->text(), c.item);
+    dialog.btnAdd->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ChosenList(), c.list);
+  }
+}
+
 TEST_F(WizardTest, SettingsWrittenAtExitAndReadAtStart) {
   const fs::path settings = Path("formswap.dat");
   Start();
