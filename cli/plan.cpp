@@ -56,11 +56,6 @@ void FindForms(const std::string& argument, bool recursive, std::vector<FoundFor
   }
 }
 
-std::string LowerCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(AsciiLower(c));
-  return text;
-}
-
 FormJob SingleJob(const Flags& flags) {
   FormJob job;
   job.form = flags.forms.front();
@@ -89,7 +84,7 @@ std::vector<FormJob> BatchJobs(const Flags& flags) {
     if (flags.tree) output /= form.folder;
     output /= PathOf(NameOf(PathOf(form.path).stem()) + ".pas");
     job.output = NameOf(output.lexically_normal());
-    const auto [clash, fresh] = by_output.emplace(LowerCase(job.output), jobs.size());
+    const auto [clash, fresh] = by_output.emplace(AsciiLowered(job.output), jobs.size());
     if (!fresh) {
       throw Exception(jobs[clash->second].form + " and " + job.form + " would both be written to " +
                       job.output);
