@@ -49,8 +49,8 @@ std::optional<int> RefuseSingleFormFlags(const Flags& flags) {
 
 void CreateFolder(const std::string& folder) {
   std::error_code error;
-  fs::create_directories(folder, error);
-  if (!fs::is_directory(folder, error)) throw Exception("Cannot create folder " + folder);
+  fs::create_directories(PathOf(folder), error);
+  if (!fs::is_directory(PathOf(folder), error)) throw Exception("Cannot create folder " + folder);
 }
 
 // The indexes of `jobs`, the largest forms first, so that none is left to run
@@ -61,7 +61,7 @@ std::vector<std::size_t> LargestFirst(const std::vector<FormJob>& jobs) {
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     std::error_code error;
     order[i] = i;
-    sizes[i] = fs::file_size(jobs[i].form, error);
+    sizes[i] = fs::file_size(PathOf(jobs[i].form), error);
     if (error) sizes[i] = 0;
   }
   std::stable_sort(order.begin(), order.end(),
@@ -146,8 +146,9 @@ Tally RunOnWorkers(const std::vector<FormJob>& jobs, const std::vector<std::size
 bool IsBatch(const Flags& flags) {
   std::error_code error;
   if (flags.forms.size() > 1) return true;
-  if (flags.forms.size() == 1 && fs::is_directory(flags.forms.front(), error)) return true;
-  return !flags.forms.empty() && !flags.ToStandardOutput() && fs::is_directory(flags.output, error);
+  if (flags.forms.size() == 1 && fs::is_directory(PathOf(flags.forms.front()), error)) return true;
+  return !flags.forms.empty() && !flags.ToStandardOutput() &&
+         fs::is_directory(PathOf(flags.output), error);
 }
 
 int RunBatch(const Flags& flags) {

@@ -27,7 +27,7 @@ struct FoundForm {
 // folder (and of its folders, when recursive) in the order of their names.
 void FindForms(const std::string& argument, bool recursive, std::vector<FoundForm>& found) {
   std::error_code error;
-  if (!fs::is_directory(argument, error)) {
+  if (!fs::is_directory(PathOf(argument), error)) {
     found.push_back({argument, fs::path()});
     return;
   }
