@@ -98,7 +98,8 @@ class ConversionRun {
   // The component whose block is open, and the one it stands in.
   const OpenComponent& Current() const { return open_.back(); }
   const OpenComponent& Holder() const { return open_[open_.size() - 2]; }
-  void WarnAncestor(int line);
+  // Once a run: `inherited` names the first inherited component or the form.
+  void WarnAncestor(int line, const std::string& inherited);
   void Warn(int line, std::string message);
   [[noreturn]] void Fail(const std::string& message) const;
   // Fails for the form text line `line` (0-based).
@@ -141,7 +142,6 @@ class ConversionRun {
   TabOrders tab_orders_;
   std::string CurrentTabOrderName;  // the component whose TabOrder comes next
   int depth_ = 0;                   // open objects and pages, the form included
-  bool short_binary_warned_ = false;
   bool ancestor_warned_ = false;
   std::string indent_ = "    ";  // of statements in the open block
   // Expressions written once into a local variable, and the variables' names.

@@ -1,8 +1,8 @@
 // Statements that cannot stand where the form text has them: what a bit
 // button's Kind sets waits for the Kind, an index into a list waits for the
 // list, some references to a component declared further down wait for every
-// block, and a text that the form leaves empty is emptied again after Name has
-// copied the name into it.
+// block, the form's Visible waits for the whole form, and a text that the
+// form leaves empty is emptied again after Name has copied the name into it.
 
 #include "engine/statement_order.h"
 
@@ -62,6 +62,13 @@ bool WaitsForItsComponent(std::string_view name) {
          EqualsNoCase(name, "Associate");
 }
 
+// The form's own property that shows it: set outside loading it shows the
+// form at once, before its components exist, their properties are set and
+// its tab order is made (a reader shows a form when it has read it).
+bool ShowsTheForm(std::string_view name) {
+  return EqualsNoCase(name, "Visible");
+}
+
 }  // namespace
 
 void StatementOrder::ScanBlock(int first_line) {
@@ -95,7 +102,7 @@ const char* StatementOrder::TextToEmpty(std::string_view class_name, int first_l
 }
 
 bool StatementOrder::Defer(int index, std::string_view component, std::string_view class_name,
-                           std::string_view name, std::string_view value,
+                           bool of_form, std::string_view name, std::string_view value,
                            std::string_view statement, const std::string& indent) {
   if (KindResets(class_name, name)) {
     if (index < block_first_ || index >= block_end_) ScanBlock(index + 1);
@@ -107,6 +114,11 @@ bool StatementOrder::Defer(int index, std::string_view component, std::string_vi
     if (index < block_first_ || index >= block_end_) ScanBlock(index + 1);
     if (block_last_list_ <= index) return false;
     waiting_for_list_.push_back(indent + std::string(statement) + ";");
+    return true;
+  }
+  if (of_form && ShowsTheForm(name)) {
+    showing_ = "  " + std::string(component) + "." + std::string(statement) + ";";
+    showing_origin_ = index;
     return true;
   }
   if (!WaitsForItsComponent(name) || !IsIdentifier(value)) return false;
@@ -132,6 +144,12 @@ void StatementOrder::AfterBlocks(UnitText& unit) {
     unit.Append(statement);
   }
   after_blocks_.clear();
+}
+
+void StatementOrder::Showing(UnitText& unit) {
+  if (showing_origin_ < 0) return;
+  unit.SetOrigin(showing_origin_);
+  unit.Append(showing_);
 }
 
 }  // namespace lumivex

@@ -24,9 +24,10 @@ class StatementOrder {
   // none: it is emptied again after Name. Else nullptr.
   const char* TextToEmpty(std::string_view class_name, int first_line);
   // Whether the statement of the property line at `index` (its name, value
-  // and statement, of the component `component` of `class_name`, standing at
-  // `indent`) is held back; when it is, it is kept to be written later.
-  bool Defer(int index, std::string_view component, std::string_view class_name,
+  // and statement, of the component `component` of `class_name`, the form
+  // itself when `of_form`, standing at `indent`) is held back; when it is, it
+  // is kept to be written later.
+  bool Defer(int index, std::string_view component, std::string_view class_name, bool of_form,
              std::string_view name, std::string_view value, std::string_view statement,
              const std::string& indent);
   // The property line at `index` is done: the statements that waited for it
@@ -35,6 +36,8 @@ class StatementOrder {
   // Every block is written: the statements that waited for it are appended,
   // each with the form text line it comes from.
   void AfterBlocks(UnitText& unit);
+  // The tab orders are written too: the form's Visible, last of all.
+  void Showing(UnitText& unit);
 
  private:
   // Reads the property lines of the block from `first_line`.
@@ -56,6 +59,9 @@ class StatementOrder {
   std::vector<std::string> waiting_for_kind_;  // written after block_kind_
   // Written after every block, with the line each comes from.
   std::vector<std::pair<std::string, int>> after_blocks_;
+  // The form's Visible, written last of all, and its line (-1: none).
+  std::string showing_;
+  int showing_origin_ = -1;
 };
 
 }  // namespace lumivex
