@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/conversion_run.h"
+#include "engine/line_text.h"
 
 namespace lumivex {
 
@@ -79,14 +79,6 @@ const char* UnsafeLineText(std::string_view line) {
   }
   if (quoted) return "holds a string that is not closed";
   return nullptr;
-}
-
-void ConversionRun::CheckFormText() const {
-  for (int i = 0; i < LineCount(); ++i) {
-    if (const char* fault = UnsafeLineText(Line(i))) {
-      Fail(i, std::string("This line ") + fault + ".");
-    }
-  }
 }
 
 }  // namespace lumivex
