@@ -304,9 +304,9 @@ int TvxListBox::VisibleRows() const {
   // (this runs for each item added) once LayoutBars has asked it.
   if (!bar_sizes_.isValid()) return std::max(1, maximumViewportSize().height() / item_height_);
   const QMargins margins = viewportMargins();
-  int height = this->height() - 2 * frameWidth() - margins.top() - margins.bottom();
-  if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) height -= bar_sizes_.height();
-  return std::max(1, height / item_height_);
+  int rows_height = height() - 2 * frameWidth() - margins.top() - margins.bottom();
+  if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) rows_height -= bar_sizes_.height();
+  return std::max(1, rows_height / item_height_);
 }
 
 int TvxListBox::MaxTopIndex() const {
