@@ -19,6 +19,10 @@ bool ClassIs(std::string_view class_name, std::string_view wanted) {
 
 namespace {
 
+bool EndsWithNoCase(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && ClassIs(s.substr(s.size() - end.size()), end);
+}
+
 template <std::size_t N>
 bool ClassIn(std::string_view class_name, const std::string_view (&names)[N]) {
   for (const std::string_view name : names) {
@@ -65,6 +69,17 @@ class Layouter {
     if (!p) return fallback;
     return BooleanValue(p->value).value_or(fallback);
   }
+  // The caption as drawn: "&" marks the next letter, "&&" is one "&".
+  std::string Caption(std::size_t c) const {
+    const std::string text = Text(c, "Caption");
+    if (!Bool(c, "ShowAccelChar", true)) return text;
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '&' && i + 1 < text.size()) ++i;
+      shown += text[i];
+    }
+    return shown;
+  }
   std::string Text(std::size_t c, std::string_view name) const {
     const FormProperty* p = model_.Find(c, name);
     if (!p) return {};
@@ -93,7 +108,9 @@ ControlKind Layouter::Kind(std::size_t c) const {
   const ControlKind kind = classes_.KindOf(model_[c].class_name);
   if (kind != ControlKind::Component) return kind;
   // A class in no list that has a size is taken for a windowed control.
-  if (model_.Find(c, "Width") || model_.Find(c, "Height")) return ControlKind::Windowed;
+  if (model_.Find(c, "Width") || model_.Find(c, "Height") || model_[c].child_count > 0) {
+    return ControlKind::Windowed;
+  }
   return ControlKind::Component;
 }
 
@@ -146,6 +163,12 @@ Rect Layouter::ClientOf(std::size_t c, int width, int height) const {
 
 Rect Layouter::AlignRectOf(std::size_t c, const Rect& client) const {
   Rect r{0, 0, client.width, client.height};
+  if (c != 0 && ClassIs(model_[c].class_name, "TScrollBox")) {
+    // Aligned controls fill the scrolled range where it is larger.
+    r.width = std::max(r.width, static_cast<int>(Int(c, "HorzScrollBar.Range").value_or(0)));
+    r.height = std::max(r.height, static_cast<int>(Int(c, "VertScrollBar.Range").value_or(0)));
+    return r;
+  }
   if (c == 0 || !ClassIn(model_[c].class_name, kPanels)) return r;
   int inset = static_cast<int>(Int(c, "BorderWidth").value_or(0));
   const int bevel = static_cast<int>(Int(c, "BevelWidth").value_or(1));
@@ -162,7 +185,7 @@ void Layouter::AutoSize(std::size_t c) {
   const int line = metrics_.LineHeight(item.font);
   if (ClassIn(cls, kLabels)) {
     if (!Bool(c, "AutoSize", true)) return;
-    const std::string caption = Text(c, "Caption");
+    const std::string caption = Caption(c);
     item.auto_sized = true;
     if (caption.empty()) return;
     int width = 0, lines = 0;
@@ -176,31 +199,77 @@ void Layouter::AutoSize(std::size_t c) {
       ++lines;
       at = end + 1;
     }
-    if (!Bool(c, "WordWrap", false)) item.bounds.width = width;
+    // The library sizes a word-wrapped label to its longest line too.
+    item.bounds.width = width;
     item.bounds.height = lines * line;
   } else if (ClassIn(cls, kEdits)) {
     if (!Bool(c, "AutoSize", true)) return;
     item.bounds.height = line + 8;
     item.auto_sized = true;
-  } else if (ClassIn(cls, kCombos)) {
-    item.bounds.height = line + 12;
+  } else if (ClassIn(cls, kCombos) || EndsWithNoCase(cls, "ComboBox")) {
+    item.bounds.height =
+        Ident(c, "Style") == "csDropDownList" ? line + 9 : std::max(line + 10, 25);
     item.auto_sized = true;
   } else if (ClassIn(cls, kChecks)) {
     if (!Bool(c, "AutoSize", true)) return;
-    item.bounds.width = metrics_.Measure(item.font, Text(c, "Caption")).width + 26;
-    item.bounds.height = line + 8;
+    // The library's check mark sets the height.
+    item.bounds.width = metrics_.Measure(item.font, Caption(c)).width + 23;
+    item.bounds.height = 21;
     item.auto_sized = true;
   } else if (ClassIs(cls, "TStatusBar")) {
-    item.bounds.height = line + 8;
+    item.bounds.height = 21;
+  } else if (ClassIs(cls, "TToolButton") && item.parent >= 0) {
+    const auto bar = static_cast<std::size_t>(item.parent);
+    if (!model_.Find(c, "Width")) item.bounds.width = static_cast<int>(Int(bar, "ButtonWidth").value_or(23));
+    if (!model_.Find(c, "Height")) item.bounds.height = static_cast<int>(Int(bar, "ButtonHeight").value_or(22));
   }
 }
 
 void Layouter::Arrange(std::size_t container, Sizes design) {
   LaidOut& holder = layout_.items[container];
   const Rect align = AlignRectOf(container, holder.client);
+  const std::string_view cls = model_[container].class_name;
   const int dx = holder.client.width - design.client_width;
   const int dy = holder.client.height - design.client_height;
   const std::vector<std::uint32_t>& children = controls_[container];
+  // Pages fill their notebook; one of them shows.
+  if (ClassIn(cls, kTabbed) || ClassIs(cls, "TNotebook")) {
+    std::vector<std::uint32_t> pages;
+    for (const std::uint32_t c : children) {
+      if (ClassIn(model_[c].class_name, kPages)) pages.push_back(c);
+    }
+    std::size_t active = 0;
+    const std::string_view active_name = Ident(container, "ActivePage");
+    const std::optional<std::string> active_caption =
+        active_name.empty() ? std::nullopt : StringValue(active_name);
+    const auto index = Int(container, "PageIndex");
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      const std::size_t p = pages[i];
+      if ((active_caption && Text(p, "Caption") == *active_caption) ||
+          (!active_caption && !active_name.empty() && ClassIs(model_[p].name, active_name))) {
+        active = i;
+      }
+    }
+    if (index && *index >= 0 && static_cast<std::size_t>(*index) < pages.size()) {
+      active = static_cast<std::size_t>(*index);
+    }
+    // A notebook makes only its active page; a page control makes them all.
+    const bool one_made = ClassIs(cls, "TNotebook");
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      LaidOut& page = layout_.items[pages[i]];
+      page.bounds = {0, 0, holder.client.width, holder.client.height};
+      if (i != active) page.showing = false;
+      if (i != active && one_made) page.realized = false;
+    }
+  }
+
+  // Text decides the size of labels, and of windowed controls the library
+  // has made.
+  for (const std::uint32_t c : children) {
+    LaidOut& child = layout_.items[c];
+    child.realized = child.realized && child.visible && holder.realized;
+    if (child.kind != ControlKind::Windowed || child.realized) AutoSize(c);
+  }
   for (const std::uint32_t c : children) {
     LaidOut& child = layout_.items[c];
     const std::string_view how = Ident(c, "Align");
@@ -262,35 +331,6 @@ void Layouter::Arrange(std::size_t container, Sizes design) {
   }
   for (const std::uint32_t c : aligned("alClient")) layout_.items[c].bounds = r;
 
-  // Pages fill their notebook; one of them shows.
-  const std::string_view cls = model_[container].class_name;
-  if (ClassIn(cls, kTabbed) || ClassIs(cls, "TNotebook")) {
-    std::vector<std::uint32_t> pages;
-    for (const std::uint32_t c : children) {
-      if (ClassIn(model_[c].class_name, kPages)) pages.push_back(c);
-    }
-    std::size_t active = 0;
-    const std::string_view active_name = Ident(container, "ActivePage");
-    const std::optional<std::string> active_caption =
-        active_name.empty() ? std::nullopt : StringValue(active_name);
-    const auto index = Int(container, "PageIndex");
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-      const std::size_t p = pages[i];
-      if ((active_caption && Text(p, "Caption") == *active_caption) ||
-          (!active_caption && !active_name.empty() && ClassIs(model_[p].name, active_name))) {
-        active = i;
-      }
-    }
-    if (index && *index >= 0 && static_cast<std::size_t>(*index) < pages.size()) {
-      active = static_cast<std::size_t>(*index);
-    }
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-      LaidOut& page = layout_.items[pages[i]];
-      page.bounds = {0, 0, holder.client.width, holder.client.height};
-      if (i != active) page.showing = false;
-    }
-  }
-
   for (const std::uint32_t c : children) {
     LaidOut& child = layout_.items[c];
     if (child.kind == ControlKind::Windowed) {
@@ -332,7 +372,6 @@ FormLayout Layouter::Run(const FontSpec& default_font) {
     if (c != 0) {
       const Rect design = ClientOf(c, item.bounds.width, item.bounds.height);
       design_[c] = {design.width, design.height};
-      AutoSize(c);
     }
   }
   // The form: its stored size wins over its client size; a main menu takes

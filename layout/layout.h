@@ -56,6 +56,7 @@ struct LaidOut {
   bool visible = true;       // its own Visible
   bool showing = true;       // visible, on an active page, its parents showing
   bool auto_sized = false;   // its size follows its text
+  bool realized = true;      // the library has made it (shown, or on a page told to show)
   FontSpec font;
 };
 

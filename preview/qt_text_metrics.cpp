@@ -37,17 +37,22 @@ constexpr Substitute kSubstitutes[] = {
 
 const QImage& Device() {
   // Metrics at 96 pixels per inch, the image's resolution.
-  static const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+  static const QImage device = [] {
+    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    return image;
+  }();
   return device;
 }
 
 }  // namespace
 
-QFont QtFont(const FontSpec& spec, const FontSpec& fallback) {
+QFont QtFont(const FontSpec& spec, const FontSpec& fallback, bool substitute) {
   const std::string& name = spec.name.empty() ? fallback.name : spec.name;
   QString family = QString::fromStdString(name);
   for (const Substitute& s : kSubstitutes) {
-    if (family.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0) {
+    if (substitute && family.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0) {
       family = QLatin1String(s.family);
     }
   }
@@ -65,19 +70,22 @@ QFont QtFont(const FontSpec& spec, const FontSpec& fallback) {
   font.setItalic(spec.italic);
   font.setUnderline(spec.underline);
   font.setStrikeOut(spec.strike_out);
+  font.setHintingPreference(QFont::PreferFullHinting);
   return font;
 }
 
 TextExtent QtTextMetrics::Measure(const FontSpec& font, std::string_view utf8) const {
-  const QFontMetricsF metrics(QtFont(font, fallback_), &Device());
+  const QFontMetricsF metrics(QtFont(font, fallback_, substitute_), &Device());
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text))),
-          static_cast<int>(std::ceil(metrics.height()))};
+          LineHeight(font)};
 }
 
 int QtTextMetrics::LineHeight(const FontSpec& font) const {
-  const QFontMetricsF metrics(QtFont(font, fallback_), &Device());
-  return static_cast<int>(std::ceil(metrics.height()));
+  // Ascent and descent rounded up apart, as the run-time library's text
+  // layout rounds them.
+  const QFontMetricsF metrics(QtFont(font, fallback_, substitute_), &Device());
+  return static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()));
 }
 
 FontSpec ClassicDefaultFont() {
