@@ -101,6 +101,7 @@ class Layouter {
   std::vector<std::vector<std::uint32_t>> controls_;  // controls held by each control
   std::vector<Sizes> design_;
   std::vector<std::uint32_t> pending_;
+  FontSpec default_font_;
 };
 
 ControlKind Layouter::Kind(std::size_t c) const {
@@ -151,8 +152,10 @@ Rect Layouter::ClientOf(std::size_t c, int width, int height) const {
     const int top = metrics_.LineHeight(layout_.items[c].font);
     client = {2, top, width - 4, height - top - 2};
   } else if (ClassIn(cls, kTabbed)) {
+    // The tabbed notebook of the 16-bit library keeps 4 pixels at the sides.
+    const int side = ClassIs(cls, "TTabbedNotebook") ? 4 : 2;
     const int top = metrics_.LineHeight(layout_.items[c].font) + 12;
-    client = {2, top, width - 4, height - top - 2};
+    client = {side, top, width - 2 * side, height - top - 2};
   } else if (ClassIs(cls, "TScrollBox")) {
     if (Ident(c, "BorderStyle") != "bsNone") client = {2, 2, width - 4, height - 4};
   }
@@ -212,8 +215,10 @@ void Layouter::AutoSize(std::size_t c) {
     item.auto_sized = true;
   } else if (ClassIn(cls, kChecks)) {
     if (!Bool(c, "AutoSize", true)) return;
-    // The library's check mark sets the height.
-    item.bounds.width = metrics_.Measure(item.font, Caption(c)).width + 23;
+    // The library's check mark sets the height; off the page shown, the
+    // library measures the caption in its default font.
+    item.bounds.width =
+        metrics_.Measure(item.showing ? item.font : default_font_, Caption(c)).width + 23;
     item.bounds.height = 21;
     item.auto_sized = true;
   } else if (ClassIs(cls, "TStatusBar")) {
@@ -268,7 +273,22 @@ void Layouter::Arrange(std::size_t container, Sizes design) {
   for (const std::uint32_t c : children) {
     LaidOut& child = layout_.items[c];
     child.realized = child.realized && child.visible && holder.realized;
+    child.showing = child.showing && child.visible && holder.showing;
     if (child.kind != ControlKind::Windowed || child.realized) AutoSize(c);
+  }
+  // An up-down button sits at the right of the control it is associated with.
+  for (const std::uint32_t c : children) {
+    if (!ClassIs(model_[c].class_name, "TUpDown")) continue;
+    const std::int64_t buddy = model_.FindByName(Ident(c, "Associate"));
+    if (buddy <= 0 || layout_.items[static_cast<std::size_t>(buddy)].parent !=
+                          static_cast<std::int32_t>(container)) {
+      continue;
+    }
+    const Rect& b = layout_.items[static_cast<std::size_t>(buddy)].bounds;
+    Rect& up = layout_.items[c].bounds;
+    up.top = b.top;
+    up.height = b.height;
+    up.left = Ident(c, "AlignButton") == "udLeft" ? b.left - up.width : b.left + b.width;
   }
   for (const std::uint32_t c : children) {
     LaidOut& child = layout_.items[c];
@@ -337,13 +357,13 @@ void Layouter::Arrange(std::size_t container, Sizes design) {
       child.bounds.width = std::max(child.bounds.width, 1);
       child.bounds.height = std::max(child.bounds.height, 1);
     }
-    child.showing = child.showing && child.visible && holder.showing;
     child.client = ClientOf(c, child.bounds.width, child.bounds.height);
     pending_.push_back(c);
   }
 }
 
 FormLayout Layouter::Run(const FontSpec& default_font) {
+  default_font_ = default_font;
   const std::size_t count = model_.size();
   layout_.items.resize(count);
   controls_.resize(count);

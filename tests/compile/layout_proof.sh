@@ -94,7 +94,13 @@ done
 [ -s "$work/display" ] || skip "Xvfb did not start: $(head -n 3 "$work/xvfb.log")"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-compared=0 skipped=0 controls=0 agreeing=0
+declare -A known
+while IFS=$'\t' read -r form control reason; do
+  case "$form" in '' | '#'*) continue ;; esac
+  known["$form $control"]="$reason"
+done <"$here/layout_expected.tsv"
+
+compared=0 skipped=0 controls=0 agreeing=0 explained=0
 for form in "${forms[@]}"; do
   name="$(basename "$form" .dfm)"
   [ -n "${classes_of[$form]:-}" ] || { skipped=$((skipped + 1)); continue; }
@@ -133,10 +139,24 @@ for form in "${forms[@]}"; do
   read -r _ total good <<<"$(grep '^count ' <<<"$result")"
   controls=$((controls + total))
   agreeing=$((agreeing + good))
-  if [ "$total" -ne "$good" ]; then
-    grep -v '^count ' <<<"$result" | head -n 20
+  unexplained=""
+  while read -r control rest; do
+    [ -n "$control" ] || continue
+    control="${control%:}"
+    if [ -n "${known[$name $control]:-}" ]; then
+      explained=$((explained + 1))
+      unset "known[$name $control]"
+    else
+      unexplained+="    $control $rest"$'\n'
+    fi
+  done <<<"$(grep -v '^count ' <<<"$result" | sed 's/^    //')"
+  if [ -n "$unexplained" ]; then
+    printf '%s' "$unexplained" | head -n 20
     fail "$name: $good of $total controls where the LCL has them"
   fi
 done
-echo "layout proof: $compared forms compared ($skipped not built by the LCL), $agreeing of $controls controls agree, $failures failures"
+for row in "${!known[@]}"; do
+  fail "$row agrees now, though layout_expected.tsv says it differs (${known[$row]}); remove its row"
+done
+echo "layout proof: $compared forms compared ($skipped not built by the LCL), $agreeing of $controls controls agree ($explained differ as layout_expected.tsv says), $failures failures"
 [ "$failures" -eq 0 ]
