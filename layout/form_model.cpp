@@ -171,9 +171,9 @@ FormModel::FormModel(const TextLines& text) : text_(&text) {
       owner.first_property = static_cast<std::uint32_t>(properties_.size());
     } else if (owner.first_property + owner.property_count != properties_.size()) {
       // A property after a child object: kept with the object's own, moved last.
-      std::vector<FormProperty> own(properties_.begin() + owner.first_property,
-                                    properties_.begin() + owner.first_property +
-                                        owner.property_count);
+      std::vector<FormProperty> own(
+          properties_.begin() + owner.first_property,
+          properties_.begin() + owner.first_property + owner.property_count);
       owner.first_property = static_cast<std::uint32_t>(properties_.size());
       properties_.insert(properties_.end(), own.begin(), own.end());
     }
@@ -183,8 +183,7 @@ FormModel::FormModel(const TextLines& text) : text_(&text) {
   }
   if (components_.empty()) throw ELayoutError("no object in the form text", 1);
   if (!open.empty()) {
-    throw ELayoutError("the object " + std::string(components_[open.back()].name) +
-                           " has no end",
+    throw ELayoutError("the object " + std::string(components_[open.back()].name) + " has no end",
                        text.size());
   }
   for (std::size_t i = 0; i < components_.size(); ++i) {

@@ -37,8 +37,8 @@ struct FormProperty {
 struct FormComponent {
   std::string_view name;
   std::string_view class_name;
-  std::uint32_t line = 0;        // from 0
-  std::int32_t owner = -1;       // the enclosing object, -1 for the root
+  std::uint32_t line = 0;   // from 0
+  std::int32_t owner = -1;  // the enclosing object, -1 for the root
   std::uint32_t first_property = 0, property_count = 0;
   std::uint32_t first_child = 0, child_count = 0;  // into FormModel::children
   bool inherited = false;

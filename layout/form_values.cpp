@@ -123,8 +123,8 @@ std::optional<std::int64_t> IntegerValue(std::string_view value) {
   const auto result = std::from_chars(value.data(), value.data() + value.size(), number, base);
   if (result.ec != std::errc() || result.ptr != value.data() + value.size()) return std::nullopt;
   if (base == 16 && number <= 0xFFFFFFFFu && value.size() == 8) {
-    number = static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(number))));
+    number = static_cast<std::uint64_t>(
+        static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(number))));
   }
   const auto signed_number = static_cast<std::int64_t>(number);
   return negative ? -signed_number : signed_number;

@@ -32,14 +32,13 @@ bool ClassIn(std::string_view class_name, const std::string_view (&names)[N]) {
 }
 
 constexpr std::string_view kLabels[] = {"TLabel", "TDBText"};
-constexpr std::string_view kEdits[] = {"TEdit",     "TMaskEdit",    "TDBEdit", "TSpinEdit",
-                                       "TFloatSpinEdit", "TLabeledEdit", "TFileNameEdit",
-                                       "TDirectoryEdit", "TDateEdit"};
-constexpr std::string_view kCombos[] = {"TComboBox", "TDBComboBox", "TDBLookupComboBox",
+constexpr std::string_view kEdits[] = {"TEdit",         "TMaskEdit",      "TDBEdit",
+                                       "TSpinEdit",     "TFloatSpinEdit", "TLabeledEdit",
+                                       "TFileNameEdit", "TDirectoryEdit", "TDateEdit"};
+constexpr std::string_view kCombos[] = {"TComboBox", "TDBComboBox",    "TDBLookupComboBox",
                                         "TColorBox", "TDriveComboBox", "TFilterComboBox"};
 constexpr std::string_view kChecks[] = {"TCheckBox", "TRadioButton", "TDBCheckBox"};
-constexpr std::string_view kGroups[] = {"TGroupBox", "TRadioGroup", "TDBRadioGroup",
-                                        "TCheckGroup"};
+constexpr std::string_view kGroups[] = {"TGroupBox", "TRadioGroup", "TDBRadioGroup", "TCheckGroup"};
 constexpr std::string_view kTabbed[] = {"TPageControl", "TTabbedNotebook", "TTabControl"};
 constexpr std::string_view kPages[] = {"TTabSheet", "TTabPage", "TPage"};
 constexpr std::string_view kPanels[] = {"TPanel", "TDBCtrlPanel"};
@@ -210,8 +209,7 @@ void Layouter::AutoSize(std::size_t c) {
     item.bounds.height = line + 8;
     item.auto_sized = true;
   } else if (ClassIn(cls, kCombos) || EndsWithNoCase(cls, "ComboBox")) {
-    item.bounds.height =
-        Ident(c, "Style") == "csDropDownList" ? line + 9 : std::max(line + 10, 25);
+    item.bounds.height = Ident(c, "Style") == "csDropDownList" ? line + 9 : std::max(line + 10, 25);
     item.auto_sized = true;
   } else if (ClassIn(cls, kChecks)) {
     if (!Bool(c, "AutoSize", true)) return;
@@ -225,8 +223,10 @@ void Layouter::AutoSize(std::size_t c) {
     item.bounds.height = 21;
   } else if (ClassIs(cls, "TToolButton") && item.parent >= 0) {
     const auto bar = static_cast<std::size_t>(item.parent);
-    if (!model_.Find(c, "Width")) item.bounds.width = static_cast<int>(Int(bar, "ButtonWidth").value_or(23));
-    if (!model_.Find(c, "Height")) item.bounds.height = static_cast<int>(Int(bar, "ButtonHeight").value_or(22));
+    if (!model_.Find(c, "Width"))
+      item.bounds.width = static_cast<int>(Int(bar, "ButtonWidth").value_or(23));
+    if (!model_.Find(c, "Height"))
+      item.bounds.height = static_cast<int>(Int(bar, "ButtonHeight").value_or(22));
   }
 }
 
@@ -374,21 +374,21 @@ FormLayout Layouter::Run(const FontSpec& default_font) {
     LaidOut& item = layout_.items[c];
     item.kind = Kind(c);
     std::int32_t owner = model_[c].owner;
-    while (owner >= 0 && layout_.items[static_cast<std::size_t>(owner)].kind ==
-                             ControlKind::Component) {
+    while (owner >= 0 &&
+           layout_.items[static_cast<std::size_t>(owner)].kind == ControlKind::Component) {
       owner = model_[static_cast<std::size_t>(owner)].owner;
     }
     item.parent = c == 0 ? -1 : owner;
-    item.font = Font(c, owner >= 0 ? layout_.items[static_cast<std::size_t>(owner)].font
-                                   : default_font);
+    item.font =
+        Font(c, owner >= 0 ? layout_.items[static_cast<std::size_t>(owner)].font : default_font);
     item.visible = c == 0 || Bool(c, "Visible", true);
     item.bounds = {static_cast<int>(Int(c, "Left").value_or(0)),
                    static_cast<int>(Int(c, "Top").value_or(0)),
                    static_cast<int>(Int(c, "Width").value_or(0)),
                    static_cast<int>(Int(c, "Height").value_or(0))};
     if (item.kind == ControlKind::Component) continue;
-    if (c != 0 && owner >= 0) controls_[static_cast<std::size_t>(owner)].push_back(
-        static_cast<std::uint32_t>(c));
+    if (c != 0 && owner >= 0)
+      controls_[static_cast<std::size_t>(owner)].push_back(static_cast<std::uint32_t>(c));
     if (c != 0) {
       const Rect design = ClientOf(c, item.bounds.width, item.bounds.height);
       design_[c] = {design.width, design.height};
@@ -422,8 +422,8 @@ FormLayout Layouter::Run(const FontSpec& default_font) {
 
 }  // namespace
 
-FormLayout LayOut(const FormModel& model, const ControlClasses& classes,
-                  const TextMetrics& metrics, const FontSpec& default_font) {
+FormLayout LayOut(const FormModel& model, const ControlClasses& classes, const TextMetrics& metrics,
+                  const FontSpec& default_font) {
   return Layouter(model, classes, metrics).Run(default_font);
 }
 

@@ -65,8 +65,8 @@ struct FormLayout {
   int menu_height = 0;         // the menu bar above the root's client area
 };
 
-FormLayout LayOut(const FormModel& model, const ControlClasses& classes,
-                  const TextMetrics& metrics, const FontSpec& default_font = {});
+FormLayout LayOut(const FormModel& model, const ControlClasses& classes, const TextMetrics& metrics,
+                  const FontSpec& default_font = {});
 
 // Letter case ignored.
 bool ClassIs(std::string_view class_name, std::string_view wanted);

@@ -17,18 +17,35 @@ constexpr int kCaption = 19;  // its caption bar
 
 QColor SystemColor(std::uint32_t index) {
   switch (index) {
-    case 1: return QColor(0, 128, 128);
-    case 2: return QColor(0, 0, 128);
-    case 3: return QColor(128, 128, 128);
-    case 5: case 20: return Qt::white;
-    case 7: case 8: case 18: return Qt::black;
-    case 9: case 14: return Qt::white;
-    case 12: return QColor(128, 128, 128);
-    case 13: return QColor(0, 0, 128);
-    case 16: case 17: return QColor(128, 128, 128);
-    case 19: return QColor(192, 192, 192);
-    case 24: return QColor(255, 255, 225);
-    default: return QColor(192, 192, 192);
+    case 1:
+      return QColor(0, 128, 128);
+    case 2:
+      return QColor(0, 0, 128);
+    case 3:
+      return QColor(128, 128, 128);
+    case 5:
+    case 20:
+      return Qt::white;
+    case 7:
+    case 8:
+    case 18:
+      return Qt::black;
+    case 9:
+    case 14:
+      return Qt::white;
+    case 12:
+      return QColor(128, 128, 128);
+    case 13:
+      return QColor(0, 0, 128);
+    case 16:
+    case 17:
+      return QColor(128, 128, 128);
+    case 19:
+      return QColor(192, 192, 192);
+    case 24:
+      return QColor(255, 255, 225);
+    default:
+      return QColor(192, 192, 192);
   }
 }
 
@@ -203,9 +220,8 @@ QImage Drawer::Picture(std::size_t c, std::string_view property, bool with_class
   } catch (const ELayoutError&) {
   }
   if (image.isNull()) {
-    Warn(prop->first_line + 1,
-         "the picture of " + std::string(model_[c].name) + "." + std::string(property) +
-             " is damaged; it draws empty");
+    Warn(prop->first_line + 1, "the picture of " + std::string(model_[c].name) + "." +
+                                   std::string(property) + " is damaged; it draws empty");
   }
   return image;
 }
@@ -236,8 +252,8 @@ void Drawer::Control(std::size_t c, QRect r) {
       const int count = static_cast<int>(std::clamp<std::int64_t>(Int(c, "NumGlyphs", 1), 1, 4));
       glyph = glyph.copy(0, 0, glyph.width() / count, glyph.height());
       // The bottom-left pixel is the transparent colour.
-      const QImage mask = glyph.createMaskFromColor(glyph.pixel(0, glyph.height() - 1),
-                                                    Qt::MaskOutColor);
+      const QImage mask =
+          glyph.createMaskFromColor(glyph.pixel(0, glyph.height() - 1), Qt::MaskOutColor);
       glyph.setAlphaChannel(mask);
       const int tw = caption.isEmpty() ? 0 : p_.fontMetrics().horizontalAdvance(caption) + 4;
       const int gx = r.left() + (r.width() - glyph.width() - tw) / 2;
@@ -257,8 +273,7 @@ void Drawer::Control(std::size_t c, QRect r) {
                   : align == "taCenter"     ? Qt::AlignHCenter
                                             : Qt::AlignLeft;
     SetFont(c);
-    p_.drawText(r, h | Qt::AlignTop | (Bool(c, "WordWrap", false) ? Qt::TextWordWrap : 0),
-                caption);
+    p_.drawText(r, h | Qt::AlignTop | (Bool(c, "WordWrap", false) ? Qt::TextWordWrap : 0), caption);
   } else if (is({"TEdit", "TMaskEdit", "TSpinEdit", "TLabeledEdit", "TDBEdit"})) {
     Box(r, Color(c, Qt::white));
     SetFont(c);
@@ -267,9 +282,8 @@ void Drawer::Control(std::size_t c, QRect r) {
   } else if (is({"TMemo", "TRichEdit", "TDBMemo", "TListBox", "TCheckListBox", "TDBListBox"})) {
     Box(r, Color(c, Qt::white));
     SetFont(c);
-    const QStringList lines = Items(c, ClassIs(cls, "TMemo") || ClassIs(cls, "TRichEdit")
-                                           ? "Lines.Strings"
-                                           : "Items.Strings");
+    const QStringList lines = Items(
+        c, ClassIs(cls, "TMemo") || ClassIs(cls, "TRichEdit") ? "Lines.Strings" : "Items.Strings");
     const int line = p_.fontMetrics().height();
     const bool checks = ClassIs(cls, "TCheckListBox");
     for (int i = 0; i < lines.size() && 2 + i * line < r.height(); ++i) {
@@ -423,8 +437,10 @@ void Drawer::Control(std::size_t c, QRect r) {
     const int rows = static_cast<int>(std::clamp<std::int64_t>(Int(c, "RowCount", 5), 0, 1000));
     const int fixed_cols = static_cast<int>(Int(c, "FixedCols", 1));
     const int fixed_rows = static_cast<int>(Int(c, "FixedRows", 1));
-    const int cw = static_cast<int>(std::clamp<std::int64_t>(Int(c, "DefaultColWidth", 64), 1, 4096));
-    const int rh = static_cast<int>(std::clamp<std::int64_t>(Int(c, "DefaultRowHeight", 24), 1, 4096));
+    const int cw =
+        static_cast<int>(std::clamp<std::int64_t>(Int(c, "DefaultColWidth", 64), 1, 4096));
+    const int rh =
+        static_cast<int>(std::clamp<std::int64_t>(Int(c, "DefaultRowHeight", 24), 1, 4096));
     for (int y = 0; y < rows && 2 + y * rh < r.height(); ++y) {
       for (int x = 0; x < cols && 2 + x * cw < r.width(); ++x) {
         const QRect cell(r.left() + 2 + x * cw, r.top() + 2 + y * rh, cw, rh);
@@ -456,8 +472,8 @@ void Drawer::Control(std::size_t c, QRect r) {
   } else if (is({"TStatusBar"})) {
     p_.fillRect(r, face);
     const FormProperty* panels = model_.Find(c, "Panels");
-    const auto items = panels ? model_.CollectionItems(*panels)
-                              : std::vector<std::vector<FormProperty>>();
+    const auto items =
+        panels ? model_.CollectionItems(*panels) : std::vector<std::vector<FormProperty>>();
     if (items.empty() || Bool(c, "SimplePanel", false)) {
       Sunken(r.adjusted(2, 2, -2, -2));
       SetFont(c);
@@ -469,7 +485,8 @@ void Drawer::Control(std::size_t c, QRect r) {
         int width = 50;
         std::string text;
         for (const FormProperty& prop : item) {
-          if (ClassIs(prop.name, "Width")) width = static_cast<int>(IntegerValue(prop.value).value_or(50));
+          if (ClassIs(prop.name, "Width"))
+            width = static_cast<int>(IntegerValue(prop.value).value_or(50));
           if (ClassIs(prop.name, "Text")) text = StringValue(prop.value).value_or(std::string());
         }
         const QRect panel(x, r.top() + 2, std::max(width - 2, 1), r.height() - 3);
@@ -490,17 +507,16 @@ void Drawer::Control(std::size_t c, QRect r) {
     const std::int64_t pos = std::clamp(Int(c, "Position", 0), min, std::max(min, max));
     const QRect groove(r.left() + 8, r.top() + r.height() / 2 - 2, r.width() - 16, 4);
     Sunken(groove);
-    const int x = groove.left() + static_cast<int>(max > min ? (pos - min) * groove.width() /
-                                                                   (max - min)
-                                                             : 0);
+    const int x = groove.left() +
+                  static_cast<int>(max > min ? (pos - min) * groove.width() / (max - min) : 0);
     const QRect thumb(x - 5, r.top() + r.height() / 2 - 10, 11, 20);
     p_.fillRect(thumb, face);
     Raised(thumb);
   } else if (is({"TProgressBar", "TGauge"})) {
     Box(r, Color(c, face));
     const std::int64_t min = Int(c, "Min", 0), max = Int(c, "Max", 100);
-    const std::int64_t pos = std::clamp(Int(c, "Position", Int(c, "Progress", 0)), min,
-                                        std::max(min, max));
+    const std::int64_t pos =
+        std::clamp(Int(c, "Position", Int(c, "Progress", 0)), min, std::max(min, max));
     const int width = max > min ? static_cast<int>((pos - min) * (r.width() - 4) / (max - min)) : 0;
     p_.fillRect(QRect(r.left() + 2, r.top() + 2, width, r.height() - 4), QColor(0, 0, 128));
   } else if (is({"TTreeView", "TListView", "TOutline", "TDBLookupListBox", "TFileListBox",
@@ -514,8 +530,10 @@ void Drawer::Control(std::size_t c, QRect r) {
           int width = 50;
           std::string text;
           for (const FormProperty& prop : item) {
-            if (ClassIs(prop.name, "Width")) width = static_cast<int>(IntegerValue(prop.value).value_or(50));
-            if (ClassIs(prop.name, "Caption")) text = StringValue(prop.value).value_or(std::string());
+            if (ClassIs(prop.name, "Width"))
+              width = static_cast<int>(IntegerValue(prop.value).value_or(50));
+            if (ClassIs(prop.name, "Caption"))
+              text = StringValue(prop.value).value_or(std::string());
           }
           const QRect head(x, r.top() + 2, width, p_.fontMetrics().height() + 4);
           p_.fillRect(head, face);
@@ -570,12 +588,11 @@ QImage DecodePicture(std::string_view bytes, bool with_class_name) {
 QImage DrawForm(const FormModel& model, const FormLayout& layout, const DrawOptions& options,
                 std::vector<DrawWarning>& warnings) {
   const int scale = std::clamp(options.scale, 1, 8);
-  const Rect& form = layout.items[0].bounds;
-  const int client_w = std::clamp(layout.items[0].client.width, 0, 8192);
-  const int client_h = std::clamp(layout.items[0].client.height, 0, 8192);
+  // A picture of at most 4096 by 4096 client pixels, whatever the form says.
+  const int client_w = std::clamp(layout.items[0].client.width, 0, 4096);
+  const int client_h = std::clamp(layout.items[0].client.height, 0, 4096);
   const int width = client_w + 2 * kFrame;
   const int height = client_h + 2 * kFrame + kCaption + layout.menu_height;
-  (void)form;
   QImage image(width * scale, height * scale, QImage::Format_RGB32);
   image.fill(QColor(192, 192, 192));
   QPainter painter(&image);
@@ -603,15 +620,17 @@ QImage DrawForm(const FormModel& model, const FormLayout& layout, const DrawOpti
     if (menu > 0) {
       const auto m = static_cast<std::size_t>(menu);
       for (const std::uint32_t* k = model.ChildrenBegin(m); k != model.ChildrenEnd(m); ++k) {
-        const QString text = QString::fromStdString(drawer.Text(*k, "Caption")).remove(QLatin1Char('&'));
+        const QString text =
+            QString::fromStdString(drawer.Text(*k, "Caption")).remove(QLatin1Char('&'));
         const int w = painter.fontMetrics().horizontalAdvance(text);
-        painter.drawText(QRect(x, kFrame + kCaption, w + 2, layout.menu_height),
-                         Qt::AlignCenter, text);
+        painter.drawText(QRect(x, kFrame + kCaption, w + 2, layout.menu_height), Qt::AlignCenter,
+                         text);
         x += w + 14;
       }
     }
   }
-  painter.fillRect(QRect(origin, QSize(client_w, client_h)), drawer.Color(0, QColor(192, 192, 192)));
+  painter.fillRect(QRect(origin, QSize(client_w, client_h)),
+                   drawer.Color(0, QColor(192, 192, 192)));
 
   // Each control after its parent, clipped to the parent's client area.
   std::vector<QPoint> at(model.size());
@@ -622,14 +641,15 @@ QImage DrawForm(const FormModel& model, const FormLayout& layout, const DrawOpti
     const LaidOut& item = layout.items[c];
     if (item.kind == ControlKind::Component || !item.showing || item.parent < 0) continue;
     const auto parent = static_cast<std::size_t>(item.parent);
-    const QPoint client_origin = at[parent] + QPoint(layout.items[parent].client.left,
-                                                     layout.items[parent].client.top);
+    const QPoint client_origin =
+        at[parent] + QPoint(layout.items[parent].client.left, layout.items[parent].client.top);
     const QRect r(client_origin + QPoint(item.bounds.left, item.bounds.top),
                   QSize(item.bounds.width, item.bounds.height));
     at[c] = r.topLeft();
     const QRect parent_client(client_origin, QSize(layout.items[parent].client.width,
                                                    layout.items[parent].client.height));
-    clip[c] = r.intersected(clip[parent].intersected(parent_client.isValid() ? parent_client : QRect()));
+    clip[c] =
+        r.intersected(clip[parent].intersected(parent_client.isValid() ? parent_client : QRect()));
     if (clip[c].isEmpty()) continue;
     painter.save();
     painter.setClipRect(clip[c]);

@@ -78,10 +78,16 @@ bool DrawOne(const Job& job, const Flags& flags, const ControlClasses& classes) 
   try {
     LoadFormFile(job.form, text);
   } catch (const EFormFileError& e) {
-    std::string where = job.form;
-    if (e.Offset()) where += ": offset " + std::to_string(*e.Offset());
-    if (e.Line() > 0) where += ":" + std::to_string(e.Line());
-    Print(where + ": error: " + e.Message() + (e.Detail().empty() ? "" : ": " + e.Detail()));
+    const std::string detail = e.Detail().empty() ? "" : ": " + e.Detail();
+    if (e.Offset()) {
+      Print(job.form + ": offset " + std::to_string(*e.Offset()) + ": error: " + e.Message() +
+            detail);
+    } else if (e.Line() > 0) {
+      Print(job.form + ":" + std::to_string(e.Line()) + ": error: " + e.Message() + detail);
+    } else {
+      // Not a fault of the form's text: the file itself.
+      Print(std::string(kProgram) + ": " + e.Message() + detail);
+    }
     return false;
   }
   try {
@@ -89,8 +95,7 @@ bool DrawOne(const Job& job, const Flags& flags, const ControlClasses& classes) 
     const QtTextMetrics metrics(ClassicDefaultFont());
     const FormLayout layout = LayOut(model, classes, metrics, ClassicDefaultFont());
     std::vector<DrawWarning> warnings;
-    const QImage image =
-        DrawForm(model, layout, {flags.scale, flags.non_visual}, warnings);
+    const QImage image = DrawForm(model, layout, {flags.scale, flags.non_visual}, warnings);
     for (const DrawWarning& w : warnings) {
       Print(job.form + ":" + std::to_string(w.line) + ": warning: " + w.message);
     }
@@ -140,8 +145,8 @@ int Run(const Flags& flags) {
       forms.push_back(input);
     }
   }
-  const bool to_folder =
-      forms.size() > 1 || flags.recursive || (!flags.output.empty() && fs::is_directory(flags.output));
+  const bool to_folder = forms.size() > 1 || flags.recursive ||
+                         (!flags.output.empty() && fs::is_directory(flags.output));
   std::vector<Job> jobs;
   for (const std::string& form : forms) {
     const fs::path path(form);
@@ -192,20 +197,21 @@ int main(int argc, char** argv) {
   app.add_option("FORM", flags.inputs, "Form files (.dfm, .lfm), or folders with -r")->required();
   app.add_option("-o,--output", flags.output,
                  "The picture (one form), or the folder of the pictures");
-  app.add_option("--scale", flags.scale, "Draw N times the size (1 to 8)")
-      ->check(CLI::Range(1, 8));
+  app.add_option("--scale", flags.scale, "Draw N times the size (1 to 8)")->check(CLI::Range(1, 8));
   app.add_flag("--non-visual", flags.non_visual,
                "Draw the non-visual components as tiles at their design places");
   app.add_flag("-r,--recursive", flags.recursive, "Draw every form in the folders given");
   app.add_option("-j,--jobs", flags.jobs, "Draw N forms at once (default: every processor)")
       ->check(CLI::Range(1, 1024));
-  app.set_version_flag("--version", std::string(lumivex::kProgram) + " " + lumivex::kVersion);
+  app.set_version_flag("--version", std::string(lumivex::kProgram) + " " + lumivex::kVersion +
+                                        "\n" + lumivex::kCopyright + "\n" + lumivex::kLicense);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << lumivex::kProgram << ": " << e.what() << '\n';
+    std::cerr << lumivex::kProgram << ": " << e.what() << '\n'
+              << "Run '" << lumivex::kProgram << " --help' for more information.\n";
     return lumivex::kExitUsage;
   }
   // Offscreen: no display is needed, and Qt's own remarks are not ours.

@@ -77,8 +77,7 @@ QFont QtFont(const FontSpec& spec, const FontSpec& fallback, bool substitute) {
 TextExtent QtTextMetrics::Measure(const FontSpec& font, std::string_view utf8) const {
   const QFontMetricsF metrics(QtFont(font, fallback_, substitute_), &Device());
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text))),
-          LineHeight(font)};
+  return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text))), LineHeight(font)};
 }
 
 int QtTextMetrics::LineHeight(const FontSpec& font) const {

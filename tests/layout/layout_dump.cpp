@@ -55,8 +55,7 @@ int main(int argc, char** argv) {
     const lumivex::FormLayout layout =
         lumivex::LayOut(model, ListedClasses(), metrics, lumivex::RunTimeDefaultFont());
     std::ofstream out(argv[2]);
-    out << "@root " << layout.items[0].client.width << ' ' << layout.items[0].client.height
-        << '\n';
+    out << "@root " << layout.items[0].client.width << ' ' << layout.items[0].client.height << '\n';
     for (std::size_t c = 1; c < model.size(); ++c) {
       const lumivex::LaidOut& item = layout.items[c];
       if (item.kind == lumivex::ControlKind::Component || model[c].name.empty()) continue;
