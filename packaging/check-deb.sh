@@ -69,6 +69,10 @@ if [ -x "$build/bin/lumivex-convert" ]; then
   expect+=(/usr/bin/lumivex-convert)
   command -v scdoc >/dev/null && expect+=(/usr/share/man/man1/lumivex-convert.1.gz)
 fi
+if [ -x "$build/bin/lumivex-preview" ]; then
+  expect+=(/usr/bin/lumivex-preview)
+  command -v scdoc >/dev/null && expect+=(/usr/share/man/man1/lumivex-preview.1.gz)
+fi
 for path in "${expect[@]}"; do
   grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
 done
@@ -102,8 +106,13 @@ if [ -x "$root/usr/bin/lumivex-convert" ]; then
   out=$("$root/usr/bin/lumivex-convert" --version 2>&1) || fail "the packaged lumivex-convert --version fails: $out"
   [ "$(head -n 1 <<<"$out")" = "lumivex-convert $version" ] && grep -q "^License MIT" <<<"$out" || fail "lumivex-convert --version prints '$out'"
 fi
+if [ -x "$root/usr/bin/lumivex-preview" ]; then
+  "$root/usr/bin/lumivex-preview" "$src/examples/about.dfm" -o "$work/about.png" >/dev/null 2>&1 &&
+    [ "$(head -c 4 "$work/about.png" | tail -c 3)" = PNG ] ||
+    fail "the packaged lumivex-preview does not draw examples/about.dfm"
+fi
 # Built hardened, as lintian expects: relocations resolved at start.
-for program in lumivex-convert lumivex; do
+for program in lumivex-convert lumivex lumivex-preview; do
   if [ -x "$root/usr/bin/$program" ] && command -v readelf >/dev/null; then
     readelf -d "$root/usr/bin/$program" | grep -q 'BIND_NOW' || fail "$program is not linked with -z now"
   fi
