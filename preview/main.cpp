@@ -1,7 +1,6 @@
 // lumivex-preview: the picture of each form as a PNG file.
 
 #include <CLI/CLI.hpp>
-#include <QBuffer>
 #include <QGuiApplication>
 #include <atomic>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "platform/atomic_file.h"
 #include "platform/process.h"
 #include "preview/draw_form.h"
+#include "preview/png_file.h"
 #include "preview/qt_text_metrics.h"
 #include "shell/default_lists.h"
 #include "shell/settings.h"
@@ -99,15 +99,12 @@ bool DrawOne(const Job& job, const Flags& flags, const ControlClasses& classes) 
     for (const DrawWarning& w : warnings) {
       Print(job.form + ":" + std::to_string(w.line) + ": warning: " + w.message);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
+    const std::string png = PngBytes(image);
+    if (png.empty()) {
       Print(job.form + ": error: the picture cannot be made");
       return false;
     }
-    WriteFileAtomically(job.output,
-                        std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    WriteFileAtomically(job.output, png);
   } catch (const ELayoutError& e) {
     Print(job.form + ":" + std::to_string(e.Line()) + ": error: " + e.Message());
     return false;

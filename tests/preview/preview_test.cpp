@@ -9,6 +9,7 @@
 #include "formfile/form_file.h"
 #include "layout/layout.h"
 #include "preview/draw_form.h"
+#include "preview/png_file.h"
 #include "preview/qt_text_metrics.h"
 
 namespace lumivex::testing {
@@ -234,6 +235,18 @@ TEST(PreviewTest, AClassOfNoFamilyIsAnOutlinedBox) {
 TEST(PreviewTest, ScaleMultipliesThePicture) {
   const std::vector<std::string> form = Form({});
   EXPECT_EQ(Draw(form, 3).image.size(), Draw(form, 1).image.size() * 3);
+}
+
+TEST(PreviewTest, ThePngFileHoldsThePicture) {
+  const Picture p =
+      Draw(Form({"  Color = $00336699", "  object B: TButton", "    Left = 10", "    Top = 10",
+                 "    Width = 60", "    Height = 30", "    Caption = 'OK'", "  end"}));
+  const std::string png = PngBytes(p.image);
+  QImage back;
+  ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(png.data()),
+                                static_cast<int>(png.size()), "PNG"));
+  EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32),
+            p.image.convertToFormat(QImage::Format_RGB32));
 }
 
 // Every corpus form and fuzz seed draws, within a bound of time.
