@@ -226,9 +226,25 @@ QImage Drawer::Picture(std::size_t c, std::string_view property, bool with_class
   return image;
 }
 
+// The caption a bit button's Kind gives when the form stores none.
+QString KindCaption(std::string_view kind) {
+  static constexpr std::pair<std::string_view, const char*> kCaptions[] = {
+      {"bkOK", "OK"},         {"bkCancel", "Cancel"}, {"bkHelp", "Help"},
+      {"bkYes", "Yes"},       {"bkNo", "No"},         {"bkClose", "Close"},
+      {"bkAbort", "Abort"},   {"bkRetry", "Retry"},   {"bkIgnore", "Ignore"},
+      {"bkAll", "All"}};
+  for (const auto& [name, caption] : kCaptions) {
+    if (name == kind) return QString::fromLatin1(caption);
+  }
+  return {};
+}
+
 void Drawer::Control(std::size_t c, QRect r) {
   const std::string_view cls = model_[c].class_name;
-  const QString caption = QString::fromStdString(Text(c, "Caption")).remove(QLatin1Char('&'));
+  QString caption = QString::fromStdString(Text(c, "Caption")).remove(QLatin1Char('&'));
+  if (caption.isEmpty() && !model_.Find(c, "Caption") && ClassIs(cls, "TBitBtn")) {
+    caption = KindCaption(Ident(c, "Kind"));
+  }
   const QColor face(192, 192, 192);
   auto is = [cls](std::initializer_list<std::string_view> names) {
     for (const std::string_view n : names) {
@@ -420,7 +436,13 @@ void Drawer::Control(std::size_t c, QRect r) {
     }
     p_.setBrush(Qt::NoBrush);
   } else if (is({"TImage", "TDBImage"})) {
-    const QImage image = Picture(c, "Picture.Data", true);
+    QImage image = Picture(c, "Picture.Data", true);
+    if (!image.isNull() && Bool(c, "Transparent", false) && !image.hasAlphaChannel()) {
+      // A bitmap's transparent colour is its bottom-left pixel.
+      image = image.convertToFormat(QImage::Format_ARGB32);
+      image.setAlphaChannel(
+          image.createMaskFromColor(image.pixel(0, image.height() - 1), Qt::MaskOutColor));
+    }
     if (!image.isNull()) {
       if (Bool(c, "Stretch", false)) {
         p_.drawImage(r, image);
