@@ -110,7 +110,10 @@ class Drawer {
   void SetFont(std::size_t c) {
     const FontSpec& spec = layout_.items[c].font;
     p_.setFont(QtFont(spec, ClassicDefaultFont()));
-    p_.setPen(spec.color ? ToQColor(spec.color) : QColor(Qt::black));
+    // A disabled control's text is grey.
+    p_.setPen(!Bool(c, "Enabled", true) ? QColor(128, 128, 128)
+              : spec.color              ? ToQColor(spec.color)
+                                        : QColor(Qt::black));
   }
   void Warn(std::size_t line, std::string message) {
     warnings_.push_back({line, std::move(message)});
@@ -229,10 +232,9 @@ QImage Drawer::Picture(std::size_t c, std::string_view property, bool with_class
 // The caption a bit button's Kind gives when the form stores none.
 QString KindCaption(std::string_view kind) {
   static constexpr std::pair<std::string_view, const char*> kCaptions[] = {
-      {"bkOK", "OK"},         {"bkCancel", "Cancel"}, {"bkHelp", "Help"},
-      {"bkYes", "Yes"},       {"bkNo", "No"},         {"bkClose", "Close"},
-      {"bkAbort", "Abort"},   {"bkRetry", "Retry"},   {"bkIgnore", "Ignore"},
-      {"bkAll", "All"}};
+      {"bkOK", "OK"},         {"bkCancel", "Cancel"}, {"bkHelp", "Help"},   {"bkYes", "Yes"},
+      {"bkNo", "No"},         {"bkClose", "Close"},   {"bkAbort", "Abort"}, {"bkRetry", "Retry"},
+      {"bkIgnore", "Ignore"}, {"bkAll", "All"}};
   for (const auto& [name, caption] : kCaptions) {
     if (name == kind) return QString::fromLatin1(caption);
   }
@@ -280,6 +282,7 @@ void Drawer::Control(std::size_t c, QRect r) {
       p_.drawText(QRect(text_left, r.top(), text_width, r.height()),
                   Qt::AlignLeft | Qt::AlignVCenter, caption);
     } else {
+      SetFont(c);
       p_.drawText(r, Qt::AlignCenter, caption);
     }
   } else if (is({"TLabel", "TStaticText", "TDBText"})) {
@@ -475,11 +478,32 @@ void Drawer::Control(std::size_t c, QRect r) {
         p_.drawLine(cell.topRight(), cell.bottomRight());
       }
     }
-  } else if (is({"TPageControl", "TTabbedNotebook", "TTabControl", "TTabSet"})) {
+  } else if (is({"TTabSet"})) {
+    // Tabs hang from the line at the top; the selected one is of the face colour.
+    p_.fillRect(r, face);
+    p_.setPen(Qt::black);
+    p_.drawLine(r.topLeft(), r.topRight());
+    const QStringList tabs = Items(c, "Tabs.Strings");
+    const int active = static_cast<int>(Int(c, "TabIndex", 0));
+    SetFont(c);
+    int x = r.left() + 8;
+    for (int i = 0; i < tabs.size() && x < r.right(); ++i) {
+      const int width = p_.fontMetrics().horizontalAdvance(tabs[i]) + 16;
+      const QRect tab(x, r.top() + (i == active ? 0 : 1), width, r.height() - 4);
+      p_.fillRect(tab, i == active ? face : QColor(Qt::white));
+      p_.setPen(Qt::black);
+      p_.drawLine(tab.bottomLeft(), tab.bottomRight());
+      p_.drawLine(tab.topLeft(), tab.bottomLeft());
+      p_.drawLine(tab.topRight(), tab.bottomRight());
+      SetFont(c);
+      p_.drawText(tab, Qt::AlignCenter, tabs[i]);
+      x += width - 1;
+    }
+  } else if (is({"TPageControl", "TTabbedNotebook", "TTabControl"})) {
     p_.fillRect(r, face);
     QStringList captions;
     int active = 0;
-    if (ClassIs(cls, "TTabControl") || ClassIs(cls, "TTabSet")) {
+    if (ClassIs(cls, "TTabControl")) {
       captions = Items(c, "Tabs.Strings");
       active = static_cast<int>(Int(c, "TabIndex", 0));
     } else {
