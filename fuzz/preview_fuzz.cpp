@@ -16,7 +16,7 @@ namespace {
 
 class EveryClassWindowed : public lumivex::ControlClasses {
  public:
-  lumivex::ControlKind KindOf(std::string_view class_name) const override {
+  std::optional<lumivex::ControlKind> KindOf(std::string_view class_name) const override {
     if (class_name == "TTimer" || class_name == "TMainMenu" || class_name == "TMenuItem") {
       return lumivex::ControlKind::Component;
     }

@@ -105,11 +105,10 @@ class Layouter {
 
 ControlKind Layouter::Kind(std::size_t c) const {
   if (c == 0) return ControlKind::Windowed;
-  const ControlKind kind = classes_.KindOf(model_[c].class_name);
-  if (kind != ControlKind::Component) return kind;
+  if (const std::optional<ControlKind> kind = classes_.KindOf(model_[c].class_name)) return *kind;
   // A notebook's pages are controls whether a list names their class or not.
   if (ClassIn(model_[c].class_name, kPages)) return ControlKind::Windowed;
-  // A class in no list that has a size is taken for a windowed control.
+  // A class in no list that has a size or children is taken for a windowed control.
   if (model_.Find(c, "Width") || model_.Find(c, "Height") || model_[c].child_count > 0) {
     return ControlKind::Windowed;
   }

@@ -4,6 +4,7 @@
 // areas of containers, auto-sized labels, edits and check boxes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,8 @@ enum class ControlKind : std::uint8_t { Component, Graphic, Windowed };
 class ControlClasses {
  public:
   virtual ~ControlClasses() = default;
-  // Component for a class in no list.
-  virtual ControlKind KindOf(std::string_view class_name) const = 0;
+  // nullopt for a class in no list.
+  virtual std::optional<ControlKind> KindOf(std::string_view class_name) const = 0;
 };
 
 struct FontSpec {

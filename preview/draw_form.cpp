@@ -543,6 +543,30 @@ void Drawer::Control(std::size_t c, QRect r) {
         x += width;
       }
     }
+  } else if (is({"THeaderControl"})) {
+    p_.fillRect(r, face);
+    const FormProperty* sections = model_.Find(c, "Sections");
+    int x = r.left();
+    if (sections) {
+      for (const auto& item : model_.CollectionItems(*sections)) {
+        int width = 50;
+        std::string text;
+        for (const FormProperty& prop : item) {
+          if (ClassIs(prop.name, "Width")) {
+            width = static_cast<int>(IntegerValue(prop.value).value_or(50));
+          }
+          if (ClassIs(prop.name, "Text")) text = StringValue(prop.value).value_or(std::string());
+        }
+        const QRect head(x, r.top(), std::max(width, 1), r.height());
+        Raised(head);
+        SetFont(c);
+        p_.drawText(head.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                    QString::fromStdString(text));
+        x += width;
+        if (x > r.right()) break;
+      }
+    }
+    if (x <= r.right()) Raised(QRect(x, r.top(), r.right() - x + 1, r.height()), false);
   } else if (is({"TToolBar", "TCoolBar", "TControlBar"})) {
     p_.fillRect(r, Color(c, face));
     p_.setPen(Qt::white);

@@ -30,10 +30,11 @@ constexpr int kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2;
 class ListedClasses : public ControlClasses {
  public:
   explicit ListedClasses(ClassLists lists) : lists_(std::move(lists)) {}
-  ControlKind KindOf(std::string_view class_name) const override {
+  std::optional<ControlKind> KindOf(std::string_view class_name) const override {
     if (lists_.Contains(ClassList::WinControls, class_name)) return ControlKind::Windowed;
     if (lists_.Contains(ClassList::Controls, class_name)) return ControlKind::Graphic;
-    return ControlKind::Component;
+    if (lists_.Contains(ClassList::Components, class_name)) return ControlKind::Component;
+    return std::nullopt;
   }
 
  private:

@@ -20,10 +20,11 @@ namespace {
 class ListedClasses : public ControlClasses {
  public:
   explicit ListedClasses(const ClassLists& lists) : lists_(lists) {}
-  ControlKind KindOf(std::string_view class_name) const override {
+  std::optional<ControlKind> KindOf(std::string_view class_name) const override {
     if (lists_.Contains(ClassList::WinControls, class_name)) return ControlKind::Windowed;
     if (lists_.Contains(ClassList::Controls, class_name)) return ControlKind::Graphic;
-    return ControlKind::Component;
+    if (lists_.Contains(ClassList::Components, class_name)) return ControlKind::Component;
+    return std::nullopt;
   }
 
  private:

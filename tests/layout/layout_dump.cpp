@@ -22,14 +22,17 @@ class ListedClasses : public lumivex::ControlClasses {
     lumivex::ConversionOptions unused;
     lumivex::ReadSettings(path, unused, lists_);
   }
-  lumivex::ControlKind KindOf(std::string_view class_name) const override {
+  std::optional<lumivex::ControlKind> KindOf(std::string_view class_name) const override {
     if (lists_.Contains(lumivex::ClassList::WinControls, class_name)) {
       return lumivex::ControlKind::Windowed;
     }
     if (lists_.Contains(lumivex::ClassList::Controls, class_name)) {
       return lumivex::ControlKind::Graphic;
     }
-    return lumivex::ControlKind::Component;
+    if (lists_.Contains(lumivex::ClassList::Components, class_name)) {
+      return lumivex::ControlKind::Component;
+    }
+    return std::nullopt;
   }
 
  private:

@@ -26,7 +26,7 @@ class FixedMetrics : public TextMetrics {
 
 class SmallLists : public ControlClasses {
  public:
-  ControlKind KindOf(std::string_view class_name) const override {
+  std::optional<ControlKind> KindOf(std::string_view class_name) const override {
     for (const char* graphic : {"TLabel", "TBevel", "TSpeedButton", "TImage"}) {
       if (class_name == graphic) return ControlKind::Graphic;
     }
@@ -35,7 +35,10 @@ class SmallLists : public ControlClasses {
           "TCheckBox", "TComboBox", "TStatusBar", "TNotebook", "TPage", "TUpDown"}) {
       if (class_name == windowed) return ControlKind::Windowed;
     }
-    return ControlKind::Component;
+    for (const char* component : {"TTimer", "TMainMenu", "TMenuItem"}) {
+      if (class_name == component) return ControlKind::Component;
+    }
+    return std::nullopt;
   }
 };
 
@@ -276,6 +279,22 @@ TEST(LayoutTest, ControlsOffTheActivePageDoNotShow) {
   EXPECT_FALSE(showing("B"));
   EXPECT_FALSE(showing("Gone"));
   EXPECT_FALSE(showing("InGone"));
+}
+
+TEST(LayoutTest, AClassInNoListIsAControlWhenItHasASizeOrChildren) {
+  const TextLines text({"object F: TForm", "  object Sized: TNewThing", "    Width = 10", "  end",
+                        "  object Holder: TNewThing", "    object In: TLabel", "    end", "  end",
+                        "  object Bare: TNewThing", "    Left = 4", "  end",
+                        "  object Listed: TTimer", "    Width = 10", "  end", "end"});
+  const FormModel model(text);
+  const FormLayout layout = LayOut(model, SmallLists(), FixedMetrics());
+  auto kind = [&](std::string_view name) {
+    return layout.items[static_cast<std::size_t>(model.FindByName(name))].kind;
+  };
+  EXPECT_EQ(kind("Sized"), ControlKind::Windowed);
+  EXPECT_EQ(kind("Holder"), ControlKind::Windowed);
+  EXPECT_EQ(kind("Bare"), ControlKind::Component);
+  EXPECT_EQ(kind("Listed"), ControlKind::Component);
 }
 
 TEST(LayoutTest, DeepNestingLaysOutWithoutRecursion) {

@@ -35,7 +35,7 @@ const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnv
 
 class TestClasses : public ControlClasses {
  public:
-  ControlKind KindOf(std::string_view class_name) const override {
+  std::optional<ControlKind> KindOf(std::string_view class_name) const override {
     for (const char* graphic : {"TLabel", "TBevel", "TSpeedButton", "TImage", "TShape"}) {
       if (class_name == graphic) return ControlKind::Graphic;
     }
