@@ -5,18 +5,22 @@
 #include <atomic>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <thread>
 
+#include "base/exception.h"
 #include "base/version.h"
 #include "formfile/form_file.h"
 #include "layout/layout.h"
 #include "platform/atomic_file.h"
+#include "platform/file_identity.h"
 #include "platform/process.h"
 #include "preview/draw_form.h"
 #include "preview/png_file.h"
 #include "preview/qt_text_metrics.h"
 #include "shell/default_lists.h"
+#include "shell/form_files.h"
 #include "shell/settings.h"
 #include "shell/shipped_lists.h"
 
@@ -116,62 +120,74 @@ bool DrawOne(const Job& job, const Flags& flags, const ControlClasses& classes) 
   return true;
 }
 
-bool IsFormFile(const std::filesystem::path& path) {
-  std::string ext = path.extension().string();
-  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return ext == ".dfm" || ext == ".lfm";
+std::string LowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 int Run(const Flags& flags) {
   namespace fs = std::filesystem;
-  std::vector<std::string> forms;
-  for (const std::string& input : flags.inputs) {
-    std::error_code ec;
-    if (fs::is_directory(input, ec)) {
-      if (!flags.recursive) {
-        Print(std::string(kProgram) + ": " + input + " is a folder; -r draws the forms in it");
-        return kExitUsage;
-      }
-      std::vector<std::string> found;
-      for (auto it = fs::recursive_directory_iterator(input, ec);
-           !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec) && IsFormFile(it->path())) found.push_back(it->path().string());
-      }
-      std::sort(found.begin(), found.end());
-      forms.insert(forms.end(), found.begin(), found.end());
-    } else {
-      forms.push_back(input);
-    }
+  std::vector<FoundForm> found;
+  try {
+    for (const std::string& input : flags.inputs) FindForms(input, flags.recursive, found);
+  } catch (const Exception& e) {
+    Print(std::string(kProgram) + ": " + e.Message());
+    return kExitFailure;
   }
-  const bool to_folder = forms.size() > 1 || flags.recursive ||
-                         (!flags.output.empty() && fs::is_directory(flags.output));
+  if (found.empty()) {
+    Print(std::string(kProgram) + ": no form files in " + flags.inputs.front());
+    return kExitFailure;
+  }
+  std::error_code error;
+  const bool to_folder = found.size() > 1 || found.front().path != flags.inputs.front() ||
+                         (!flags.output.empty() && fs::is_directory(flags.output, error));
+  if (to_folder && flags.output.empty()) {
+    Print(std::string(kProgram) + ": more than one form needs --output DIR");
+    return kExitUsage;
+  }
+  // Every output planned before anything is drawn: no two forms to one picture, no picture
+  // over a form.
   std::vector<Job> jobs;
-  for (const std::string& form : forms) {
-    const fs::path path(form);
-    std::string output;
-    if (!flags.output.empty() && !to_folder) {
-      output = flags.output;
-    } else {
-      const fs::path folder = flags.output.empty() ? path.parent_path() : fs::path(flags.output);
-      output = (folder / path.stem()).string() + ".png";
-    }
-    if (fs::exists(output) && fs::equivalent(output, form)) {
-      Print(form + ": error: the picture would replace the form itself");
+  std::map<std::string, std::size_t> by_output;  // letter case ignored
+  for (const FoundForm& form : found) {
+    const fs::path path(form.path);
+    const std::string output = to_folder ? (fs::path(flags.output) / path.stem()).string() + ".png"
+                               : flags.output.empty()
+                                   ? (path.parent_path() / path.stem()).string() + ".png"
+                                   : flags.output;
+    const auto inserted = by_output.emplace(LowerCase(output), jobs.size());
+    if (!inserted.second) {
+      Print(std::string(kProgram) + ": " + jobs[inserted.first->second].form + " and " + form.path +
+            " would both be drawn to " + output);
       return kExitFailure;
     }
-    jobs.push_back({form, output});
+    jobs.push_back({form.path, output});
   }
-  if (to_folder && !flags.output.empty()) {
-    std::error_code ec;
-    fs::create_directories(flags.output, ec);
+  for (const Job& job : jobs) {
+    const auto target = IdentityOf(job.output);
+    if (!target) continue;
+    for (const FoundForm& form : found) {
+      if (IdentityOf(form.path) == target) {
+        Print(std::string(kProgram) + ": the output " + job.output + " is the form file " +
+              form.path);
+        return kExitFailure;
+      }
+    }
+  }
+  if (to_folder) {
+    fs::create_directories(flags.output, error);
+    if (!fs::is_directory(flags.output, error)) {
+      Print(std::string(kProgram) + ": Cannot create folder " + flags.output);
+      return kExitFailure;
+    }
   }
   const ListedClasses classes(LoadLists());
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
-  const unsigned workers =
-      std::max(1u, std::min<unsigned>(flags.jobs > 0 ? static_cast<unsigned>(flags.jobs)
-                                                     : std::thread::hardware_concurrency(),
-                                      static_cast<unsigned>(jobs.size())));
+  const unsigned workers = std::max(
+      1u,
+      std::min<unsigned>(static_cast<unsigned>(flags.jobs > 0 ? flags.jobs : UsableProcessors()),
+                         static_cast<unsigned>(jobs.size())));
   auto work = [&]() {
     for (std::size_t i = next++; i < jobs.size(); i = next++) {
       if (!DrawOne(jobs[i], flags, classes)) failed = true;
@@ -192,13 +208,13 @@ int main(int argc, char** argv) {
   lumivex::RemoveTemporaryFilesOnSignals();
   lumivex::Flags flags;
   CLI::App app("Draws the picture of each form as a PNG file.", lumivex::kProgram);
-  app.add_option("FORM", flags.inputs, "Form files (.dfm, .lfm), or folders with -r")->required();
+  app.add_option("FORM", flags.inputs, "Form files (.dfm, .lfm), or folders of them")->required();
   app.add_option("-o,--output", flags.output,
                  "The picture (one form), or the folder of the pictures");
   app.add_option("--scale", flags.scale, "Draw N times the size (1 to 8)")->check(CLI::Range(1, 8));
   app.add_flag("--non-visual", flags.non_visual,
                "Draw the non-visual components as tiles at their design places");
-  app.add_flag("-r,--recursive", flags.recursive, "Draw every form in the folders given");
+  app.add_flag("-r,--recursive", flags.recursive, "Also draw the forms in the folders' folders");
   app.add_option("-j,--jobs", flags.jobs, "Draw N forms at once (default: every processor)")
       ->check(CLI::Range(1, 1024));
   app.set_version_flag("--version", std::string(lumivex::kProgram) + " " + lumivex::kVersion +

@@ -49,22 +49,33 @@ grep -q "^$work/forms/bad.dfm:3: error: " "$work/err" || fail "no FORM:LINE: err
 is_png "$work/out/two/one.png" || fail "the good form beside a bad one was not drawn"
 ls "$work/out/two" | grep -qv '\.png$' && fail "a temporary file was left: $(ls "$work/out/two")"
 
-# A missing file, a wrong option, a folder without -r.
+# A missing file, a wrong option, a folder without an output folder.
 expect 1 "$preview" "$work/forms/none.dfm"
 grep -q "^lumivex-preview: Cannot open file $work/forms/none.dfm" "$work/err" || fail "missing file: $(cat "$work/err")"
 expect 2 "$preview" --scale 9 "$work/forms/one.dfm"
 grep -q "^lumivex-preview: " "$work/err" || fail "a wrong option: $(cat "$work/err")"
 expect 2 "$preview" "$work/forms"
-grep -q "^lumivex-preview: .* is a folder; -r" "$work/err" || fail "a folder without -r: $(cat "$work/err")"
+grep -q "^lumivex-preview: more than one form needs --output DIR" "$work/err" || fail "a folder without -o: $(cat "$work/err")"
 
-# Folders: -r finds .dfm and .lfm forms below, -o DIR takes the pictures, -j draws at once.
+# Folders: the forms in a folder, with -r those below too; -o DIR takes the pictures, -j
+# draws at once.
 rm -f "$work/forms/bad.dfm"
+expect 0 "$preview" "$work/forms" -o "$work/out/top"
+is_png "$work/out/top/one.png" || fail "the folder's form was not drawn"
+[ ! -e "$work/out/top/two.png" ] || fail "a form below the folder was drawn without -r"
 expect 0 "$preview" -r -j 2 "$work/forms" -o "$work/out/all"
 for name in one two; do is_png "$work/out/all/$name.png" || fail "-r drew no $name.png"; done
+# Two forms of one name would give one picture: nothing is drawn.
+form "$work/forms/sub/one.dfm" 120
+expect 1 "$preview" -r "$work/forms" -o "$work/out/clash"
+grep -q "would both be drawn to $work/out/clash/one.png" "$work/err" || fail "no clash: $(cat "$work/err")"
+[ ! -e "$work/out/clash" ] || fail "pictures were drawn despite the clash"
+rm -f "$work/forms/sub/one.dfm"
 
 # The form itself is never written over.
 cp "$work/forms/one.dfm" "$work/keep.dfm"
 expect 1 "$preview" "$work/forms/one.dfm" -o "$work/forms/one.dfm"
+grep -q "^lumivex-preview: the output $work/forms/one.dfm is the form file" "$work/err" || fail "over the form: $(cat "$work/err")"
 cmp -s "$work/forms/one.dfm" "$work/keep.dfm" || fail "the form was written over"
 
 expect 0 "$preview" --version
