@@ -208,15 +208,21 @@ int main(int argc, char** argv) {
   lumivex::RemoveTemporaryFilesOnSignals();
   lumivex::Flags flags;
   CLI::App app("Draws the picture of each form as a PNG file.", lumivex::kProgram);
-  app.add_option("FORM", flags.inputs, "Form files (.dfm, .lfm), or folders of them")->required();
+  app.add_option("FORM", flags.inputs, "Form files (.dfm, .lfm), or folders of them")
+      ->required()
+      ->type_name("");
   app.add_option("-o,--output", flags.output,
-                 "The picture (one form), or the folder of the pictures");
-  app.add_option("--scale", flags.scale, "Draw N times the size (1 to 8)")->check(CLI::Range(1, 8));
+                 "The picture (one form), or the folder of the pictures")
+      ->type_name("FILE|DIR");
+  app.add_option("--scale", flags.scale, "Draw N times the size (1 to 8)")
+      ->check(CLI::Range(1, 8).description(""))
+      ->type_name("N");
   app.add_flag("--non-visual", flags.non_visual,
                "Draw the non-visual components as tiles at their design places");
   app.add_flag("-r,--recursive", flags.recursive, "Also draw the forms in the folders' folders");
-  app.add_option("-j,--jobs", flags.jobs, "Draw N forms at once (default: every processor)")
-      ->check(CLI::Range(1, 1024));
+  app.add_option("-j,--jobs", flags.jobs, "Draw N forms at once (default: one per processor)")
+      ->check(CLI::Range(1, 1024).description(""))
+      ->type_name("N");
   app.set_version_flag("--version", std::string(lumivex::kProgram) + " " + lumivex::kVersion +
                                         "\n" + lumivex::kCopyright + "\n" + lumivex::kLicense);
   try {
