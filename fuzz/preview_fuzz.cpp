@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "formfile/form_file.h"
@@ -43,12 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static int argc = 1;
   static char name[] = "preview_fuzz";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = [] {
+  // Made once, and ended at exit so that the fonts it loaded are let go.
+  static const std::unique_ptr<QGuiApplication> app = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    return new QGuiApplication(argc, argv);
+    return std::make_unique<QGuiApplication>(argc, argv);
   }();
-  (void)app;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   lumivex::TextLines text;
   try {
