@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "layout/form_values.h"
 #include "preview/qt_text_metrics.h"
@@ -115,6 +116,33 @@ class Drawer {
               : spec.color              ? ToQColor(spec.color)
                                         : QColor(Qt::black));
   }
+  // The image of a tool button: its ImageIndex in its tool bar's Images.
+  QImage ToolImage(std::size_t c) {
+    const std::int64_t index = Int(c, "ImageIndex", -1);
+    const std::int32_t bar = layout_.items[c].parent;
+    if (index < 0 || bar < 0) return {};
+    const std::int64_t list = model_.FindByName(Ident(static_cast<std::size_t>(bar), "Images"));
+    if (list < 0) return {};
+    const auto l = static_cast<std::size_t>(list);
+    auto cached = image_lists_.find(l);
+    if (cached == image_lists_.end()) {
+      std::vector<QImage> images;
+      if (const FormProperty* prop = model_.Find(l, "Bitmap")) {
+        try {
+          images = DecodeImageList(model_.BinaryBytes(*prop));
+        } catch (const ELayoutError&) {
+        }
+        if (images.empty()) {
+          Warn(prop->first_line + 1,
+               "the images of " + std::string(model_[l].name) + " are damaged; they draw empty");
+        }
+      }
+      cached = image_lists_.emplace(l, std::move(images)).first;
+    }
+    return static_cast<std::size_t>(index) < cached->second.size()
+               ? cached->second[static_cast<std::size_t>(index)]
+               : QImage();
+  }
   void Warn(std::size_t line, std::string message) {
     warnings_.push_back({line, std::move(message)});
   }
@@ -130,6 +158,7 @@ class Drawer {
   const FormLayout& layout_;
   QPainter& p_;
   std::vector<DrawWarning>& warnings_;
+  std::map<std::size_t, std::vector<QImage>> image_lists_;
 };
 
 void Drawer::Raised(QRect r, bool deep) {
@@ -264,15 +293,27 @@ void Drawer::Control(std::size_t c, QRect r) {
       p_.drawRect(r.adjusted(0, 0, -1, -1));
     }
     QImage glyph = Picture(c, "Glyph.Data", false);
+    if (ClassIs(cls, "TToolButton")) {
+      if (glyph.isNull()) glyph = ToolImage(c);
+      // A tool bar shows its buttons' captions only when told to.
+      const std::int32_t bar = layout_.items[c].parent;
+      if (bar < 0 || !Bool(static_cast<std::size_t>(bar), "ShowCaptions", false)) caption.clear();
+      if (Ident(c, "Style") == "tbsSeparator" || Ident(c, "Style") == "tbsDivider") {
+        p_.fillRect(r, face);
+        return;
+      }
+    }
     int text_left = r.left();
     int text_width = r.width();
-    if (!glyph.isNull()) {
+    if (!glyph.isNull() && !glyph.hasAlphaChannel()) {
       const int count = static_cast<int>(std::clamp<std::int64_t>(Int(c, "NumGlyphs", 1), 1, 4));
       glyph = glyph.copy(0, 0, glyph.width() / count, glyph.height());
       // The bottom-left pixel is the transparent colour.
       const QImage mask =
           glyph.createMaskFromColor(glyph.pixel(0, glyph.height() - 1), Qt::MaskOutColor);
       glyph.setAlphaChannel(mask);
+    }
+    if (!glyph.isNull()) {
       const int tw = caption.isEmpty() ? 0 : p_.fontMetrics().horizontalAdvance(caption) + 4;
       const int gx = r.left() + (r.width() - glyph.width() - tw) / 2;
       p_.drawImage(gx, r.top() + (r.height() - glyph.height()) / 2, glyph);
@@ -653,6 +694,65 @@ QImage DecodePicture(std::string_view bytes, bool with_class_name) {
   QImage image;
   image.loadFromData(reinterpret_cast<const uchar*>(data.data()), static_cast<int>(data.size()));
   return image;
+}
+
+std::vector<QImage> DecodeImageList(std::string_view bytes) {
+  constexpr std::size_t kHeader = 28;  // "IL", version, counts, image size, colour, flags
+  if (bytes.size() < kHeader + 54 || bytes[0] != 'I' || bytes[1] != 'L') return {};
+  auto le16 = [&](std::size_t at) {
+    return static_cast<int>(static_cast<unsigned char>(bytes[at]) |
+                            static_cast<unsigned char>(bytes[at + 1]) << 8);
+  };
+  const int count = le16(4), cx = le16(10), cy = le16(12);
+  if (count <= 0 || cx <= 0 || cy <= 0 || cx > 256 || cy > 256) return {};
+  // The bitmap's length from its own header: the file header's size field is not kept.
+  auto bitmap_length = [&](std::size_t at) -> std::size_t {
+    if (at + 54 > bytes.size() || bytes[at] != 'B' || bytes[at + 1] != 'M') return 0;
+    const std::uint32_t offset = Le32(bytes, at + 10);
+    const auto width = static_cast<std::int32_t>(Le32(bytes, at + 18));
+    const auto height = static_cast<std::int32_t>(Le32(bytes, at + 22));
+    const int bits = le16(at + 28);
+    if (width <= 0 || width > 4096 || bits <= 0 || bits > 32) return 0;
+    const std::uint64_t row = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+    const std::uint64_t length =
+        offset + row * static_cast<std::uint64_t>(height < 0 ? -height : height);
+    return length <= bytes.size() - at ? static_cast<std::size_t>(length) : 0;
+  };
+  const std::size_t image_length = bitmap_length(kHeader);
+  if (image_length == 0) return {};
+  std::string image_file(bytes.substr(kHeader, image_length));
+  for (int i = 0; i < 4; ++i) image_file[2 + i] = static_cast<char>(image_length >> (8 * i));
+  QImage sheet;
+  if (!sheet.loadFromData(reinterpret_cast<const uchar*>(image_file.data()),
+                          static_cast<int>(image_file.size()), "BMP")) {
+    return {};
+  }
+  sheet = sheet.convertToFormat(QImage::Format_ARGB32);
+  const std::size_t mask_at = kHeader + image_length;
+  if (const std::size_t mask_length = bitmap_length(mask_at)) {
+    std::string mask_file(bytes.substr(mask_at, mask_length));
+    for (int i = 0; i < 4; ++i) mask_file[2 + i] = static_cast<char>(mask_length >> (8 * i));
+    QImage mask;
+    if (mask.loadFromData(reinterpret_cast<const uchar*>(mask_file.data()),
+                          static_cast<int>(mask_file.size()), "BMP") &&
+        mask.size() == sheet.size()) {
+      // Set bits of the mask are the transparent pixels.
+      for (int y = 0; y < sheet.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(sheet.scanLine(y));
+        for (int x = 0; x < sheet.width(); ++x) {
+          if (qGray(mask.pixel(x, y)) > 127) line[x] = qRgba(0, 0, 0, 0);
+        }
+      }
+    }
+  }
+  std::vector<QImage> images;
+  const int per_row = std::max(sheet.width() / cx, 1);
+  for (int i = 0; i < count; ++i) {
+    const QRect tile((i % per_row) * cx, (i / per_row) * cy, cx, cy);
+    if (!sheet.rect().contains(tile)) break;
+    images.push_back(sheet.copy(tile));
+  }
+  return images;
 }
 
 QImage DrawForm(const FormModel& model, const FormLayout& layout, const DrawOptions& options,

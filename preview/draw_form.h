@@ -26,6 +26,10 @@ struct DrawWarning {
 QImage DrawForm(const FormModel& model, const FormLayout& layout, const DrawOptions& options,
                 std::vector<DrawWarning>& warnings);
 
+// The images of an image list's Bitmap value (its header, the bitmap of the
+// images four to a row, and their mask), each masked; empty when damaged.
+std::vector<QImage> DecodeImageList(std::string_view bytes);
+
 // The picture data of a form text's binary value (a bitmap's, an icon's or a
 // picture's with its class name first); a null image when it is damaged.
 QImage DecodePicture(std::string_view bytes, bool with_class_name);

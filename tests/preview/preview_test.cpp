@@ -39,7 +39,7 @@ class TestClasses : public ControlClasses {
     for (const char* graphic : {"TLabel", "TBevel", "TSpeedButton", "TImage", "TShape"}) {
       if (class_name == graphic) return ControlKind::Graphic;
     }
-    for (const char* component : {"TTimer", "TMainMenu", "TMenuItem"}) {
+    for (const char* component : {"TTimer", "TMainMenu", "TMenuItem", "TImageList"}) {
       if (class_name == component) return ControlKind::Component;
     }
     return ControlKind::Windowed;
@@ -194,6 +194,33 @@ TEST(PreviewTest, AGlyphShowsItsFirstPartWhereTheGlyphIs) {
   EXPECT_EQ(p.image.pixelColor(glyph.bottomLeft()), QColor(192, 192, 192));
   EXPECT_EQ(Count(p.image, button, QColor(0, 0, 255)), 0);
   EXPECT_EQ(Count(p.image, button, QColor(0, 255, 0)), 0);
+}
+
+// Two 8 by 8 images of an image list, red and blue, without a mask.
+QRgb RedBlueTiles(int x, int) {
+  return x < 8 ? qRgb(255, 0, 0) : qRgb(0, 0, 255);
+}
+
+TEST(PreviewTest, AToolButtonShowsItsImageOfTheToolBarsImageList) {
+  // The image list's header: "IL", version, 2 images, room for 2, grow 1, 8 by 8, no
+  // background colour, flags, overlays; then the bitmap, whose file size it does not keep.
+  std::string list("IL\x01\x01\x02\x00\x02\x00\x01\x00\x08\x00\x08\x00", 14);
+  list += std::string("\xFF\xFF\xFF\xFF\x00\x00", 6) + std::string(8, '\xFF');
+  std::string bmp = Bitmap(16, 8, RedBlueTiles);
+  bmp.replace(2, 4, std::string("\x36\x00\x00\x00", 4));
+  list += bmp;
+  std::vector<std::string> body{"  object Images: TImageList", "    Left = 100", "    Top = 60"};
+  for (const std::string& line : BinaryValue("Bitmap", list)) body.push_back(line);
+  body.insert(body.end(),
+              {"  end", "  object Bar: TToolBar", "    Left = 0", "    Top = 0", "    Width = 200",
+               "    Height = 29", "    Images = Images", "    object Second: TToolButton",
+               "      Left = 0", "      Top = 2", "      Width = 23", "      Height = 22",
+               "      ImageIndex = 1", "    end", "  end"});
+  const Picture p = Draw(Form(body));
+  EXPECT_TRUE(p.warnings.empty()) << p.warnings[0].message;
+  const QRect button(p.origin + QPoint(0, 2), QSize(23, 22));
+  EXPECT_EQ(Count(p.image, button, QColor(0, 0, 255)), 64);
+  EXPECT_EQ(Count(p.image, button, QColor(255, 0, 0)), 0);
 }
 
 TEST(PreviewTest, ADamagedPictureDrawsEmptyWithAWarning) {
