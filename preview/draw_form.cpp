@@ -779,7 +779,14 @@ QImage DrawForm(const FormModel& model, const FormLayout& layout, const DrawOpti
   bold.setBold(true);
   painter.setFont(bold);
   painter.setPen(Qt::white);
-  painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+  // The form's icon at the left of its caption bar.
+  int caption_left = 4;
+  const QImage icon = drawer.Picture(0, "Icon.Data", false);
+  if (!icon.isNull()) {
+    painter.drawImage(QRect(caption.left() + 2, caption.top() + 1, 16, 16), icon);
+    caption_left = 22;
+  }
+  painter.drawText(caption.adjusted(caption_left, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
                    QString::fromStdString(drawer.Text(0, "Caption")));
   const QPoint origin(kFrame, kFrame + kCaption + layout.menu_height);
   if (layout.menu_height > 0) {
