@@ -17,7 +17,7 @@ bool IsFormFileName(const fs::path& path) {
 
 void FindForms(const std::string& argument, bool recursive, std::vector<FoundForm>& found) {
   std::error_code error;
-  if (!fs::is_directory(argument, error)) {
+  if (!fs::is_directory(PathOf(argument), error)) {
     found.push_back({argument, fs::path()});
     return;
   }
