@@ -113,6 +113,10 @@ bool DrawOne(const Job& job, const Flags& flags, const ControlClasses& classes) 
   } catch (const ELayoutError& e) {
     Print(job.form + ":" + std::to_string(e.Line()) + ": error: " + e.Message());
     return false;
+  } catch (const EFileError& e) {
+    // The picture's file, not the form.
+    Print(std::string(kProgram) + ": " + e.what());
+    return false;
   } catch (const std::exception& e) {
     Print(job.form + ": error: " + e.what());
     return false;
