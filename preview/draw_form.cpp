@@ -812,6 +812,10 @@ QImage DrawForm(const FormModel& model, const FormLayout& layout, const DrawOpti
   // Each control after its parent, clipped to the parent's client area.
   std::vector<QPoint> at(model.size());
   std::vector<QRect> clip(model.size());
+  constexpr std::int64_t kPixelBudget = 256;
+  const std::int64_t budget =
+      kPixelBudget * std::max<std::int64_t>(std::int64_t{client_w} * client_h, 640 * 480);
+  std::int64_t drawn_pixels = 0;
   at[0] = origin;
   clip[0] = QRect(origin, QSize(client_w, client_h));
   for (std::size_t c = 1; c < model.size(); ++c) {
@@ -828,6 +832,16 @@ QImage DrawForm(const FormModel& model, const FormLayout& layout, const DrawOpti
     clip[c] =
         r.intersected(clip[parent].intersected(parent_client.isValid() ? parent_client : QRect()));
     if (clip[c].isEmpty()) continue;
+    // Controls piled on each other could cost minutes: past a budget of pixels the rest of the
+    // form is left out, and said so.
+    drawn_pixels += static_cast<std::int64_t>(clip[c].width()) * clip[c].height();
+    if (drawn_pixels > budget) {
+      warnings.push_back(
+          {model[c].line + 1u, "the form holds more to draw than " + std::to_string(kPixelBudget) +
+                                   " pictures of its size; " + std::string(model[c].name) +
+                                   " and the controls after it are left out"});
+      break;
+    }
     painter.save();
     painter.setClipRect(clip[c]);
     drawer.Control(c, r);

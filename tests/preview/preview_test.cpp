@@ -259,6 +259,21 @@ TEST(PreviewTest, AClassOfNoFamilyIsAnOutlinedBox) {
   EXPECT_EQ(p.image.pixelColor(p.origin + QPoint(10, 10)), QColor(0, 0, 160));
 }
 
+TEST(PreviewTest, APileOfControlsStopsAtItsBudgetWithAWarning) {
+  // Each panel fills the client area of 640 by 480 pixels.
+  std::vector<std::string> lines{"object F: TForm", "  Width = 640", "  Height = 480"};
+  for (int i = 0; i < 1000; ++i) {
+    lines.insert(lines.end(), {"  object P" + std::to_string(i) + ": TPanel", "    Width = 640",
+                               "    Height = 480", "  end"});
+  }
+  lines.push_back("end");
+  const Picture p = Draw(lines);
+  ASSERT_EQ(p.warnings.size(), 1u);
+  EXPECT_NE(p.warnings[0].message.find("P256 and the controls after it are left out"),
+            std::string::npos)
+      << p.warnings[0].message;
+}
+
 TEST(PreviewTest, ScaleMultipliesThePicture) {
   const std::vector<std::string> form = Form({});
   EXPECT_EQ(Draw(form, 3).image.size(), Draw(form, 1).image.size() * 3);
