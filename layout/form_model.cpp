@@ -22,6 +22,16 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Letter case ignored; equal names keep their creation order in a stable sort.
+bool NameBefore(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = AsciiLower(a[i]), y = AsciiLower(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
 bool StartsWordNoCase(std::string_view line, std::string_view word) {
   return line.size() > word.size() && EqualNoCase(line.substr(0, word.size()), word) &&
          (line[word.size()] == ' ' || line[word.size()] == '\t');
@@ -186,6 +196,15 @@ FormModel::FormModel(const TextLines& text) : text_(&text) {
     throw ELayoutError("the object " + std::string(components_[open.back()].name) + " has no end",
                        text.size());
   }
+  // Names looked up by others (a menu, an associate, an image list) are found in a sorted index:
+  // a form of many components must not search them all for each.
+  by_name_.reserve(components_.size());
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (!components_[i].name.empty()) by_name_.push_back(static_cast<std::uint32_t>(i));
+  }
+  std::stable_sort(by_name_.begin(), by_name_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return NameBefore(components_[a].name, components_[b].name);
+  });
   for (std::size_t i = 0; i < components_.size(); ++i) {
     components_[i].first_child = static_cast<std::uint32_t>(children_.size());
     components_[i].child_count = static_cast<std::uint32_t>(children[i].size());
@@ -203,10 +222,12 @@ const FormProperty* FormModel::Find(std::size_t component, std::string_view name
 
 std::int64_t FormModel::FindByName(std::string_view name) const {
   if (name.empty()) return -1;
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    if (EqualNoCase(components_[i].name, name)) return static_cast<std::int64_t>(i);
-  }
-  return -1;
+  const auto at = std::lower_bound(by_name_.begin(), by_name_.end(), name,
+                                   [this](std::uint32_t c, std::string_view wanted) {
+                                     return NameBefore(components_[c].name, wanted);
+                                   });
+  if (at == by_name_.end() || !EqualNoCase(components_[*at].name, name)) return -1;
+  return *at;
 }
 
 std::vector<std::string_view> FormModel::ListItems(const FormProperty& property) const {

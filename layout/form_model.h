@@ -87,6 +87,7 @@ class FormModel {
   std::vector<FormComponent> components_;
   std::vector<FormProperty> properties_;
   std::vector<std::uint32_t> children_;
+  std::vector<std::uint32_t> by_name_;  // components with a name, by name
 };
 
 }  // namespace lumivex
