@@ -1,0 +1,62 @@
+// The map of names by views: found in any letter case, the first value kept,
+// every name still found after the table has grown many times.
+
+#include "engine/name_map.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace lumivex::testing {
+namespace {
+
+TEST(NameViewMap, FindsNamesInAnyCaseAndKeepsTheFirstValue) {
+  NameViewMap<int> map;
+  EXPECT_FALSE(map.contains("Button1"));
+  EXPECT_EQ(map.find("Button1"), map.end());
+  struct Case {
+    std::string_view key;
+    int value;
+    bool fresh;
+    int kept;
+  };
+  const Case cases[] = {
+      {"Button1", 1, true, 1},  {"BUTTON1", 2, false, 1}, {"button1", 3, false, 1},
+      {"Button10", 4, true, 4}, {"", 5, true, 5},         {"", 6, false, 5},
+      {"Label_1", 7, true, 7},  {"label_1", 8, false, 7},
+  };
+  for (const Case& c : cases) {
+    const auto added = map.try_emplace(c.key, c.value);
+    EXPECT_EQ(added.second, c.fresh) << c.key;
+    EXPECT_EQ(added.first->second, c.kept) << c.key;
+    ASSERT_NE(map.find(c.key), map.end()) << c.key;
+    EXPECT_EQ(map.find(c.key)->second, c.kept) << c.key;
+  }
+  EXPECT_EQ(map.size(), 4u);
+  EXPECT_FALSE(map.contains("Button"));
+  EXPECT_FALSE(map.contains("Label1"));
+}
+
+TEST(NameViewMap, KeepsEveryNameWhileItGrows) {
+  for (const std::size_t reserved : {std::size_t{0}, std::size_t{100}, std::size_t{20000}}) {
+    std::deque<std::string> names;
+    NameViewMap<int> map;
+    map.reserve(reserved);
+    for (int i = 0; i < 20000; ++i) {
+      names.push_back("Component" + std::to_string(i));
+      EXPECT_TRUE(map.try_emplace(names.back(), i).second);
+    }
+    EXPECT_EQ(map.size(), 20000u);
+    for (int i = 0; i < 20000; ++i) {
+      const auto found = map.find("COMPONENT" + std::to_string(i));
+      ASSERT_NE(found, map.end()) << i;
+      EXPECT_EQ(found->second, i);
+    }
+    EXPECT_FALSE(map.contains("Component20000"));
+  }
+}
+
+}  // namespace
+}  // namespace lumivex::testing
