@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -293,6 +294,10 @@ class TextReader {
 
   // Quoted runs and "#" codes, in pieces joined by "+".
   void String() {
+    if (const std::optional<std::string_view> plain = PlainString()) {
+      out_.Literal(*plain);
+      return;
+    }
     std::u32string codes;
     for (;;) {
       StringPiece(codes);
@@ -302,6 +307,28 @@ class TextReader {
       if (c != '\'' && c != '#') Invalid("expected a string after \"+\"");
     }
     out_.CodeString(codes);
+  }
+
+  // The string at the position when it is one quoted run of characters 32
+  // to 255 without a doubled quote, and no piece follows: the writer would
+  // quote the same bytes the same way, so it is written as it stands. The
+  // position is then after it and the blanks after it; otherwise it is kept.
+  std::optional<std::string_view> PlainString() {
+    const size_t start = pos_;
+    if (text_[start] != '\'') return std::nullopt;
+    const void* quote = std::memchr(text_.data() + start + 1, '\'', text_.size() - start - 1);
+    if (quote == nullptr) return std::nullopt;
+    const size_t end = static_cast<size_t>(static_cast<const char*>(quote) - text_.data()) + 1;
+    for (size_t i = start + 1; i + 1 < end; ++i) {
+      if (static_cast<unsigned char>(text_[i]) < 32) return std::nullopt;
+    }
+    if (end < text_.size() && (text_[end] == '\'' || text_[end] == '#')) return std::nullopt;
+    pos_ = end;
+    if (Next() == '+') {
+      pos_ = start;
+      return std::nullopt;
+    }
+    return text_.substr(start, end - start);
   }
 
   void StringPiece(std::u32string& codes) {

@@ -38,7 +38,8 @@ class FormTextWriter {
   void Single(uint32_t bits);
   void Currency(int64_t scaled);
   void Date(uint64_t bits);
-  void Literal(std::string_view text);      // written as it stands (numbers of a text form)
+  void Literal(
+      std::string_view text);  // written as it stands (numbers, plain strings of a text form)
   void AnsiString(std::string_view bytes);  // bytes, never transcoded
   void Utf16String(std::string_view little_endian);
   void Utf8String(std::string_view bytes);

@@ -694,6 +694,11 @@ TEST(FormText, OtherLayoutsAreNormalisedToTheGrammar) {
       {"quotes, control and Latin-1 codes",
        "object F: TF\n  S = 'Don''t'#9'\tx'#233'y'#65\n  T = #55357#56832\n  U = #$41\nend\n",
        "object F: TF\n  S = 'Don'#39't'#9#9'x\xE9yA'\n  T = #128512\n  U = 'A'\nend\n"},
+      {"plain strings beside other pieces",
+       "object F: TF\n  S = 'ab'#10\n  T = 'a'  +  'b'\n  U = ''''\n  V = 'x\x7F\xFF'\n  L = (\n"
+       "    'one'\n    'two' + 'three'\n    '')\nend\n",
+       "object F: TF\n  S = 'ab'#10\n  T = 'ab'\n  U = #39\n  V = 'x\x7F\xFF'\n  L = (\n"
+       "    'one'\n    'twothree'\n    '')\nend\n"},
       {"integers in other notations", "object F: TF\n  A = $FF\n  B = -007\nend\n",
        "object F: TF\n  A = 255\n  B = -7\nend\n"},
       {"floats keep their spelling",
