@@ -258,38 +258,21 @@ class TextReader {
     out_.Set(members);
   }
 
+  // The digits are checked and counted here; the writer copies them.
   void Binary() {
-    std::string bytes;
-    // Room for the value's bytes at once: at most half the characters before its "}".
-    const size_t close = text_.find('}', pos_);
-    bytes.reserve(((close == std::string_view::npos ? text_.size() : close) - pos_) / 2);
-    int high = -1;
-    for (;;) {
+    const size_t start = pos_;
+    size_t digits = 0;
+    for (;; ++pos_) {
       if (pos_ >= text_.size()) Invalid("expected \"}\"");
       const char c = text_[pos_];
-      if (c == '}') {
-        ++pos_;
-        break;
-      }
-      if (IsSpace(c)) {
-        ++pos_;
-        continue;
-      }
-      const int digit = HexDigitValue(c);
-      if (digit < 0) Invalid("expected a hexadecimal digit");
-      ++pos_;
-      if (high < 0) {
-        high = digit;
-      } else {
-        bytes += static_cast<char>(high << 4 | digit);
-        high = -1;
-      }
+      if (c == '}') break;
+      if (IsSpace(c)) continue;
+      if (HexDigitValue(c) < 0) Invalid("expected a hexadecimal digit");
+      ++digits;
     }
-    if (high >= 0) {
-      --pos_;
-      Invalid("an odd number of hexadecimal digits");
-    }
-    out_.Binary(bytes);
+    if (digits % 2 != 0) Invalid("an odd number of hexadecimal digits");
+    out_.HexDigits(text_.substr(start, pos_ - start), digits);
+    ++pos_;
   }
 
   // Quoted runs and "#" codes, in pieces joined by "+".

@@ -1,10 +1,12 @@
 #include "formfile/form_text_writer.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
 #include <utility>
 
+#include "base/ascii.h"
 #include "formfile/form_float.h"
 
 namespace lumivex {
@@ -357,6 +359,35 @@ void FormTextWriter::Binary(std::string_view bytes) {
     for (size_t at = 0; at < bytes.size(); at += kBytesPerHexLine) {
       Room().push_back(indent);
       AppendHex(lines_.OpenLast(), bytes.substr(at, kBytesPerHexLine));
+      lines_.CloseLast();
+    }
+    lines_.OpenLast() += '}';
+  }
+  EndValue();
+}
+
+void FormTextWriter::HexDigits(std::string_view text, size_t digits) {
+  size_t at = 0;
+  // Appends the next `count` digits of `text` in upper case, the blanks left out.
+  const auto copy = [&text, &at](std::string& out, size_t count) {
+    const size_t start = out.size();
+    out.resize(start + count);
+    char* p = out.data() + start;
+    for (size_t k = 0; k < count; ++at) {
+      if (!IsSpace(text[at])) p[k++] = static_cast<char>(AsciiUpper(text[at]));
+    }
+  };
+  std::string& line = StartValue();
+  line += '{';
+  if (digits < 2 * kBytesPerHexLine) {
+    copy(line, digits);
+    line += '}';
+  } else {
+    lines_.CloseLast();
+    const std::string indent(Indent(level_ + 1));
+    for (size_t done = 0; done < digits; done += 2 * kBytesPerHexLine) {
+      Room().push_back(indent);
+      copy(lines_.OpenLast(), std::min(2 * kBytesPerHexLine, digits - done));
       lines_.CloseLast();
     }
     lines_.OpenLast() += '}';

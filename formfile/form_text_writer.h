@@ -49,6 +49,10 @@ class FormTextWriter {
   void Nil();
   void Null();
   void Binary(std::string_view bytes);
+  // The binary value of a text form's `text` between its braces: `digits`
+  // hexadecimal digits, an even number, among blanks; written as Binary
+  // writes the bytes they stand for.
+  void HexDigits(std::string_view text, std::size_t digits);
   void Set(const std::vector<std::string_view>& members);
   void BeginList();
   void EndList();

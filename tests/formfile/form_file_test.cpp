@@ -691,6 +691,11 @@ TEST(FormText, OtherLayoutsAreNormalisedToTheGrammar) {
            "\n}\nend\n",
        "object I: TImage\n  D = {0A0B0C0D0E0F10}\n  E = {\n    " + std::string(64, 'F') +
            "\n    FF}\nend\n"},
+      {"binary data at the length of a line, split inside a byte, empty",
+       "object I: TImage\n  D = {" + std::string(62, 'a') + "}\n  E = {" + std::string(63, '1') +
+           " \n  1}\n  F = {0\n a}\n  G = {  }\nend\n",
+       "object I: TImage\n  D = {" + std::string(62, 'A') + "}\n  E = {\n    " +
+           std::string(64, '1') + "}\n  F = {0A}\n  G = {}\nend\n"},
       {"quotes, control and Latin-1 codes",
        "object F: TF\n  S = 'Don''t'#9'\tx'#233'y'#65\n  T = #55357#56832\n  U = #$41\nend\n",
        "object F: TF\n  S = 'Don'#39't'#9#9'x\xE9yA'\n  T = #128512\n  U = 'A'\nend\n"},
