@@ -31,78 +31,79 @@ struct NoCaseEqual {
 
 template <typename Value>
 using NameMap = std::unordered_map<std::string, Value, NoCaseHash, NoCaseEqual>;
-// Keyed by views of text that outlives the map (the form text): one flat
-// table probed in order, each slot holding its key's hash, so that a lookup
-// touches one or two cache lines and an insertion allocates nothing.
+// Keyed by views of text that outlives the map (the form text): the entries
+// in one array, found through a table of 64-bit slots probed in order, each
+// the entry's index and 32 bits of its hash. A lookup reads one slot and the
+// entry it names; an insertion allocates nothing once room is reserved.
 template <typename Value>
 class NameViewMap {
  public:
   using value_type = std::pair<std::string_view, Value>;
 
-  std::size_t size() const { return size_; }
+  std::size_t size() const { return entries_.size(); }
   // Room for `count` names without growing.
   void reserve(std::size_t count) {
+    entries_.reserve(count);
     std::size_t capacity = 16;
     while (capacity / 4 * 3 < count) capacity *= 2;
     if (capacity > slots_.size()) Rehash(capacity);
   }
-  // Adds `key` with `value` unless it is there; the entry of `key`, and whether it was added.
+  // Adds `key` with `value` unless it is there; the entry of `key` (valid
+  // until the next insertion), and whether it was added.
   std::pair<const value_type*, bool> try_emplace(std::string_view key, Value value) {
-    if ((size_ + 1) > slots_.size() / 4 * 3) Rehash(slots_.empty() ? 16 : slots_.size() * 2);
-    const std::size_t hash = NoCaseHash()(key);
-    Slot* slot = Probe(key, hash);
-    if (slot->used) return {&slot->entry, false};
-    *slot = Slot{hash, true, value_type(key, std::move(value))};
-    ++size_;
-    return {&slot->entry, true};
+    if (entries_.size() + 1 > slots_.size() / 4 * 3) {
+      Rehash(slots_.empty() ? 16 : slots_.size() * 2);
+    }
+    const std::uint64_t tag = Tag(key);
+    std::uint64_t& slot = slots_[Probe(key, tag)];
+    if (slot != 0) return {&entries_[Index(slot)], false};
+    entries_.emplace_back(key, std::move(value));
+    slot = tag | entries_.size();
+    return {&entries_.back(), true};
   }
   // The entry of `key`, or end().
   const value_type* find(std::string_view key) const {
     if (slots_.empty()) return end();
-    const Slot* slot = Probe(key, NoCaseHash()(key));
-    return slot->used ? &slot->entry : end();
+    const std::uint64_t slot = slots_[Probe(key, Tag(key))];
+    return slot != 0 ? &entries_[Index(slot)] : end();
   }
   const value_type* end() const { return nullptr; }
   bool contains(std::string_view key) const { return find(key) != end(); }
 
  private:
-  struct Slot {
-    std::size_t hash = 0;
-    bool used = false;
-    value_type entry;
-  };
-
-  std::size_t Home(std::size_t hash) const {
-    // The high bits of a multiplicative mix: the slots' count is a power of two.
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15u) >>
-                                    shift_);
+  // A slot: the hash's upper 32 bits, then the entry's index plus one (0: free).
+  static constexpr std::uint64_t kIndexBits = 0xFFFFFFFFu;
+  static std::uint64_t Tag(std::string_view key) {
+    return static_cast<std::uint64_t>(NoCaseHash()(key)) & ~kIndexBits;
+  }
+  static std::size_t Index(std::uint64_t slot) {
+    return static_cast<std::size_t>((slot & kIndexBits) - 1);
   }
   // The slot that holds `key`, or the free one where it would go.
-  template <typename Self>
-  static auto ProbeIn(Self& self, std::string_view key, std::size_t hash)
-      -> decltype(&self.slots_[0]) {
-    const std::size_t mask = self.slots_.size() - 1;
-    for (std::size_t i = self.Home(hash);; i = (i + 1) & mask) {
-      auto* slot = &self.slots_[i];
-      if (!slot->used || (slot->hash == hash && EqualsNoCase(slot->entry.first, key))) return slot;
+  std::size_t Probe(std::string_view key, std::uint64_t tag) const {
+    const std::size_t mask = slots_.size() - 1;
+    // The tag's bits mixed once more: the slots' count is a power of two.
+    for (std::size_t i = static_cast<std::size_t>((tag * 0x9E3779B97F4A7C15u) >> shift_);;
+         i = (i + 1) & mask) {
+      const std::uint64_t slot = slots_[i];
+      if (slot == 0 ||
+          ((slot & ~kIndexBits) == tag && EqualsNoCase(entries_[Index(slot)].first, key))) {
+        return i;
+      }
     }
   }
-  Slot* Probe(std::string_view key, std::size_t hash) { return ProbeIn(*this, key, hash); }
-  const Slot* Probe(std::string_view key, std::size_t hash) const {
-    return ProbeIn(*this, key, hash);
-  }
   void Rehash(std::size_t capacity) {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(capacity, Slot{});
+    slots_.assign(capacity, 0);
     shift_ = 64;
     for (std::size_t c = capacity; c > 1; c /= 2) --shift_;
-    for (Slot& slot : old) {
-      if (slot.used) *Probe(slot.entry.first, slot.hash) = std::move(slot);
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+      const std::uint64_t tag = Tag(entries_[k].first);
+      slots_[Probe(entries_[k].first, tag)] = tag | (k + 1);
     }
   }
 
-  std::vector<Slot> slots_;
-  std::size_t size_ = 0;
+  std::vector<value_type> entries_;
+  std::vector<std::uint64_t> slots_;
   int shift_ = 64;
 };
 using NameSet = std::unordered_set<std::string, NoCaseHash, NoCaseEqual>;
