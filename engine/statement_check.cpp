@@ -6,6 +6,7 @@
 #include "engine/statement_check.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct Token {
   std::string_view text;
   bool name = false;  // an identifier that is no reserved word, told once per token
 };
+
+bool HasLineBreak(std::string_view text) {
+  return std::memchr(text.data(), '\n', text.size()) != nullptr ||
+         std::memchr(text.data(), '\r', text.size()) != nullptr;
+}
 
 // Splits `text` into tokens; returns the fault, or nullptr. Comments may
 // span lines only when `multi_line` (the companion's uses clause).
@@ -62,17 +68,16 @@ const char* Lex(std::string_view text, bool multi_line, std::vector<Token>& toke
       if (i < n && IsIdentifierChar(text[i])) return "holds a letter right after a number";
       tokens.push_back({Kind::Number, text.substr(start, i - start)});
     } else if (c == '\'') {
-      for (++i;; ++i) {
-        if (i >= n || text[i] == '\n' || text[i] == '\r')
+      // From quote to quote, a doubled quote staying inside.
+      for (++i;;) {
+        const std::size_t quote = text.find('\'', i);
+        if (quote == std::string_view::npos || HasLineBreak(text.substr(i, quote - i))) {
           return "holds a string that is not closed";
-        if (text[i] != '\'') continue;
-        if (i + 1 < n && text[i + 1] == '\'') {
-          ++i;
-          continue;
         }
-        break;
+        i = quote + 1;
+        if (i >= n || text[i] != '\'') break;
+        ++i;
       }
-      ++i;
       tokens.push_back({Kind::String, text.substr(start, i - start)});
     } else if (c == '#') {
       ++i;
