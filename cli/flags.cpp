@@ -138,6 +138,23 @@ const std::vector<OptionSpec>& OptionTable() {
        "extension pas)"},
       {0, "no-companion", nullptr, K::None, {}, kOptionsGroup, "copy no uses clause"},
       {0,
+       "target",
+       "LIBRARY",
+       K::Word,
+       {"vcl", "lcl"},
+       kOptionsGroup,
+       "write the unit for the form's own library (vcl, the default) or for Free Pascal and the "
+       "LCL (lcl: {$mode delphi}, the uses clause mapped unit by unit and completed, and the "
+       "properties the LCL lacks as comments, by the table lcl-target.dat)"},
+      {0,
+       "target-table",
+       "FILE",
+       K::File,
+       {},
+       kOptionsGroup,
+       "read the table FILE after the target's own, adding rows or replacing those of the same "
+       "unit, class or property; may be given more than once; needs --target lcl"},
+      {0,
        "unlisted",
        "HOW",
        K::Word,
@@ -403,6 +420,7 @@ void Apply(const OptionSpec& spec, const std::string& value, Flags& flags) {
   if (name == "strings") flags.strings = value, flags.given_strings = true;
   if (name == "binary") flags.binary = value, flags.given_binary = true;
   if (name == "companion") flags.companion = value;
+  if (name == "target") flags.target = value;
   if (name == "unlisted") flags.unlisted = value, flags.given_unlisted = true;
   if (name == "lists") flags.lists = value;
   if (name == "add-unlisted") flags.add_unlisted = value;
@@ -473,7 +491,9 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   for (const OptionSpec& spec : OptionTable()) {
     std::string names = spec.short_name != 0 ? std::string("-") + spec.short_name + "," : "";
     names += std::string("--") + spec.long_name;
-    if (spec.value != nullptr) {
+    if (spec.value != nullptr && std::string_view(spec.long_name) == "target-table") {
+      app.add_option(names)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    } else if (spec.value != nullptr) {
       app.add_option(names, values[spec.long_name])
           ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     } else {
@@ -516,6 +536,10 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     }
     if (app.count("--completion") > 0) {
       return PrintAndStop(CompletionScript(values["completion"]), "the completion script");
+    }
+    if (app.count("--target-table") > 0) {
+      flags.target_tables = app["--target-table"]->as<std::vector<std::string>>();
+      if (flags.target != "lcl") throw UsageFault{"--target-table needs --target lcl"};
     }
     if (flags.companion && flags.no_companion) {
       throw UsageFault{"--companion and --no-companion exclude each other"};

@@ -51,6 +51,8 @@ struct Flags {
   std::string binary = "always";
   std::optional<std::string> companion;
   bool no_companion = false;
+  std::string target = "vcl";              // "vcl", "lcl"
+  std::vector<std::string> target_tables;  // read after the target's own table
   bool text_only = false;
   std::string settings;
   std::string save_settings;

@@ -20,6 +20,7 @@
 #include "shell/companion_unit.h"
 #include "shell/settings.h"
 #include "shell/shipped_lists.h"
+#include "shell/target_tables.h"
 
 namespace lumivex {
 namespace {
@@ -37,6 +38,7 @@ class CommandLineHost : public ConversionHost {
       : flags_(flags), settings_(std::move(settings)), messages_(messages) {}
 
   ConversionOptions Options() const override { return settings_.options; }
+  const TargetTable* Target() const override { return settings_.target.get(); }
 
   bool ClassListContains(ClassList list, std::string_view class_name) const override {
     return settings_.lists.Contains(list, class_name);
@@ -173,6 +175,7 @@ Settings SettingsInForce(const Flags& flags) {
     ConversionOptions unused;
     ReadSettings(path, unused, settings.lists, WarnOfSettings(path, flags.quiet));
   }
+  if (flags.target == "lcl") settings.target = LoadTargetTable(flags.target, flags.target_tables);
   ConversionOptions& options = settings.options;
   // Without a settings file, classes in no list are decided from the form;
   // a settings file decides through its first option line.

@@ -46,6 +46,7 @@ UnitText ConversionRun::Run() {
   TabOrderList.Clear();
   CheckFormText();
   TabOrderNames.clear();
+  target_ = host_.Target();
   // The unit's statements take about the form text's size.
   unit_.Reserve(text_.Bytes() + text_.Bytes() / 4);
   BuildUnit();
