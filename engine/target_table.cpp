@@ -137,17 +137,19 @@ void TargetTable::Read(std::string_view text, const std::string& file_name) {
         needs_.push_back(unit);
       }
     } else if (kind == "class") {
-      if (w.size() != 4 || !IsIdentifier(w[1]) || w[1].size() > kMaxName || !symbol(2, "=")) {
-        fail("a class row is \"class CLASS = UNIT\"");
+      if (w.size() < 4 || w.size() % 2 != 0 || !IsIdentifier(w[1]) || w[1].size() > kMaxName ||
+          !symbol(2, "=")) {
+        fail("a class row is \"class CLASS = UNIT\" or \"class CLASS = UNIT, UNIT ...\"");
       }
-      Ranked row{AsciiLowered(w[1]), path(3, "a unit's name")};
-      const auto old = std::find_if(classes_.begin(), classes_.end(),
-                                    [&](const Ranked& c) { return c.key == row.key; });
-      if (old != classes_.end()) {
-        *old = std::move(row);
-      } else {
-        classes_.push_back(std::move(row));
+      Ranked row{AsciiLowered(w[1]), {}};
+      for (std::size_t i = 3; i < w.size(); i += 2) {
+        row.units.push_back(path(i, "a unit's name"));
+        if (i + 1 < w.size() && !symbol(i + 1, ",")) fail("units are separated by ','");
       }
+      // A row read again moves last: its unit then comes after those of the
+      // rows before it, so that its class is the one the unit sees.
+      std::erase_if(classes_, [&](const Ranked& c) { return c.key == row.key; });
+      classes_.push_back(std::move(row));
     } else if (kind == "property") {
       PropertyRule rule;
       const bool shaped =
@@ -209,7 +211,7 @@ bool TargetTable::LibraryHasUnit(std::string_view name) const {
   const auto same = [&](const std::string& unit) { return EqualsNoCase(unit, name); };
   if (std::any_of(needs_.begin(), needs_.end(), same)) return true;
   for (const Ranked& c : classes_) {
-    if (same(c.unit)) return true;
+    if (std::any_of(c.units.begin(), c.units.end(), same)) return true;
   }
   for (const UnitRow& row : units_) {
     if (std::any_of(row.units.begin(), row.units.end(), same)) return true;
@@ -256,7 +258,8 @@ std::vector<std::string> TargetTable::NeededUnits(const std::vector<std::string>
   };
   for (const std::string& unit : needs_) add(unit);
   for (std::size_t i = 0; i < classes_.size(); ++i) {
-    if (used[i]) add(classes_[i].unit);
+    if (!used[i]) continue;
+    for (const std::string& unit : classes_[i].units) add(unit);
   }
   return units;
 }

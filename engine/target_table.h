@@ -11,14 +11,17 @@
 //   uses NAME =             the unit NAME has no counterpart
 //   scope PREFIX            PREFIX.NAME is NAME (Vcl.Forms is Forms)
 //   need UNIT               every unit needs UNIT
-//   class CLASS = UNIT      UNIT declares CLASS
+//   class CLASS = UNIT, ... UNIT declares CLASS (and the others what its
+//                           properties take)
 //   property CLASS NAME                 the property is left as a comment
 //   property CLASS NAME = OTHER         it is set as OTHER (OTHER = NAME keeps it)
 //   property CLASS NAME = OTHER if FLAG as OTHER once FLAG = True was set on the
 //                                       component, else left as a comment
 // CLASS may be "*" (every class); NAME may end in "*" (every name it begins).
 // A later row of the same key replaces an earlier one, so that a user's table
-// read after the shipped one amends it.
+// read after the shipped one amends it; the units of `need` rows come first,
+// then those of the `class` rows in their order (a class row read again moves
+// last, so that its unit comes after the library's own).
 
 #include <cstddef>
 #include <string>
@@ -81,8 +84,8 @@ class TargetTable {
     std::vector<std::string> units;
   };
   struct Ranked {
-    std::string key;  // lower case: a class, or a unit for `need`
-    std::string unit;
+    std::string key;  // a class, in lower case
+    std::vector<std::string> units;
   };
   const UnitRow* FindUnit(std::string_view name) const;
   bool LibraryHasUnit(std::string_view name) const;

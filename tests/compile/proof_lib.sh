@@ -1,7 +1,7 @@
 # Shared by run.sh and corpus_proof.sh (sourced, not run): finding the
 # compiler, the LCL and Xvfb, expected failures, fpc's errors, the dump
 # program and the comparison of two dumps. The caller sets here, work and
-# convert; proof_setup sets lcl, target and fpc_flags.
+# convert; proof_setup sets lcl, target, fpc_flags and convert_flags.
 
 skip() {
   echo "SKIPPED: $*"
@@ -27,15 +27,27 @@ proof_setup() {
     "-Fu$lcl/lcl/units/$target/gtk2" "-Fu$lcl/lcl/units/$target"
     "-Fu$lcl/components/lazutils/lib/$target" "-Fu$here/stubs" "-Fu$here"
     "-FU$work/units" -dLCL -dLCLgtk2)
+  # LUMIVEX_PROOF_TARGET=lcl: units for the LCL (--target lcl), which name
+  # their mode and their units themselves: no -Mdelphi, no companion edited.
+  convert_flags=()
+  if [ "${LUMIVEX_PROOF_TARGET:-}" = lcl ]; then
+    convert_flags=(--target lcl --target-table "$here/lcl-stubs.txt")
+    fpc_flags=("${fpc_flags[@]:1}")
+  fi
 }
 
-# Expected failures: case, stage, reason (rows of FILE).
+# Expected failures: case, stage, reason (rows of FILE). A file read later
+# amends those before; the reason "-" takes a row back.
 declare -A expected
 load_expected() {
   local name stage reason
   while IFS=$'\t' read -r name stage reason; do
     case "$name" in '' | '#'*) continue ;; esac
-    expected["$name:$stage"]="$reason"
+    if [ "$reason" = - ]; then
+      unset "expected[$name:$stage]"
+    else
+      expected["$name:$stage"]="$reason"
+    fi
   done <"$1"
 }
 
