@@ -226,9 +226,7 @@ TargetTable::UnitMapping TargetTable::MapUnit(std::string_view name) const {
     return UnitMapping{UnitFate::Mapped, row.units};
   };
   if (const UnitRow* row = FindUnit(name)) {
-    UnitMapping mapping = from_row(*row, name);
-    if (row->known) mapping.fate = UnitFate::Kept;
-    return mapping;
+    return row->known ? UnitMapping{UnitFate::Kept, {}} : from_row(*row, name);
   }
   const std::size_t dot = name.find('.');
   if (dot != std::string_view::npos &&
