@@ -131,6 +131,7 @@ int RunBatch(const Flags& flags) {
     jobs.push_back(std::move(job));
   }
   if (!flags.settings.empty()) inputs.push_back({flags.settings, "the settings file"});
+  for (const std::string& table : flags.target_tables) inputs.push_back({table, "a target table"});
   for (const FormJob& job : jobs) RefuseOutputOverInput(job.output, inputs);
   if (!flags.save_settings.empty()) {
     std::vector<RunInput> forms_only(inputs.begin(), inputs.end());

@@ -53,6 +53,7 @@ int RunSingle(const Flags& flags) {
   std::vector<RunInput> inputs;
   if (job.form != kStandardInputName) inputs.push_back({job.form, "the form file"});
   if (job.companion) inputs.push_back({*job.companion, "the companion unit"});
+  for (const std::string& table : flags.target_tables) inputs.push_back({table, "a target table"});
   RefuseOutputOverInput(flags.save_settings, inputs);
   if (!flags.settings.empty()) inputs.push_back({flags.settings, "the settings file"});
   RefuseOutputOverInput(job.output, inputs);
