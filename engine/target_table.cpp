@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::size_t kMaxName = 255;
 
-bool IsNameChar(char c) { return IsIdentifierChar(c) || c == '.' || c == '*'; }
+bool IsNameChar(char c) {
+  return IsIdentifierChar(c) || c == '.' || c == '*';
+}
 
 // The words of a row: names (letters, digits, "_", ".", "*") and the
 // symbols "=" and ","; nullptr or the fault.
@@ -108,7 +110,8 @@ void TargetTable::Read(std::string_view text, const std::string& file_name) {
       if (w.size() == 2) {
         row.known = true;
       } else {
-        if (!symbol(2, "=")) fail("a uses row is \"uses NAME\", \"uses NAME = UNIT, ...\" or \"uses NAME =\"");
+        if (!symbol(2, "="))
+          fail("a uses row is \"uses NAME\", \"uses NAME = UNIT, ...\" or \"uses NAME =\"");
         for (std::size_t i = 3; i < w.size(); i += 2) {
           row.units.push_back(path(i, "a unit's name"));
           if (i + 1 < w.size() && !symbol(i + 1, ",")) fail("units are separated by ','");
@@ -152,13 +155,13 @@ void TargetTable::Read(std::string_view text, const std::string& file_name) {
       classes_.push_back(std::move(row));
     } else if (kind == "property") {
       PropertyRule rule;
-      const bool shaped =
-          (w.size() == 3 || (w.size() == 5 && symbol(3, "=")) ||
-           (w.size() == 7 && symbol(3, "=") && w[5] == "if")) &&
-          (w[1] == "*" || (IsIdentifier(w[1]) && w[1].size() <= kMaxName));
+      const bool shaped = (w.size() == 3 || (w.size() == 5 && symbol(3, "=")) ||
+                           (w.size() == 7 && symbol(3, "=") && w[5] == "if")) &&
+                          (w[1] == "*" || (IsIdentifier(w[1]) && w[1].size() <= kMaxName));
       if (!shaped) {
-        fail("a property row is \"property CLASS NAME\", \"property CLASS NAME = OTHER\" or "
-             "\"property CLASS NAME = OTHER if FLAG\"");
+        fail(
+            "a property row is \"property CLASS NAME\", \"property CLASS NAME = OTHER\" or "
+            "\"property CLASS NAME = OTHER if FLAG\"");
       }
       rule.class_name = std::string(w[1]);
       if (!IsPathPattern(w[2])) {
@@ -173,10 +176,11 @@ void TargetTable::Read(std::string_view text, const std::string& file_name) {
           fail("a pattern is set as a pattern ('*' on both sides), a name as a name");
         }
         if (pattern) target.remove_suffix(1);
-        const std::string_view whole = target.ends_with('.') ? target.substr(0, target.size() - 1)
-                                                             : target;
+        const std::string_view whole =
+            target.ends_with('.') ? target.substr(0, target.size() - 1) : target;
         if (!IsPath(whole) || (pattern && target.ends_with('.') != rule.name.ends_with(".*"))) {
-          fail("the property it is set as must be identifiers joined by dots, none a reserved word");
+          fail(
+              "the property it is set as must be identifiers joined by dots, none a reserved word");
         }
         rule.target = std::string(w[4]);
       }

@@ -196,8 +196,7 @@ constexpr std::size_t kUsesWidth = 78;
 
 void ConversionRun::CopyUsesClause() {
   UsesClauseScanner scanner;
-  const bool found =
-      input_.companion_file && ScanCompanion(host_, *input_.companion_file, scanner);
+  const bool found = input_.companion_file && ScanCompanion(host_, *input_.companion_file, scanner);
   if (target_ != nullptr) {
     WriteTargetUses(found ? scanner.Names() : std::vector<std::string>());
     return;

@@ -167,8 +167,8 @@ TEST_F(Cli, TargetLclWritesByTheShippedTableAndTheUsers) {
            Case{f + " --target-table '" + table.string() + "'", 2,
                 "lumivex-convert: --target-table needs --target lcl\n"
                 "Run 'lumivex-convert --help' for more information.\n"},
-           Case{f + " --target lcl --target-table '" + table.string() + "' -o '" +
-                    table.string() + "'",
+           Case{f + " --target lcl --target-table '" + table.string() + "' -o '" + table.string() +
+                    "'",
                 1, "lumivex-convert: the output " + table.string() + " is a target table\n"},
            Case{f + " --target fpc", 2,
                 "lumivex-convert: --target must be vcl or lcl, not 'fpc'\n"

@@ -66,11 +66,11 @@ TEST(TargetTable, MapsUnitsOfTheClause) {
       {"Messages", Fate::Mapped, {"LMessages"}},
       {"SysUtils", Fate::Kept, {}},
       {"System.SysUtils", Fate::Mapped, {"SysUtils"}},
-      {"Vcl.Forms", Fate::Mapped, {"Forms"}},          // a needed unit: the library has it
-      {"Vcl.StdCtrls", Fate::Mapped, {"StdCtrls"}},    // the unit of a class row
-      {"Vcl.ImgList", Fate::Mapped, {"ImgList"}},      // the second unit of a class row
-      {"Vcl.Samples.Spin", Fate::Mapped, {"Spin"}},    // the bare name has a row
-      {"Vcl.Imaging.pngimage", Fate::Dropped, {}},     // a scoped unit the library lacks
+      {"Vcl.Forms", Fate::Mapped, {"Forms"}},        // a needed unit: the library has it
+      {"Vcl.StdCtrls", Fate::Mapped, {"StdCtrls"}},  // the unit of a class row
+      {"Vcl.ImgList", Fate::Mapped, {"ImgList"}},    // the second unit of a class row
+      {"Vcl.Samples.Spin", Fate::Mapped, {"Spin"}},  // the bare name has a row
+      {"Vcl.Imaging.pngimage", Fate::Dropped, {}},   // a scoped unit the library lacks
       {"System.Generics.Collections", Fate::Dropped, {}},
       {"DBTables", Fate::Dropped, {}},
       {"MyUnit", Fate::Kept, {}},  // the project's own
@@ -173,8 +173,7 @@ TEST(TargetTable, RefusesRowsOfNoFormWithTheirPlace) {
 }
 
 TEST(TargetTable, TheShippedTableReads) {
-  const std::filesystem::path shipped =
-      std::filesystem::path(LUMIVEX_BIN_DIR) / "lcl-target.dat";
+  const std::filesystem::path shipped = std::filesystem::path(LUMIVEX_BIN_DIR) / "lcl-target.dat";
   std::ifstream in(shipped, std::ios::binary);
   ASSERT_TRUE(in) << shipped;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -201,8 +200,9 @@ class Companion {
  public:
   explicit Companion(const std::string& text)
       : path_(std::filesystem::temp_directory_path() /
-              ("lumivex_target_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pas")) {
+              ("lumivex_target_" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pas")) {
     std::ofstream(path_, std::ios::binary) << text;
   }
   ~Companion() { std::filesystem::remove(path_); }
@@ -235,7 +235,9 @@ TEST(TargetUnit, MapsAndCompletesTheUsesClause) {
        "unit U;\ninterface\nuses DBTables, Vcl.Imaging.pngimage, Forms;\nimplementation\nend.\n",
        {"uses", "  Forms, Classes, StdCtrls, ExtCtrls;"},
        "units DBTables, Vcl.Imaging.pngimage have no counterpart"},
-      {"no companion: the units the code needs", "", {"uses", "  Classes, Forms, StdCtrls, ExtCtrls;"},
+      {"no companion: the units the code needs",
+       "",
+       {"uses", "  Classes, Forms, StdCtrls, ExtCtrls;"},
        ""},
   };
   const TargetTable table = Table();
@@ -262,14 +264,14 @@ TEST(TargetUnit, MapsAndCompletesTheUsesClause) {
 TEST(TargetUnit, WritesPropertiesByTheTable) {
   const TargetTable table = Table();
   TargetHost host(&table);
-  const Lines unit = Convert(
-      {"object Form1: TForm1", "  OldCreateOrder = False", "  Ctl3D = False",
-       "  object Panel1: TPanel", "    AlignWithMargins = True", "    Margins.Left = 10",
-       "    BevelInner = bvRaised", "    Padding.Top = 4", "    ExplicitTop = 8",
-       "    object Button1: TButton", "      Margins.Right = 7", "      BevelInner = bvRaised",
-       "      Ctl3D = True", "    end", "  end",
-       "  object Panel2: TPanel", "    Margins.Bottom = 5", "  end", "end"},
-      host);
+  const Lines unit =
+      Convert({"object Form1: TForm1", "  OldCreateOrder = False", "  Ctl3D = False",
+               "  object Panel1: TPanel", "    AlignWithMargins = True", "    Margins.Left = 10",
+               "    BevelInner = bvRaised", "    Padding.Top = 4", "    ExplicitTop = 8",
+               "    object Button1: TButton", "      Margins.Right = 7",
+               "      BevelInner = bvRaised", "      Ctl3D = True", "    end", "  end",
+               "  object Panel2: TPanel", "    Margins.Bottom = 5", "  end", "end"},
+              host);
   EXPECT_THAT(Body(unit),
               ElementsAreArray(Lines{
                   "    { OldCreateOrder := False; }",
@@ -302,14 +304,14 @@ TEST(TargetUnit, WritesPropertiesByTheTable) {
               }));
   // Each row is warned of once.
   EXPECT_EQ(CheckCreateForm1(unit), "");
-  EXPECT_THAT(host.warnings,
-              ElementsAre(HasSubstr("OldCreateOrder of TForm is not one the target library has "
-                                    "(row t.dat:15)"),
-                          HasSubstr("Ctl3D of TForm is not one"),
-                          HasSubstr("AlignWithMargins of TPanel"),
-                          HasSubstr("Padding.Top of TPanel"),
-                          HasSubstr("Margins.Right of TButton counts only with AlignWithMargins"),
-                          HasSubstr("BevelInner of TButton")));
+  EXPECT_THAT(
+      host.warnings,
+      ElementsAre(HasSubstr("OldCreateOrder of TForm is not one the target library has "
+                            "(row t.dat:15)"),
+                  HasSubstr("Ctl3D of TForm is not one"), HasSubstr("AlignWithMargins of TPanel"),
+                  HasSubstr("Padding.Top of TPanel"),
+                  HasSubstr("Margins.Right of TButton counts only with AlignWithMargins"),
+                  HasSubstr("BevelInner of TButton")));
 }
 
 TEST(TargetUnit, TheFormsOwnLibraryKeepsItsUnit) {
@@ -317,8 +319,8 @@ TEST(TargetUnit, TheFormsOwnLibraryKeepsItsUnit) {
   const Companion companion("unit U;\ninterface\nuses\n  Windows, Vcl.Forms;\nimplementation\n");
   const Lines unit =
       Convert(InForm({"object B: TButton", "  Ctl3D = False", "end"}), host, companion.Path());
-  EXPECT_THAT(Head(unit), ElementsAre("unit", "", "interface", "", "uses", "  Windows, Vcl.Forms;",
-                                      ""));
+  EXPECT_THAT(Head(unit),
+              ElementsAre("unit", "", "interface", "", "uses", "  Windows, Vcl.Forms;", ""));
   EXPECT_THAT(Body(unit), ::testing::Contains("    Ctl3D := False;"));
 }
 
