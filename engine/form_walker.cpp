@@ -212,6 +212,12 @@ bool ConversionRun::ApplyTargetRule(int index, std::string_view name, std::strin
       other.pop_back();
       other += name.substr(rule->name.size() - 1);
     }
+    // The table's name, as a form's, must stay inside the component.
+    if (const char* fault = PropertyNameFault(other)) {
+      Warn(index, "The property " + other + " that the table's row " + rule->place + " sets for " +
+                      std::string(name) + " " + fault + "; it was left as a comment.");
+      return true;
+    }
     statement_.replace(0, name.size(), other);
     return false;
   }

@@ -314,6 +314,23 @@ TEST(TargetUnit, WritesPropertiesByTheTable) {
                   HasSubstr("BevelInner of TButton")));
 }
 
+TEST(TargetUnit, ARenamedPropertyStaysInsideItsComponent) {
+  const TargetTable table = Table(
+      "property * Caption = Application.Title\nproperty * Hint = Form1.Caption\n"
+      "property * Tag = Forms.Tag\nproperty * Text = Caption\n");
+  TargetHost host(&table);
+  const Lines unit = Convert(InForm({"object B: TButton", "  Caption = 'x'", "  Hint = 'y'",
+                                     "  Tag = 1", "  Text = 'z'", "end"}),
+                             host);
+  EXPECT_THAT(Body(unit),
+              ::testing::IsSupersetOf({"    { Caption := 'x'; }", "    { Hint := 'y'; }",
+                                       "    { Tag := 1; }", "    Caption := 'z';"}));
+  EXPECT_THAT(host.warnings, ElementsAre(HasSubstr("Application.Title that the table's row "
+                                                   "user.txt:1 sets for Caption starts with a name "
+                                                   "outside the component"),
+                                         HasSubstr("Form1.Caption"), HasSubstr("Forms.Tag")));
+}
+
 TEST(TargetUnit, TheFormsOwnLibraryKeepsItsUnit) {
   ScriptedHost host;  // no target
   const Companion companion("unit U;\ninterface\nuses\n  Windows, Vcl.Forms;\nimplementation\n");
