@@ -144,8 +144,9 @@ const std::vector<OptionSpec>& OptionTable() {
        {"vcl", "lcl"},
        kOptionsGroup,
        "write the unit for the form's own library (vcl, the default) or for Free Pascal and the "
-       "LCL (lcl: {$mode delphi}, the uses clause mapped unit by unit and completed, and the "
-       "properties the LCL lacks as comments, by the table lcl-target.dat)"},
+       "LCL (lcl: the unit sets Delphi mode, its uses clause is mapped unit by unit and "
+       "completed, and the properties the LCL lacks are comments, by the table "
+       "lcl-target.dat)"},
       {0,
        "target-table",
        "FILE",
