@@ -196,7 +196,8 @@ class ConversionRun {
   // The flags of the target table set True on open components: the depth of
   // the component (open_.size()) and the flag in lower case.
   std::vector<std::pair<std::size_t, std::string>> target_flags_;
-  std::string statement_;  // the statement being translated, reused
+  std::vector<TargetTable::Setting> target_settings_;  // due after the current line
+  std::string statement_;                              // the statement being translated, reused
   // The end line of each collection found inside a scanned one, by opening line.
   std::vector<int> collection_ends_;
   // Set while TranslateCollection runs: a collection in an item is handed back

@@ -187,6 +187,13 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   if (written && value_kind != kCollection && value_kind != 0) {
     TranslateValueBlock(index, last, value_kind);
   }
+  // What the table's set rows give a flag just set, after its own line.
+  for (const TargetTable::Setting& setting : target_settings_) {
+    if (!PropertyNameFault(setting.property)) {
+      WriteStatement({indent_, setting.property, " := ", setting.number, ";"});
+    }
+  }
+  target_settings_.clear();
   if (!in_item) PropertyWritten(index);
   return last;
 }
@@ -194,11 +201,12 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
 bool ConversionRun::ApplyTargetRule(int index, std::string_view name, std::string_view value) {
   if (target_ == nullptr) return false;
   const OpenComponent& component = Current();
-  if (EqualsNoCase(value, "True") && target_->IsCondition(name)) {
-    target_flags_.emplace_back(open_.size(), AsciiLowered(name));
-  }
   // The unit creates the form as a TForm, whatever its class in the form.
   const std::string& class_name = open_.size() == 1 ? kFormClass : component.class_name;
+  if (EqualsNoCase(value, "True") && target_->IsCondition(name)) {
+    target_flags_.emplace_back(open_.size(), AsciiLowered(name));
+    target_settings_ = target_->SettingsAfter(class_name, name);
+  }
   const TargetTable::PropertyRule* rule = target_->FindProperty(class_name, name);
   if (rule == nullptr) return false;
   const bool condition_met =

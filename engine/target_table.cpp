@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "base/ascii.h"
+#include "base/number_syntax.h"
 #include "engine/unit_name.h"
 
 namespace lumivex {
@@ -12,12 +13,13 @@ namespace {
 
 constexpr std::size_t kMaxName = 255;
 
+// A sign belongs to the number of a set row; anywhere else it makes no name.
 bool IsNameChar(char c) {
-  return IsIdentifierChar(c) || c == '.' || c == '*';
+  return IsIdentifierChar(c) || c == '.' || c == '*' || c == '-' || c == '+';
 }
 
-// The words of a row: names (letters, digits, "_", ".", "*") and the
-// symbols "=" and ","; nullptr or the fault.
+// The words of a row: names (letters, digits, "_", ".", "*"), numbers and
+// the symbols "=" and ","; nullptr or the fault.
 const char* Words(std::string_view line, std::vector<std::string_view>& words) {
   words.clear();
   std::size_t i = 0;
@@ -197,8 +199,29 @@ void TargetTable::Read(std::string_view text, const std::string& file_name) {
       } else {
         properties_.push_back(std::move(rule));
       }
+    } else if (kind == "set") {
+      const bool shaped = w.size() == 6 && symbol(3, "=") &&
+                          (w[1] == "*" || (IsIdentifier(w[1]) && w[1].size() <= kMaxName)) &&
+                          IsIdentifier(w[2]) && w[2].size() <= kMaxName;
+      if (!shaped) fail("a set row is \"set CLASS FLAG = OTHER NUMBER\"");
+      SetRow row{std::string(w[1]),
+                 std::string(w[2]),
+                 {path(4, "the property it sets"), std::string(w[5])}};
+      if (!ParseInt32(row.setting.number)) {
+        fail("the value of a set row must be a whole number, not '" +
+             std::string(w[5].substr(0, 40)) + "'");
+      }
+      const auto old = std::find_if(sets_.begin(), sets_.end(), [&](const SetRow& r) {
+        return EqualsNoCase(r.class_name, row.class_name) && EqualsNoCase(r.flag, row.flag) &&
+               EqualsNoCase(r.setting.property, row.setting.property);
+      });
+      if (old != sets_.end()) {
+        *old = std::move(row);
+      } else {
+        sets_.push_back(std::move(row));
+      }
     } else {
-      fail("a row begins with uses, scope, need, class or property, not '" +
+      fail("a row begins with uses, scope, need, class, property or set, not '" +
            std::string(kind.substr(0, 40)) + "'");
     }
   }
@@ -285,9 +308,34 @@ const TargetTable::PropertyRule* TargetTable::FindProperty(std::string_view clas
 }
 
 bool TargetTable::IsCondition(std::string_view name) const {
-  return std::any_of(properties_.begin(), properties_.end(), [&](const PropertyRule& rule) {
-    return !rule.condition.empty() && EqualsNoCase(rule.condition, name);
-  });
+  return std::any_of(properties_.begin(), properties_.end(),
+                     [&](const PropertyRule& rule) {
+                       return !rule.condition.empty() && EqualsNoCase(rule.condition, name);
+                     }) ||
+         std::any_of(sets_.begin(), sets_.end(),
+                     [&](const SetRow& row) { return EqualsNoCase(row.flag, name); });
+}
+
+std::vector<TargetTable::Setting> TargetTable::SettingsAfter(std::string_view class_name,
+                                                             std::string_view flag) const {
+  std::vector<Setting> settings;
+  std::vector<bool> of_class;
+  for (const SetRow& row : sets_) {
+    const bool specific = row.class_name != "*";
+    if (!EqualsNoCase(row.flag, flag) || (specific && !EqualsNoCase(row.class_name, class_name))) {
+      continue;
+    }
+    std::size_t i = 0;
+    while (i < settings.size() && !EqualsNoCase(settings[i].property, row.setting.property)) ++i;
+    if (i == settings.size()) {
+      settings.push_back(row.setting);
+      of_class.push_back(specific);
+    } else if (specific || !of_class[i]) {
+      settings[i] = row.setting;
+      of_class[i] = specific;
+    }
+  }
+  return settings;
 }
 
 }  // namespace lumivex

@@ -17,6 +17,9 @@
 //   property CLASS NAME = OTHER         it is set as OTHER (OTHER = NAME keeps it)
 //   property CLASS NAME = OTHER if FLAG as OTHER once FLAG = True was set on the
 //                                       component, else left as a comment
+//   set CLASS FLAG = OTHER NUMBER       once FLAG = True is set on a component,
+//                                       OTHER := NUMBER follows (a default of the
+//                                       form's library that OTHER lacks)
 // CLASS may be "*" (every class); NAME may end in "*" (every name it begins).
 // A later row of the same key replaces an earlier one, so that a user's table
 // read after the shipped one amends it; the units of `need` rows come first,
@@ -72,10 +75,17 @@ class TargetTable {
   // nullptr. A row of the class wins over a "*" row, a whole name over a
   // pattern, a longer pattern over a shorter, a later row over an earlier.
   const PropertyRule* FindProperty(std::string_view class_name, std::string_view name) const;
-  // Whether some rule's target waits for the flag `name`.
+  // Whether some rule's target waits for the flag `name`, or some `set` row
+  // follows it.
   bool IsCondition(std::string_view name) const;
 
-  std::size_t RuleCount() const { return properties_.size(); }
+  struct Setting {
+    std::string property;  // a path
+    std::string number;    // a whole number, maybe signed
+  };
+  // What follows `flag` = True on a component of `class_name`, by property:
+  // a row of the class wins over a "*" row.
+  std::vector<Setting> SettingsAfter(std::string_view class_name, std::string_view flag) const;
 
  private:
   struct UnitRow {
@@ -95,6 +105,11 @@ class TargetTable {
   std::vector<std::string> needs_;
   std::vector<Ranked> classes_;
   std::vector<PropertyRule> properties_;
+  struct SetRow {
+    std::string class_name, flag;
+    Setting setting;
+  };
+  std::vector<SetRow> sets_;
 };
 
 }  // namespace lumivex

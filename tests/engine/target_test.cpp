@@ -43,7 +43,10 @@ constexpr const char* kTable =
     "property * ExplicitTop = Top\n"
     "property * Padding.*\n"
     "property * AlignWithMargins\n"
-    "property * Margins.* = BorderSpacing.* if AlignWithMargins\n";
+    "property * Margins.* = BorderSpacing.* if AlignWithMargins\n"
+    "set * AlignWithMargins = BorderSpacing.Left 3\n"
+    "set * AlignWithMargins = BorderSpacing.Top 3\n"
+    "set TPanel AlignWithMargins = BorderSpacing.Top -0\n";
 
 TargetTable Table(const std::string& more = "") {
   TargetTable table;
@@ -137,7 +140,7 @@ TEST(TargetTable, RefusesRowsOfNoFormWithTheirPlace) {
     const char* message;
   };
   const Case cases[] = {
-      {"units Windows", "a row begins with uses, scope, need, class or property"},
+      {"units Windows", "a row begins with uses, scope, need, class, property or set"},
       {"uses Windows = LCLIntf,", "ends in ','"},
       {"uses Windows = LCLIntf LCLType", "separated by ','"},
       {"uses Windows = Begin", "none a reserved word"},
@@ -159,6 +162,11 @@ TEST(TargetTable, RefusesRowsOfNoFormWithTheirPlace) {
       {"property * Caption = Text unless Flag", "a property row is"},
       {"property * Caption = Text if Fl.ag", "the flag must be an identifier"},
       {"property T* Caption", "a property row is"},
+      {"set * AlignWithMargins = BorderSpacing.Left x", "must be a whole number"},
+      {"set * AlignWithMargins = BorderSpacing.Left 3+1", "must be a whole number"},
+      {"set * AlignWithMargins = BorderSpacing-Left 3", "identifiers joined by dots"},
+      {"set * AlignWithMargins = BorderSpacing.Left", "a set row is"},
+      {"set * Align.With = BorderSpacing.Left 3", "a set row is"},
   };
   for (const Case& c : cases) {
     TargetTable table;
@@ -282,6 +290,8 @@ TEST(TargetUnit, WritesPropertiesByTheTable) {
                   "    Name:= 'Panel1';",
                   "    Caption := '';",
                   "    { AlignWithMargins := True; }",
+                  "    BorderSpacing.Left := 3;",  // the defaults first, a panel's own row
+                  "    BorderSpacing.Top := -0;",  // winning, then what the form stores
                   "    BorderSpacing.Left := 10;",
                   "    BevelInner := bvRaised;",  // TPanel has it
                   "    { Padding.Top := 4; }",    // Explicit* of the form's designer: dropped
