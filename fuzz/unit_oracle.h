@@ -26,7 +26,8 @@ inline const lumivex::TargetTable& FuzzTable() {
         "need Classes\nneed Forms\nclass TWButton = StdCtrls\nclass TPanel = ExtCtrls, Buttons\n"
         "property * Ctl3D\nproperty TWPanel Caption = Text\nproperty * Explicit*\n"
         "property * AlignWithMargins\n"
-        "property * Margins.* = BorderSpacing.* if AlignWithMargins\n",
+        "property * Margins.* = BorderSpacing.* if AlignWithMargins\n"
+        "set * AlignWithMargins = BorderSpacing.Left 3\nset * Visible = Tag -1\n",
         "fuzz");
     return t;
   }();
