@@ -6,16 +6,17 @@
 
 #include "base/exception.h"
 #include "base/system_reason.h"
+#include "platform/paths.h"
 #include "shell/shipped_lists.h"
 
 namespace lumivex {
 
 void ReadTargetTableFile(const std::string& path, TargetTable& table) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  if (std::filesystem::is_directory(PathOf(path), ec)) {
     throw Exception("Cannot read the table " + path + ": it is a folder");
   }
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathOf(path), std::ios::binary);
   if (!in) throw Exception("Cannot open the table " + path + ": " + WhyCannotOpen(path));
   std::string text;
   char buffer[1 << 14];
