@@ -188,7 +188,7 @@ void ConversionRun::DeclareComponent(bool unnamed) {
     unit_.Append("  with " + path + " do begin");
     return;
   }
-  if (keyword.inherited) WarnAncestor(LineIndex);
+  if (keyword.inherited) WarnAncestor(LineIndex, name);
   const std::string raw_name = name;
   if (host_.Options().field_prefix && !unnamed) name = "F" + name;
 

@@ -14,12 +14,12 @@ void ConversionRun::Warn(int line, std::string message) {
   host_.Report({Severity::Warning, line, std::move(message), {}});
 }
 
-void ConversionRun::WarnAncestor(int line) {
+void ConversionRun::WarnAncestor(int line, const std::string& inherited) {
   if (ancestor_warned_) return;
   ancestor_warned_ = true;
-  Warn(line,
-       "This form inherits from another form: components of the ancestor form that it "
-       "does not mention are not created.");
+  Warn(line, inherited +
+                 " is inherited: this form inherits from another form, and components of the "
+                 "ancestor form that it does not mention are not created.");
 }
 
 void ConversionRun::Fail(const std::string& message) const {

@@ -120,6 +120,7 @@ class ConversionRun {
                       std::string_view statement);
   void PropertyWritten(int index);
   void EmitAfterBlocks();
+  void EmitShowing();
 
   // Where a multi-line value opened at `first_line` closes; raises when it
   // never does. Each line is scanned once, whatever the nesting: the ends of
@@ -133,7 +134,8 @@ class ConversionRun {
   // The component whose block is open, and the one it stands in.
   const OpenComponent& Current() const { return open_.back(); }
   const OpenComponent& Holder() const { return open_[open_.size() - 2]; }
-  void WarnAncestor(int line);
+  // Once a run: `inherited` names the first inherited component or the form.
+  void WarnAncestor(int line, const std::string& inherited);
   void Warn(int line, std::string message);
   [[noreturn]] void Fail(const std::string& message) const;
   // Fails for the form text line `line` (0-based).
@@ -175,7 +177,6 @@ class ConversionRun {
   std::string CurrentTabOrderName;  // the component whose TabOrder comes next
   std::vector<std::string> TabOrderNames;
   int depth_ = 0;  // open objects and pages, the form included
-  bool short_binary_warned_ = false;
   bool ancestor_warned_ = false;
   std::string indent_ = "    ";  // of statements in the open block
   int collection_depth_ = 0;     // collections open in TranslateCollection
@@ -220,6 +221,9 @@ class ConversionRun {
   std::vector<std::string> waiting_for_kind_;  // written after block_kind_
   // Written after every block, with the line each comes from.
   std::vector<std::pair<std::string, int>> after_blocks_;
+  // The form's Visible, written last of all, and its line (-1: none).
+  std::string showing_;
+  int showing_origin_ = -1;
 };
 
 }  // namespace lumivex

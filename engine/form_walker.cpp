@@ -148,12 +148,8 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   } else if (value.size() >= 2 && value.front() == '{' && value.back() == '}') {
     // Short binary data on its own line: braces would open a comment.
     WriteStatement({indent_, "(* ", statement_, "; *)"});
-    if (!short_binary_warned_) {
-      Warn(index,
-           "Binary values short enough to stand on their property line were left "
-           "as comments.");
-      short_binary_warned_ = true;
-    }
+    Warn(index, "The binary value " + std::string(name) + " of " + Current().name +
+                    " is short enough to stand on its property line; it was left as a comment.");
   } else if (StartsWith(statement_, "TextHeight ")) {
     if (host_.Options().text_height_commented) {
       WriteStatement({indent_, "{ ", BraceCommentText(statement_), "; }"});

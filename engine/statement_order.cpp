@@ -1,8 +1,8 @@
 // Statements that cannot stand where the form text has them: what a bit
 // button's Kind sets waits for the Kind, an index into a list waits for the
 // list, some references to a component declared further down wait for every
-// block, and a text that the form leaves empty is emptied again after Name has
-// copied the name into it.
+// block, the form's Visible waits for the whole form, and a text that the
+// form leaves empty is emptied again after Name has copied the name into it.
 
 #include "engine/conversion_run.h"
 
@@ -56,6 +56,13 @@ const char* ShownTextProperty(std::string_view class_name) {
 bool WaitsForItsComponent(std::string_view name) {
   return EqualsNoCase(name, "ActivePage") || EqualsNoCase(name, "ActiveControl") ||
          EqualsNoCase(name, "Associate");
+}
+
+// The form's own property that shows it: set outside loading it shows the
+// form at once, before its components exist, their properties are set and
+// its tab order is made (a reader shows a form when it has read it).
+bool ShowsTheForm(std::string_view name) {
+  return EqualsNoCase(name, "Visible");
 }
 
 }  // namespace
@@ -118,6 +125,11 @@ bool ConversionRun::DeferStatement(int index, std::string_view name, std::string
     waiting_for_list_.push_back(indent_ + std::string(statement) + ";");
     return true;
   }
+  if (open_.size() == 1 && ShowsTheForm(name)) {
+    showing_ = "  " + Current().name + "." + std::string(statement) + ";";
+    showing_origin_ = index;
+    return true;
+  }
   if (!WaitsForItsComponent(name) || !IsIdentifier(value)) return false;
   const auto declared = declared_at_.find(AsciiLowered(value));
   if (declared == declared_at_.end() || declared->second <= index) return false;
@@ -141,6 +153,12 @@ void ConversionRun::EmitAfterBlocks() {
     unit_.Append(statement);
   }
   after_blocks_.clear();
+}
+
+void ConversionRun::EmitShowing() {
+  if (showing_origin_ < 0) return;
+  unit_.SetOrigin(showing_origin_);
+  unit_.Append(showing_);
 }
 
 }  // namespace lumivex

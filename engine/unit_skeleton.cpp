@@ -16,9 +16,9 @@ void ConversionRun::BuildUnit() {
   if (keyword.length == 0 || ClassifyLine(first) != LineKind::Object || colon < name_at) {
     Fail("The form text does not begin with the form's object line (\"object Name: TClass\").");
   }
-  if (keyword.inherited) WarnAncestor(0);
   std::string form_name = TrimBlanks(first.substr(name_at, colon - name_at));
   CheckName(0, "form name", form_name);
+  if (keyword.inherited) WarnAncestor(0, "The form " + form_name);
   FormName = host_.Options().field_prefix ? "F" + form_name : form_name;
   PushComponent({FormName, TrimBlanks(first.substr(colon + 1)), std::string(), false});
   CurrentTabOrderName = FormName;
@@ -93,6 +93,8 @@ void ConversionRun::BuildUnit() {
   unit_.SetOrigin(kNoOrigin);
   unit_.Append("");
   EmitTabOrders();
+  EmitShowing();
+  unit_.SetOrigin(kNoOrigin);
   unit_.Append("end;");
   unit_.Append("");
   unit_.Append("end.");

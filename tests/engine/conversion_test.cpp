@@ -153,6 +153,52 @@ TEST(PropertyRules, Table) {
   }
 }
 
+// Short binary data stands on its property line, where its braces would open
+// a comment: each value is a comment and a remark with its component and line.
+TEST(PropertyRules, ShortBinaryValuesAreNamedWhereTheyStand) {
+  ScriptedHost host;
+  Convert({"object Form1: TForm1", "  Tag = {01}", "  object Panel1: TPanel", "    Data = {0102}",
+           "    Extra.Data = {}", "  end", "end"},
+          host);
+  EXPECT_THAT(host.warnings,
+              ElementsAreArray<std::string>(
+                  {"The binary value Tag of Form1 is short enough to stand on its property line; "
+                   "it was left as a comment.",
+                   "The binary value Data of Panel1 is short enough to stand on its property "
+                   "line; it was left as a comment.",
+                   "The binary value Extra.Data of Panel1 is short enough to stand on its "
+                   "property line; it was left as a comment."}));
+  EXPECT_THAT(host.warning_lines, ElementsAreArray({1, 3, 4}));
+}
+
+// A form that inherits from another is told once, by the first inherited
+// component or the form itself, with its line.
+TEST(PropertyRules, AnInheritedFormIsToldByItsFirstInheritedComponent) {
+  struct Case {
+    Lines form;
+    std::string warning;
+    int line;
+  };
+  const std::string rest =
+      " is inherited: this form inherits from another form, and components of the ancestor form "
+      "that it does not mention are not created.";
+  const Case cases[] = {
+      {{"inherited Form1: TForm1", "  inherited Panel1: TPanel", "  end", "end"},
+       "The form Form1" + rest,
+       0},
+      {{"object Form1: TForm1", "  object Label1: TLabel", "  end", "  inherited Panel1: TPanel",
+        "  end", "  inherited Panel2: TPanel", "  end", "end"},
+       "Panel1" + rest,
+       3},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost host;
+    Convert(c.form, host);
+    EXPECT_THAT(host.warnings, ElementsAreArray({c.warning})) << c.form[0];
+    EXPECT_THAT(host.warning_lines, ElementsAreArray({c.line})) << c.form[0];
+  }
+}
+
 TEST(PropertyRules, LongLinesAreNotCut) {
   ScriptedHost host;
   const std::string caption = "Caption = '" + std::string(400, 'x') + "'";
@@ -481,7 +527,7 @@ TEST(PascalMends, EveryStatementOfTheFixtureIsPascal) {
                "    Ratio = 0.25s", "    Cost = 12.5c", "    Stamp = 45000.5d", "  end", "end"},
               host);
   EXPECT_EQ(CheckCreateForm1(unit), "");
-  EXPECT_EQ(host.warnings.size(), 1u);
+  EXPECT_EQ(host.warnings.size(), 2u);  // one for each short binary value
 }
 
 // No brace inside the text of a comment the unit writes can end it early or
