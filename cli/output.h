@@ -32,10 +32,16 @@ void WriteOutput(const std::string& path, std::string_view bytes);
 void WriteOutput(const std::string& path,
                  const std::function<void(const std::function<void(std::string_view)>&)>& produce);
 
-// A file the run reads, and what it is to the run ("the form file", ...).
+// What a file the run reads is to the run.
+enum class InputRole { FormFile, CompanionUnit, SettingsFile, TargetTable };
+// The role in words: "the form file", "the companion unit", "the settings
+// file", "a target table".
+const char* InputRoleWords(InputRole role);
+
+// A file the run reads.
 struct RunInput {
   std::string path;
-  std::string role;
+  InputRole role;
 };
 
 // Raises "the output PATH is ROLE" when `output` is, through any path or

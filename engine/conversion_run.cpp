@@ -1,9 +1,11 @@
-// The run itself: its start, its diagnostics and failures, and the last check
-// of the unit before it is handed out.
+// The run itself: its start, its diagnostics and failures (a name that may
+// not be copied among them), and the last check of the unit before it is
+// handed out.
 
 #include "engine/conversion_run.h"
 
 #include "engine/statement_check.h"
+#include "engine/value_rules.h"
 
 namespace lumivex {
 
@@ -30,8 +32,24 @@ void ConversionRun::Fail(int line, const std::string& message) const {
   throw EConversionError(message, line);
 }
 
+void ConversionRun::CheckName(int line, const std::string& what, const std::string& name,
+                              bool dotted) const {
+  const char* fault = NameFault(name, dotted);
+  if (fault == nullptr) return;
+  const std::string shown = name.size() > 80 ? name.substr(0, 80) + "..." : name;
+  Fail(line, "'" + shown + "' " + fault + what + ".");
+}
+
+void ConversionRun::CheckFormText() const {
+  for (int i = 0; i < LineCount(); ++i) {
+    if (const char* fault = UnsafeLineText(Line(i))) {
+      Fail(i, std::string("This line ") + fault + ".");
+    }
+  }
+}
+
 void ConversionRun::CheckUnit() const {
-  const std::optional<StatementFault> fault = FindStatementFault(unit_);
+  const std::optional<StatementFault> fault = FindStatementFault(unit_, text_);
   if (!fault) return;
   if (fault->origin == kCompanionOrigin) {
     throw EConversionError("The uses clause of the companion unit " + fault->reason + " (" +
@@ -43,10 +61,8 @@ void ConversionRun::CheckUnit() const {
 }
 
 UnitText ConversionRun::Run() {
-  TabOrderList.Clear();
-  CheckFormText();
-  TabOrderNames.clear();
   target_ = host_.Target();
+  CheckFormText();
   // The unit's statements take about the form text's size.
   unit_.Reserve(text_.Bytes() + text_.Bytes() / 4);
   BuildUnit();

@@ -1,5 +1,6 @@
 // The unit skeleton around the walk: the form's own line, the class name,
-// the declarations and method bodies with their insertion marks, the tail.
+// the declarations and method bodies with their insertion marks, the tail;
+// and the local variables of CreateForm1 that stand for long expressions.
 
 #include "engine/conversion_run.h"
 
@@ -24,7 +25,7 @@ void ConversionRun::BuildUnit() {
   CurrentTabOrderName = FormName;
   LineIndex = 1;
   depth_ = 1;
-  FindDeclarations();
+  declarations_.Find(text_);
 
   // The class name.
   const std::string proposed = "TProc_" + FormName;
@@ -88,16 +89,37 @@ void ConversionRun::BuildUnit() {
   unit_.Append("  with " + FormName + " do begin");
 
   WalkFormText();
-  EmitAfterBlocks();
+  order_.AfterBlocks(unit_);
 
   unit_.SetOrigin(kNoOrigin);
   unit_.Append("");
-  EmitTabOrders();
-  EmitShowing();
+  tab_orders_.Write(unit_);
+  order_.Showing(unit_);
   unit_.SetOrigin(kNoOrigin);
   unit_.Append("end;");
   unit_.Append("");
   unit_.Append("end.");
+}
+
+std::string ConversionRun::ShortReference(const std::string& expression, const std::string& type) {
+  if (expression.size() <= kLongExpression) return expression;
+  if (const auto known = short_references_.find(expression); known != short_references_.end()) {
+    return known->second;
+  }
+  // A name that no component of the form has: a local variable would hide it.
+  std::string name;
+  for (std::size_t n = short_references_.size() + 1;; ++n) {
+    name = "_Ref" + std::to_string(n);
+    if (!declarations_.Has(name)) break;
+  }
+  if (local_vars_pending_) {
+    unit_.InsertAtMark(MarkLocalVars, "var");
+    local_vars_pending_ = false;
+  }
+  unit_.InsertAtMark(MarkLocalVars, {"  ", name, " : ", type, ";"});
+  unit_.Append({"  ", name, ":= ", expression, ";"});
+  short_references_.emplace(expression, name);
+  return name;
 }
 
 }  // namespace lumivex

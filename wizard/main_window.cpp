@@ -584,7 +584,7 @@ void TfmMain::TabbedNotebook1Change(int index) {
 
 void TfmMain::btnRemoveClick() {
   const int tab = ui_.TabbedNotebook1->currentIndex();
-  TvxListBox* list = ui_.ClassListBox(tab);
+  TvxListBox* list = ui_.ClassListBox(static_cast<ClassList>(tab));  // a tab per list
   if (list->ItemIndex() < 0) return;
   if (dialogs_.Message(MessageKind::Confirmation, kListTexts[tab].remove_question, kOk | kCancel) ==
       kOk) {
@@ -601,7 +601,7 @@ void TfmMain::btnAddClick() {
     return;
   }
   // The new item selected, and so scrolled into view.
-  TvxListBox* list = ui_.ClassListBox(tab);
+  TvxListBox* list = ui_.ClassListBox(static_cast<ClassList>(tab));
   list->SetItemIndex(list->AddItem(ToWindows1252(value.left(255))));
 }
 
@@ -609,7 +609,8 @@ void TfmMain::btnListDefaultClick() {
   const int tab = ui_.TabbedNotebook1->currentIndex();
   if (dialogs_.Message(MessageKind::Warning, kListTexts[tab].default_question, kOk | kCancel) ==
       kOk) {
-    lists_.ShowList(tab, DefaultClassList(tab));
+    const auto list = static_cast<ClassList>(tab);
+    lists_.ShowList(list, DefaultClassList(list));
   }
 }
 

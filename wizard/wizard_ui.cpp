@@ -183,8 +183,9 @@ WizardUi::WizardUi(QDialog& window) {
   for (QPushButton* b : {btnHelp, btnBack, btnCancel}) b->setAutoDefault(false);
 }
 
-TvxListBox* WizardUi::ClassListBox(int index) const {
+TvxListBox* WizardUi::ClassListBox(ClassList list) const {
   TvxListBox* const lists[] = {listComp, listControls, listWinControls};
+  const auto index = static_cast<int>(list);
   return index >= 0 && index < 3 ? lists[index] : nullptr;
 }
 

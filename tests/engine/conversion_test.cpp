@@ -354,7 +354,7 @@ TEST(Components, TwoObjectLinesInARowWriteOneEnd) {
 TEST(Classification, ListsDialogAndOptions) {
   struct Case {
     std::string class_name;
-    std::optional<int> answer;  // the Add Component dialog, if asked
+    std::optional<ClassList> answer;  // the Add Component dialog, if asked
     bool parent_left_top;
     bool asked, parent, left_top;
     int list_grown;  // -1: none
@@ -366,19 +366,20 @@ TEST(Classification, ListsDialogAndOptions) {
       {"tbutton", std::nullopt, true, true, true, true, -1},
       {"TFoo", std::nullopt, true, true, true, true, -1},
       {"TFoo", std::nullopt, false, true, false, false, -1},
-      {"TFoo", 0, true, true, false, false, 0},
-      {"TFoo", 1, false, true, true, true, 1},
-      {"TFoo", 2, false, true, true, true, 2},
+      {"TFoo", ClassList::Components, true, true, false, false, 0},
+      {"TFoo", ClassList::Controls, false, true, true, true, 1},
+      {"TFoo", ClassList::WinControls, false, true, true, true, 2},
   };
   for (const Case& c : cases) {
     ScriptedHost host;
     host.options.parent_left_top = c.parent_left_top;
-    if (c.answer) host.add_answers[c.class_name] = c.answer;
+    if (c.answer) host.add_answers[c.class_name] = *c.answer;
     const auto sizes = std::array{host.lists[0].size(), host.lists[1].size(), host.lists[2].size()};
     const Lines body = Body(Convert(
         {"object Form1: TForm1", "  object X: " + c.class_name, "    Left = 3", "  end", "end"},
         host));
-    const std::string what = c.class_name + " answer " + std::to_string(c.answer.value_or(-1));
+    const std::string what =
+        c.class_name + " answer " + std::to_string(c.answer ? static_cast<int>(*c.answer) : -1);
     const bool asked = host.asked.size() == 2;
     EXPECT_EQ(asked, c.asked) << what;
     if (asked) {
@@ -397,7 +398,7 @@ TEST(Classification, FirstListWinsAndAddedClassIsNotAskedAgain) {
   ScriptedHost host;
   host.lists[0].push_back("TBoth");
   host.lists[2].push_back("TBoth");
-  host.add_answers["TNew"] = 1;
+  host.add_answers["TNew"] = ClassList::Controls;
   const Lines body = Body(Convert({"object Form1: TForm1", "  object A: TBoth", "  end",
                                    "  object B: TNew", "  end", "  object C: TNew", "  end", "end"},
                                   host));

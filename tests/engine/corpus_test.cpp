@@ -77,7 +77,9 @@ TEST(Corpus, EveryFormConvertsToWholeStatements) {
       again.options = host.options;
       again.lists = {};  // the same lists as the first run began with
       std::string written, joined;
-      ConvertFormUnit(input, again).Write([&written](std::string_view piece) { written += piece; });
+      ConvertFormUnit(input, again).Write(input.form_text, [&written](std::string_view piece) {
+        written += piece;
+      });
       for (const std::string& line : unit) joined += line + "\r\n";
       EXPECT_TRUE(written == joined) << name;
       if (from_form) {

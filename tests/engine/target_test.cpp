@@ -356,7 +356,7 @@ TEST(TargetUnit, TheStatementCheckTakesOneDirective) {
     UnitText unit;
     for (const std::string& line : head) unit.Append(line);
     for (const char* line : {"", "interface", "", "implementation", "", "end."}) unit.Append(line);
-    const std::optional<StatementFault> f = FindStatementFault(unit);
+    const std::optional<StatementFault> f = FindStatementFault(unit, TextLines());
     return f ? f->reason + " (" + std::to_string(f->unit_line) + ")" : std::string();
   };
   EXPECT_EQ(fault({"unit", "{$mode delphi}"}), "");
