@@ -62,6 +62,8 @@ struct WizardUi {
   QStackedWidget* Notebook1;
   QFrame* Bevel1;
   QPushButton* btnHelp;
+  // The picture of the loaded form, shown below the text and output pages only.
+  QPushButton* btnPreview;
   QPushButton* btnBack;
   QPushButton* btnNext;
   QPushButton* btnCancel;
