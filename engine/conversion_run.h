@@ -2,6 +2,7 @@
 // The state and steps of one conversion run (internal to the engine).
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "engine/declarations.h"
 #include "engine/line_kind.h"
 #include "engine/line_text.h"
+#include "engine/name_map.h"
 #include "engine/statement_order.h"
 #include "engine/tab_order.h"
 #include "engine/target_table.h"
@@ -163,11 +165,12 @@ class ConversionRun {
   std::unordered_map<std::string, std::string> short_references_;
   bool local_vars_pending_ = true;  // the "var" line of CreateForm1
   int unnamed_count_ = 0;           // components without a name so far
-  // The names of the components created so far, in lower case, with their
-  // lines; and the fields made for those whose names repeat.
-  std::unordered_map<std::string, int> component_fields_;
-  std::unordered_map<std::string, int> next_repeat_;  // the last number given a name
-  std::unordered_set<std::string> repeated_fields_;
+  // The names of the components created so far, in any letter case, with
+  // their lines; and the fields made for those whose names repeat.
+  NameViewMap<int> component_fields_;
+  std::deque<std::string> unnamed_names_;  // names made up for unnamed ones, which keys view
+  NameMap<int> next_repeat_;               // the last number given a name
+  NameSet repeated_fields_;
   std::string create_owner_;  // the form, as the create calls name it
   // The units of the copied uses clause, in lower case.
   std::vector<std::string> companion_units_;

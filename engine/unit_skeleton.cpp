@@ -26,6 +26,7 @@ void ConversionRun::BuildUnit() {
   LineIndex = 1;
   depth_ = 1;
   declarations_.Find(text_);
+  component_fields_.reserve(declarations_.Count());
 
   // The class name.
   const std::string proposed = "TProc_" + FormName;
