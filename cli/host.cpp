@@ -20,6 +20,7 @@
 #include "shell/companion_unit.h"
 #include "shell/settings.h"
 #include "shell/shipped_lists.h"
+#include "shell/target_tables.h"
 
 namespace lumivex {
 namespace {
@@ -31,6 +32,7 @@ class CommandLineHost : public ConversionHost {
       : flags_(flags), settings_(std::move(settings)), messages_(messages) {}
 
   ConversionOptions Options() const override { return settings_.options; }
+  const TargetTable* Target() const override { return settings_.target.get(); }
 
   bool ClassListContains(ClassList list, std::string_view class_name) const override {
     return settings_.lists.Contains(list, class_name);
@@ -183,6 +185,8 @@ Settings SettingsInForce(const Flags& flags) {
     ConversionOptions unused;
     ReadSettings(path, unused, settings.lists, WarnOfSettings(path, flags.quiet));
   }
+  if (flags.target == TargetFlag::Lcl)
+    settings.target = LoadTargetTable("lcl", flags.target_tables);
   ConversionOptions& options = settings.options;
   // Without a settings file, classes in no list are decided from the form;
   // a settings file decides through its first option line.

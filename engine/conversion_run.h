@@ -18,6 +18,7 @@
 #include "engine/name_map.h"
 #include "engine/statement_order.h"
 #include "engine/tab_order.h"
+#include "engine/target_table.h"
 #include "engine/unit_text.h"
 #include "engine/value_end.h"
 
@@ -58,6 +59,16 @@ class ConversionRun {
   // Fails when a statement of the unit is not one that the converter writes.
   void CheckUnit() const;
   void CopyUsesClause();
+  // The uses clause for the target library: the companion's units mapped by
+  // the table (`spelled`, as the clause spells them), then the units the
+  // generated code needs.
+  void WriteTargetUses(const std::vector<std::string>& spelled);
+  // The classes of the form's object lines, each once.
+  std::vector<std::string> CreatedClasses() const;
+  // The target table's rule for the property line at `index` named `name`
+  // of the open component, with the statement renamed when the rule says so;
+  // true when the line is to be a comment instead.
+  bool ApplyTargetRule(int index, std::string_view name, std::string_view value);
   // The walker and the steps it calls.
   void WalkFormText();
   // The component of the object line at LineIndex; one without a name gets a
@@ -96,7 +107,11 @@ class ConversionRun {
   // with a stack of the open ones.
   void TranslateCollection(int first_line, int last_line, std::string_view name);
 
-  void PushComponent(OpenComponent component) { open_.push_back(std::move(component)); }
+  void PushComponent(OpenComponent component) {
+    open_.push_back(std::move(component));
+    // Flags of a component closed before at this depth are not its.
+    std::erase_if(target_flags_, [this](const auto& flag) { return flag.first >= open_.size(); });
+  }
   // The component whose block is open, and the one it stands in.
   const OpenComponent& Current() const { return open_.back(); }
   const OpenComponent& Holder() const { return open_[open_.size() - 2]; }
@@ -159,7 +174,13 @@ class ConversionRun {
   std::string create_owner_;  // the form, as the create calls name it
   // The units of the copied uses clause, in lower case.
   std::vector<std::string> companion_units_;
-  std::string statement_;  // the statement being translated, reused
+  const TargetTable* target_ = nullptr;  // the host's, for a run for another library
+  std::vector<const TargetTable::PropertyRule*> target_warned_;  // rules warned of once
+  // The flags of the target table set True on open components: the depth of
+  // the component (open_.size()) and the flag in lower case.
+  std::vector<std::pair<std::size_t, std::string>> target_flags_;
+  std::vector<TargetTable::Setting> target_settings_;  // due after the current line
+  std::string statement_;                              // the statement being translated, reused
   // Set while TranslateCollection runs: a collection in an item is handed back
   // to it (its opening line, last line and name) instead of being translated.
   bool in_collection_ = false;

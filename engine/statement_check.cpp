@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "engine/target_table.h"
 #include "engine/unit_name.h"
 
 namespace lumivex {
@@ -509,7 +510,16 @@ class Checker {
     const std::string_view trimmed =
         first == std::string_view::npos ? std::string_view() : line.substr(first);
     if (tokens_.empty()) return;
-    if (tokens_.size() == 1 && tokens_[0].kind == Kind::Comment) return;
+    if (tokens_.size() == 1 && tokens_[0].kind == Kind::Comment) {
+      // A directive would be read by the compiler: only the target's mode,
+      // right after the unit's first line.
+      const std::string_view comment = tokens_[0].text;
+      if ((comment.starts_with("{$") || comment.starts_with("(*$")) &&
+          !(index_ == 1 && line == kTargetModeLine)) {
+        return Fault(origin, "is a compiler directive");
+      }
+      return;
+    }
     // Block structure: what opens a block, and each end.
     const Token& last = tokens_.back();
     if (tokens_.size() == 2 && IsWord(tokens_[0], "end") &&

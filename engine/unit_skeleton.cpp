@@ -38,6 +38,7 @@ void ConversionRun::BuildUnit() {
   // The skeleton.
   unit_.SetOrigin(kNoOrigin);
   unit_.Append("unit");
+  if (target_ != nullptr) unit_.Append(std::string(kTargetModeLine));
   unit_.Append("");
   unit_.Append("interface");
   unit_.Append("");
