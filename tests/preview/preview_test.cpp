@@ -402,6 +402,22 @@ TEST(PreviewTest, AListViewsItemsInTextDrawInItsListStyle) {
   EXPECT_EQ(Dark(p.image, QRect(inside + QPoint(0, 2 * row), QSize(170, row))), 0);
 }
 
+TEST(PreviewTest, AListViewsLargeIconsHaveTheirCaptionsBelowTheirRoom) {
+  // By default a list view shows large icons: cells 75 pixels wide, the caption under 36 pixels.
+  const Picture p =
+      Draw(Form({"  object L: TListView", "    Width = 180", "    Height = 90", "    Items = <",
+                 "      item", "        Caption = 'One'", "      end", "      item",
+                 "        Caption = 'Two'", "      end>", "  end"}));
+  const int line = RowHeight() - 2;
+  const QPoint inside = p.origin + QPoint(2, 2);
+  EXPECT_EQ(Dark(p.image, QRect(inside, QSize(170, 36))), 0);
+  EXPECT_GT(Dark(p.image, QRect(inside + QPoint(15, 36), QSize(45, line))), 10);
+  EXPECT_GT(Dark(p.image, QRect(inside + QPoint(90, 36), QSize(45, line))), 10);
+  // Centred: clear of the cells' edges.
+  EXPECT_EQ(Dark(p.image, QRect(inside + QPoint(0, 36), QSize(10, line))), 0);
+  EXPECT_EQ(Dark(p.image, QRect(inside + QPoint(70, 36), QSize(10, line))), 0);
+}
+
 // Every corpus form and fuzz seed draws, within a bound of time.
 TEST(PreviewTest, EveryCorpusFormAndSeedDraws) {
   namespace fs = std::filesystem;
