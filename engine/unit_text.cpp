@@ -78,7 +78,7 @@ void UnitText::Append(std::initializer_list<std::string_view> parts) {
 
 void UnitText::RecordMark(Mark mark) {
   // Lines appended from now on stand behind this mark (and every earlier one).
-  recorded_ = mark + 1;
+  recorded_ = static_cast<std::size_t>(mark) + 1;
 }
 
 void UnitText::InsertAtMark(Mark mark, std::string_view line) {
@@ -124,7 +124,7 @@ void UnitText::ExpandArrays(Segment& segment) {
 }
 
 void UnitText::RemoveLast() {
-  for (int k = kMarkCount; k >= 0; --k) {
+  for (std::size_t k = kMarkCount + 1; k-- > 0;) {
     Segment& segment = segments_[k];
     if (segment.empty()) continue;
     if (!segment.arrays.empty() && segment.arrays.back().first == segment.lines.size()) {

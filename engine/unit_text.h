@@ -98,7 +98,7 @@ class UnitText {
 
   // segments_[k] holds the lines in front of mark k; segments_[kMarkCount] the tail.
   std::array<Segment, kMarkCount + 1> segments_;
-  int recorded_ = 0;  // marks recorded so far: appends go to segments_[recorded_]
+  std::size_t recorded_ = 0;  // marks recorded so far: appends go to segments_[recorded_]
   std::int32_t origin_ = kNoOrigin;
 };
 
