@@ -19,8 +19,13 @@ class ClassLists {
 
   // Index 0 components, 1 controls, 2 windowed controls; std::out_of_range
   // for any other index.
-  std::vector<std::string>& operator[](int index) { return lists_.at(index); }
-  const std::vector<std::string>& operator[](int index) const { return lists_.at(index); }
+  // (A negative index converts to one past the end.)
+  std::vector<std::string>& operator[](int index) {
+    return lists_.at(static_cast<std::size_t>(index));
+  }
+  const std::vector<std::string>& operator[](int index) const {
+    return lists_.at(static_cast<std::size_t>(index));
+  }
   std::vector<std::string>& operator[](ClassList list) { return (*this)[static_cast<int>(list)]; }
   const std::vector<std::string>& operator[](ClassList list) const {
     return (*this)[static_cast<int>(list)];

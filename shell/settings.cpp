@@ -53,8 +53,9 @@ void ScrambleInPlace(const ScrambleKey& key, char* data, std::size_t size, std::
   // The first byte of each block of 7 changes; blocks count from 1 and wrap from 255 to 0.
   for (std::size_t pos = (7 - offset % 7) % 7; pos < size; pos += 7) {
     const int c = static_cast<std::uint8_t>((offset + pos) / 7 + 1);
-    const int k = c % 2 == 0 ? table(c % length + 1) ^ (c >> key.even_shift)
-                             : table((c % length + 1) / 2) ^ std::abs(key.odd_constant - c);
+    const std::size_t at = static_cast<std::size_t>(c) % length + 1;  // c is 0 to 255
+    const int k = c % 2 == 0 ? table(at) ^ (c >> key.even_shift)
+                             : table(at / 2) ^ std::abs(key.odd_constant - c);
     data[pos] = static_cast<char>(static_cast<unsigned char>(data[pos]) ^ (k & 0xFF));
   }
 }

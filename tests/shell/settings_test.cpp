@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -47,7 +49,7 @@ ClassLists SomeLists() {
 // ---------------------------------------------------------------- scrambler
 
 TEST(ScrambleStream, SecondPassRestoresTextsOfAnyLength) {
-  for (std::size_t size : {0, 1, 6, 7, 8, 5000}) {
+  for (const std::size_t size : std::initializer_list<std::size_t>{0, 1, 6, 7, 8, 5000}) {
     SCOPED_TRACE(size);
     const std::string plain = RandomBytes(size);
     const std::string stored = ScrambleStream(kSettingsKey, plain);
@@ -226,7 +228,8 @@ TEST(ApplySettingsLines, FewerThanSixLinesKeepTheOptionsReadAndRaise) {
     ConversionOptions options = kOther;
     ClassLists lists = SomeLists();
     try {
-      ApplySettingsLines({lines.begin(), lines.begin() + n}, options, lists);
+      ApplySettingsLines({lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(n)}, options,
+                         lists);
       ADD_FAILURE() << "no error";
     } catch (const ESettingsError& e) {
       EXPECT_EQ(e.Message(), "List index out of bounds");
