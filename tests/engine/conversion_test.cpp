@@ -230,7 +230,7 @@ TEST(Components, DeclarationsCreationAndBlocks) {
   ScriptedHost host;
   const Lines unit = Convert(kNested, host);
   const auto at = [&unit](const std::string& line) {
-    return std::find(unit.begin(), unit.end(), line) - unit.begin();
+    return static_cast<std::size_t>(std::find(unit.begin(), unit.end(), line) - unit.begin());
   };
   // Declarations and create statements in form-text order, after the form's.
   const auto decl = at("    Form1 : TForm;");
@@ -341,8 +341,9 @@ TEST(Classification, ListsDialogAndOptions) {
     EXPECT_EQ(body[2] == "    Parent:= Form1;", c.parent) << what;
     EXPECT_EQ(std::find(body.begin(), body.end(), "    Left := 3;") != body.end(), c.left_top)
         << what;
-    for (int l = 0; l < 3; ++l) {
-      EXPECT_EQ(host.lists[l].size(), sizes[l] + (l == c.list_grown ? 1 : 0)) << what;
+    for (std::size_t l = 0; l < 3; ++l) {
+      EXPECT_EQ(host.lists[l].size(), sizes[l] + (static_cast<int>(l) == c.list_grown ? 1 : 0))
+          << what;
     }
   }
 }

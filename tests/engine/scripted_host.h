@@ -42,13 +42,13 @@ class ScriptedHost : public ConversionHost {
 
   ConversionOptions Options() const override { return options; }
   bool ClassListContains(ClassList list, std::string_view name) const override {
-    for (const auto& item : lists[static_cast<int>(list)]) {
+    for (const auto& item : lists[static_cast<std::size_t>(list)]) {
       if (item == name) return true;
     }
     return false;
   }
   void AppendToClassList(ClassList list, const std::string& name) override {
-    lists[static_cast<int>(list)].push_back(name);
+    lists[static_cast<std::size_t>(list)].push_back(name);
   }
   std::optional<std::string> AskClassName(const std::string& proposed) override {
     asked.push_back("class name " + proposed);

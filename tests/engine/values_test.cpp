@@ -19,8 +19,14 @@ using ::testing::HasSubstr;
 bool Has(const Lines& unit, const std::string& line) {
   return std::find(unit.begin(), unit.end(), line) != unit.end();
 }
-std::ptrdiff_t At(const Lines& unit, const std::string& line) {
-  return std::find(unit.begin(), unit.end(), line) - unit.begin();
+// The index of the first `line` of `unit`; its size when there is none.
+std::size_t At(const Lines& unit, const std::string& line) {
+  return static_cast<std::size_t>(std::find(unit.begin(), unit.end(), line) - unit.begin());
+}
+// Lines `from` up to `to` of `unit`.
+Lines Slice(const Lines& unit, std::size_t from, std::size_t to) {
+  return Lines(unit.begin() + static_cast<std::ptrdiff_t>(from),
+               unit.begin() + static_cast<std::ptrdiff_t>(to));
 }
 std::ptrdiff_t Occurrences(const Lines& unit, const std::string& line) {
   return std::count(unit.begin(), unit.end(), line);
@@ -89,8 +95,7 @@ TEST(NotebookPages, PagesByCaptionAndTheSearchFunction) {
       "end;",
       "",
       "{************************************}"};
-  EXPECT_THAT(Lines(unit.begin() + body, unit.begin() + body + 14),
-              ElementsAreArray(expected_body));
+  EXPECT_THAT(Slice(unit, body, body + 14), ElementsAreArray(expected_body));
   EXPECT_FALSE(
       Has(unit, "    function TabNameToPage( NB: TTabbedNotebook; S : string): TTabPage;"));
 }
@@ -304,7 +309,7 @@ TEST(BinaryData, FirstValueWritesSupportCodeArrayAndStatements) {
   ScriptedHost host;
   const Lines unit = Convert(WithData(Framed12(Range(0, 20))), host);
   const auto header = At(unit, "Procedure TProc_Form1.CreateForm1;");
-  EXPECT_THAT(Lines(unit.begin() + header + 1, unit.begin() + header + 10),
+  EXPECT_THAT(Slice(unit, header + 1, header + 10),
               ElementsAreArray(Lines{
                   "type",
                   "  TGlyphData1 = array[0..19] of THex;",
@@ -358,8 +363,7 @@ TEST(BinaryData, DataLinesAndElementCount) {
     ScriptedHost host;
     const Lines unit = Convert(WithData(Framed12(Range(0, c.bytes))), host);
     const auto header = At(unit, "  GlyphData1: TGlyphData1 = (");
-    EXPECT_THAT(Lines(unit.begin() + header + 1, unit.begin() + header + 1 + c.data.size()),
-                ElementsAreArray(c.data));
+    EXPECT_THAT(Slice(unit, header + 1, header + 1 + c.data.size()), ElementsAreArray(c.data));
     EXPECT_TRUE(
         Has(unit, "  TGlyphData1 = array[0.." + std::to_string(c.bytes - 1) + "] of THex;"));
   }
@@ -483,7 +487,7 @@ class UsesClause : public ::testing::Test {
   // The lines between "interface" and "type".
   static Lines Clause(const Lines& unit) {
     const auto i = At(unit, "interface"), t = At(unit, "type");
-    return Lines(unit.begin() + i + 1, unit.begin() + t);
+    return Slice(unit, i + 1, t);
   }
   std::filesystem::path dir_;
 };
