@@ -74,7 +74,7 @@ std::string TextOf(const lumivex::Lines& lines) {
 void BM_BinaryForm(benchmark::State& state) {
   const std::string form = BinaryForm(static_cast<size_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(lumivex::FormTextFromBytes(form));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * form.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(form.size()));
   state.SetComplexityN(static_cast<int64_t>(form.size()));
 }
 BENCHMARK(BM_BinaryForm)
@@ -88,7 +88,7 @@ void BM_TextForm(benchmark::State& state) {
   const std::string text =
       TextOf(lumivex::FormTextFromBytes(BinaryForm(static_cast<size_t>(state.range(0)))));
   for (auto _ : state) benchmark::DoNotOptimize(lumivex::FormTextFromBytes(text));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
   state.SetComplexityN(static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_TextForm)
@@ -115,7 +115,7 @@ void BM_ExtendedValues(benchmark::State& state) {
   }
   form += std::string(3, '\0');
   for (auto _ : state) benchmark::DoNotOptimize(lumivex::FormTextFromBytes(form));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * form.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(form.size()));
 }
 BENCHMARK(BM_ExtendedValues)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
 

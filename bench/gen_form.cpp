@@ -370,7 +370,7 @@ std::string Glyph(Random& rnd) {
   std::string bmp = Bitmap(rnd, side * (rnd.Chance(30) ? 2 : 1), side, bits);
   std::string data(4, '\0');
   const auto n = static_cast<uint32_t>(bmp.size());
-  for (int i = 0; i < 4; ++i) data[i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+  for (std::size_t i = 0; i < 4; ++i) data[i] = static_cast<char>((n >> (8 * i)) & 0xFF);
   return data + bmp;
 }
 
