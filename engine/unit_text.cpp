@@ -82,17 +82,17 @@ void UnitText::RecordMark(Mark mark) {
 }
 
 void UnitText::InsertAtMark(Mark mark, std::string_view line) {
-  segments_[mark].lines.push_back(line);
-  segments_[mark].origins.push_back(origin_);
+  At(mark).lines.push_back(line);
+  At(mark).origins.push_back(origin_);
 }
 
 void UnitText::InsertAtMark(Mark mark, std::initializer_list<std::string_view> parts) {
-  segments_[mark].lines.push_back(parts);
-  segments_[mark].origins.push_back(origin_);
+  At(mark).lines.push_back(parts);
+  At(mark).origins.push_back(origin_);
 }
 
 void UnitText::InsertAtMark(Mark mark, const HexArrayLines& array) {
-  Segment& segment = segments_[mark];
+  Segment& segment = At(mark);
   segment.arrays.emplace_back(segment.lines.size(), array);
 }
 

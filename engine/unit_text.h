@@ -95,6 +95,8 @@ class UnitText {
     bool empty() const { return lines.empty() && arrays.empty(); }
   };
   static void ExpandArrays(Segment& segment);
+  // The segment in front of `mark` (marks count from 0).
+  Segment& At(Mark mark) { return segments_[static_cast<std::size_t>(mark)]; }
 
   // segments_[k] holds the lines in front of mark k; segments_[kMarkCount] the tail.
   std::array<Segment, kMarkCount + 1> segments_;
