@@ -75,11 +75,6 @@ void FindForms(const std::string& argument, bool recursive, std::vector<FoundFor
   }
 }
 
-std::string LowerCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(AsciiLower(c));
-  return text;
-}
-
 struct Finished {
   std::size_t index;
   FormOutcome outcome;
@@ -121,7 +116,7 @@ int RunBatch(const Flags& flags) {
     if (flags.tree) output /= form.folder;
     output /= PathOf(NameOf(PathOf(form.path).stem()) + ".pas");
     job.output = NameOf(output.lexically_normal());
-    const auto [clash, fresh] = by_output.emplace(LowerCase(job.output), jobs.size());
+    const auto [clash, fresh] = by_output.emplace(AsciiLowered(job.output), jobs.size());
     if (!fresh) {
       throw Exception(jobs[clash->second].form + " and " + job.form + " would both be written to " +
                       job.output);

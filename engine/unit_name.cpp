@@ -19,10 +19,7 @@ constexpr std::string_view kReservedWords =
 
 bool IsReservedWord(std::string_view word) {
   if (word.empty() || word.size() > 14 || !IsIdentifier(word)) return false;
-  std::string padded = " ";
-  for (const char c : word) padded += static_cast<char>(AsciiLower(c));
-  padded += ' ';
-  return kReservedWords.find(padded) != std::string_view::npos;
+  return kReservedWords.find(" " + AsciiLowered(word) + " ") != std::string_view::npos;
 }
 
 bool IsPascalIdentifier(std::string_view name) {
