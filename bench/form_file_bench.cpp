@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/text_lines.h"
 #include "formfile/form_file.h"
 
 namespace {
@@ -62,15 +63,6 @@ std::string BinaryForm(size_t size) {
   return form;
 }
 
-std::string TextOf(const lumivex::Lines& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
-
 void BM_BinaryForm(benchmark::State& state) {
   const std::string form = BinaryForm(static_cast<size_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(lumivex::FormTextFromBytes(form));
@@ -85,8 +77,8 @@ BENCHMARK(BM_BinaryForm)
     ->Complexity(benchmark::oN);
 
 void BM_TextForm(benchmark::State& state) {
-  const std::string text =
-      TextOf(lumivex::FormTextFromBytes(BinaryForm(static_cast<size_t>(state.range(0)))));
+  const std::string text = lumivex::CrLfText(
+      lumivex::FormTextFromBytes(BinaryForm(static_cast<size_t>(state.range(0)))));
   for (auto _ : state) benchmark::DoNotOptimize(lumivex::FormTextFromBytes(text));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
   state.SetComplexityN(static_cast<int64_t>(text.size()));

@@ -14,8 +14,6 @@ namespace lumivex {
 
 struct FormJob;
 
-std::string JoinLines(const Lines& lines);
-
 // The unit's name: the one given, or the output file's name without its
 // extension; none on standard output.
 std::optional<std::string> UnitNameOf(const FormJob& job);

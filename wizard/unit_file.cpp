@@ -1,6 +1,7 @@
 #include "wizard/unit_file.h"
 
 #include "base/ascii.h"
+#include "base/text_lines.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 
@@ -18,13 +19,8 @@ std::string ProposedUnitFileName(const std::string& form_file, const std::string
   }
 }
 
-void WriteUnitFile(const std::string& path, const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
-  }
-  WriteFileAtomically(path, bytes);
+void WriteUnitFile(const std::string& path, const Lines& lines) {
+  WriteFileAtomically(path, CrLfText(lines));
 }
 
 }  // namespace lumivex::wizard
