@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formfile/form_file.h"
+#include "base/byte_sink.h"
 
 namespace lumivex {
 
@@ -27,8 +27,7 @@ std::string UnitLine(const FormJob& job);
 // Writes to standard output (`path` empty or "-") or replaces the file.
 void WriteOutput(const std::string& path, std::string_view bytes);
 // The same for bytes that `produce` hands over in pieces.
-void WriteOutput(const std::string& path,
-                 const std::function<void(const std::function<void(std::string_view)>&)>& produce);
+void WriteOutput(const std::string& path, const std::function<void(const ByteSink&)>& produce);
 
 // A file the run reads, and what it is to the run ("the form file", ...).
 struct RunInput {

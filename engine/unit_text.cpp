@@ -158,7 +158,7 @@ void UnitText::Reserve(std::size_t bytes) {
   segments_[kMarkCount].lines.reserve(bytes, bytes / 32);
 }
 
-void UnitText::Write(const Sink& sink) const {
+void UnitText::Write(const ByteSink& sink) const {
   for (const Segment& s : segments_) {
     const std::string_view text = s.lines.Text();
     std::size_t at = 0;

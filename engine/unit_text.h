@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/byte_sink.h"
 #include "base/text_lines.h"
 
 namespace lumivex {
@@ -55,7 +56,6 @@ constexpr std::int32_t kCompanionOrigin = -2;
 
 class UnitText {
  public:
-  using Sink = std::function<void(std::string_view)>;
   using LineVisitor = std::function<void(std::string_view line, std::int32_t origin)>;
 
   // The origin of the lines appended or inserted from now on.
@@ -82,7 +82,7 @@ class UnitText {
   // The whole unit, concatenated once.
   std::vector<std::string> Lines() const;
   // The whole unit, every line followed by CR LF, handed to `sink` in pieces.
-  void Write(const Sink& sink) const;
+  void Write(const ByteSink& sink) const;
   // Every line of the unit in order (array lines included), with its origin.
   void VisitLines(const LineVisitor& visit) const;
 
