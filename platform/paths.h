@@ -2,6 +2,7 @@
 // File names as the system spells them, taken apart without converting them:
 // narrow names are bytes on POSIX and in the system code page on Windows.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,15 @@ namespace lumivex {
 // The last part of `path`: what follows its last separator ('/' on POSIX;
 // '\\', '/' or a drive's ':' on Windows); all of `path` when it has none.
 std::string FileNameOf(const std::string& path);
+
+// FileNameOf(path) without its extension: cut at its last full stop, unless
+// the name begins with it ("/f/About.dfm" gives "About", ".dfm" stays ".dfm").
+inline std::string StemOf(const std::string& path) {
+  std::string name = FileNameOf(path);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+    name.resize(dot);
+  return name;
+}
 
 // A path of the filesystem library for a narrow name, and the narrow name of
 // such a path, in the system's narrow encoding both ways (the library's own

@@ -8,10 +8,7 @@
 namespace lumivex::wizard {
 
 std::string ProposedUnitFileName(const std::string& form_file, const std::string& companion_file) {
-  std::string base = FileNameOf(form_file);
-  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos && dot > 0) {
-    base.resize(dot);
-  }
+  const std::string base = StemOf(form_file);
   const std::string companion = FileNameOf(companion_file);
   for (int n = 1;; ++n) {
     std::string name = base + "Unit" + (n == 1 ? "" : std::to_string(n)) + ".pas";

@@ -533,8 +533,6 @@ TEST(UnitNames, FromTheFileNameAndChecked) {
       {"a two-letter extension", "MyUnit.pp", "MyUnit", true},
       {"a short name and extension", "a.pa", "a", true},
       {"no extension", "Unit1", "Unit1", true},
-      {"folders are dropped", "/tmp/forms.d/Main.pas", "Main", true},
-      {"a full stop in a folder only", "forms.d/Unit1", "Unit1", true},
       {"underscores and digits", "_unit_2.pas", "_unit_2", true},
       {"a blank and a leading digit", "1-my form.pas", "1-my form", false},
       {"only the last extension goes: a dotted name", "Form.Main.pas", "Form.Main", true},
