@@ -419,11 +419,8 @@ TEST(TabOrders, NameTheWholeComponent) {
     ScriptedHost host;
     host.options.field_prefix = c.field;
     host.lists[2].push_back("TFrame1");
-    Lines text = {"object Form1: TForm1"};
-    for (const std::string& line : c.form) text.push_back("  " + line);
-    text.push_back("end");
     Lines statements;
-    for (const std::string& line : Convert(text, host)) {
+    for (const std::string& line : Convert(InForm(c.form), host)) {
       if (line.find(".taborder:= ") != std::string::npos) statements.push_back(line);
     }
     EXPECT_THAT(statements, ElementsAreArray(c.statements)) << c.shows;

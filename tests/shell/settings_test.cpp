@@ -15,6 +15,7 @@
 #include <set>
 
 #include "platform/program_folder.h"
+#include "support/files.h"
 
 #if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
@@ -25,6 +26,7 @@ namespace lumivex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
 
 const ConversionOptions kDesign{true, ValueChoice::AlwaysAdd, ValueChoice::AlwaysAdd, false, true,
                                 true};
@@ -100,7 +102,7 @@ TEST(SplitSettingsLines, SplitsAtEveryLineEndAndStopsAtNulOrCtrlZ) {
       {longest + "yz\r\nw", {longest, "w"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SplitSettingsLines(c.text), c.lines) << testing::PrintToString(c.text);
+    EXPECT_EQ(SplitSettingsLines(c.text), c.lines) << ::testing::PrintToString(c.text);
   }
 }
 
@@ -241,7 +243,7 @@ TEST(ApplySettingsLines, FewerThanSixLinesKeepTheOptionsReadAndRaise) {
 
 // ---------------------------------------------------------------- files
 
-class SettingsFile : public testing::Test {
+class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
     std::random_device seed;
@@ -261,10 +263,6 @@ class SettingsFile : public testing::Test {
     return (dir_ / name).string();
   }
 
-  static std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   static void Put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
@@ -439,7 +437,7 @@ TEST_F(SettingsFile, RoundTripKeepsEverythingButAnUnselectedGroup) {
 TEST_F(SettingsFile, StoresTheScrambledTextAndShowsItsLines) {
   WriteSettings(Path(), kOther, SomeLists());
   const std::string plain = SettingsText(kOther, SomeLists());
-  EXPECT_EQ(Bytes(Path()), ScrambleStream(kSettingsKey, plain));
+  EXPECT_EQ(ReadFile(Path()), ScrambleStream(kSettingsKey, plain));
   EXPECT_EQ(ReadSettingsLines(Path()), SplitSettingsLines(plain));
   EXPECT_EQ(Entries(), std::set<std::string>{Path()});
 }
@@ -564,19 +562,19 @@ TEST_F(SettingsFile, AFileThatCannotBeCreatedRaisesAndLeavesNothingBehind) {
 
 TEST_F(SettingsFilePermissions, AReadOnlyFolderKeepsTheEarlierFile) {
   WriteSettings(Path(), kOther, SomeLists());
-  const std::string earlier = Bytes(Path());
+  const std::string earlier = ReadFile(Path());
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   if (CanCreateIn(dir_)) GTEST_SKIP() << "permission bits do not apply to this user";
   ExpectSettingsError([&] { WriteSettings(Path(), kDesign, ClassLists{}); },
                       "Cannot create file " + Path() + ": Permission denied");
-  EXPECT_EQ(Bytes(Path()), earlier);
+  EXPECT_EQ(ReadFile(Path()), earlier);
   EXPECT_EQ(Entries(), std::set<std::string>{Path()});
 }
 
 #ifdef LUMIVEX_HAVE_RLIMIT
 TEST_F(SettingsFile, AWriteCutShortKeepsTheEarlierFile) {
   WriteSettings(Path(), kOther, SomeLists());
-  const std::string earlier = Bytes(Path());
+  const std::string earlier = ReadFile(Path());
   ClassLists big;
   for (int i = 0; i < ClassLists::kCount; ++i) LoadDefaultList(i, big);
 
@@ -597,7 +595,7 @@ TEST_F(SettingsFile, AWriteCutShortKeepsTheEarlierFile) {
   std::signal(SIGXFSZ, previous);
 
   EXPECT_TRUE(raised);
-  EXPECT_EQ(Bytes(Path()), earlier);
+  EXPECT_EQ(ReadFile(Path()), earlier);
   EXPECT_EQ(Entries(), std::set<std::string>{Path()});
 }
 #endif
