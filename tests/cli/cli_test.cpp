@@ -64,6 +64,8 @@ TEST_F(Cli, MissingCompanionWarnsAndGoesOn) {
   EXPECT_EQ(Run("plain.dfm --no-companion").err, "");
 }
 
+const std::string kUsageHint = "\nRun 'lumivex-convert --help' for more information.\n";
+
 TEST_F(Cli, FailuresPrintOneMessageAndNothingElse) {
   const fs::path bad = dir_ / "bad.dfm";
   std::ofstream(bad) << "object F: TF\n  object B: TButton\n    TabOrder = one\n  end\nend\n";
@@ -81,18 +83,21 @@ TEST_F(Cli, FailuresPrintOneMessageAndNothingElse) {
            Case{"plain.dfm -o /nonexistent-dir/x.pas", 1,
                 "lumivex-convert: Cannot create file /nonexistent-dir/x.pas: No such file or "
                 "directory\n"},
-           Case{"plain.dfm --events loud", 2, ""},
-           Case{"plain.dfm --strings prompt", 2, ""},
+           Case{"plain.dfm --events loud", 2,
+                "lumivex-convert: --events must be comment or code, not 'loud'" + kUsageHint},
+           Case{"plain.dfm --strings prompt", 2,
+                "lumivex-convert: --strings prompt and --binary prompt need a terminal on "
+                "standard input" +
+                    kUsageHint},
            Case{"", 1,
                 "<stdin>: offset 0: error: Invalid stream format: neither a binary form nor a text "
                 "form\n"},
        }) {
+    SCOPED_TRACE(c.args);
     const Result r = Run(c.args);
-    EXPECT_EQ(r.code, c.code) << c.args;
-    EXPECT_EQ(r.out, "") << c.args;
-    if (!c.message.empty()) {
-      EXPECT_EQ(r.err, c.message) << c.args;
-    }
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.message);
   }
   EXPECT_FALSE(fs::exists(target));
 }
@@ -218,17 +223,20 @@ TEST_F(Cli, UnitAndClassNamesMustBeIdentifiers) {
        "lumivex-convert: \"My.Unit\" is not a valid unit name\n"},
       {"a reserved word", "plain.dfm -o '" + dir + "/Type.pas'", 1,
        "lumivex-convert: \"Type\" is not a valid unit name\n"},
-      {"a class name with a leading digit", "plain.dfm --class 1x", 2, ""},
-      {"a class name with a blank", "plain.dfm --class 'T x' -o '" + dir + "/Unit1.pas'", 2, ""},
+      {"a class name with a leading digit", "plain.dfm --class 1x", 2,
+       "lumivex-convert: --class must be a Pascal identifier (the class's name), not '1x'" +
+           kUsageHint},
+      {"a class name with a blank", "plain.dfm --class 'T x' -o '" + dir + "/Unit1.pas'", 2,
+       "lumivex-convert: --class must be a Pascal identifier (the class's name), not 'T x'" +
+           kUsageHint},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
     const Result r = Run(c.args);
-    EXPECT_EQ(r.code, c.code) << c.shows;
-    EXPECT_EQ(r.out, "") << c.shows;
-    if (!c.message.empty()) {
-      EXPECT_EQ(r.err, c.message) << c.shows;
-    }
-    EXPECT_TRUE(fs::is_empty(dir_)) << c.shows;
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_TRUE(fs::is_empty(dir_));
   }
   const Result pp = Run("plain.dfm --class TMine -o '" + dir + "/MyUnit.pp'");
   ASSERT_EQ(pp.code, 0) << pp.err;
