@@ -386,6 +386,8 @@ TEST(DynArraySort, FieldOverrunningItsElementRaisesBeforeAnythingMoves) {
     std::int32_t item_size;
   } cases[] = {{7, 3, 6}, {11, 0, 9}, {9, 1, 8}, {1, 0, 7}, {10, 2, 7}};
   for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type) + ", offset " + std::to_string(c.offset) +
+                 ", size " + std::to_string(c.item_size));
     TvxDynArray a(c.item_size);
     Bytes high(static_cast<std::size_t>(c.item_size), 0x7F), low(high.size(), 0x01);
     a.Add(high.data());

@@ -81,6 +81,7 @@ TEST(Skeleton, ClassNameAnswers) {
                         Case{std::string(), false, "  TProc_Form1 = class"},
                         Case{std::nullopt, true, "  TProc_FForm1 = class"},
                         Case{std::string("TMine"), false, "  TMine = class"}}) {
+    SCOPED_TRACE(c.declared);
     ScriptedHost host;
     host.class_answer = c.answer;
     host.options.field_prefix = c.field;
@@ -332,18 +333,16 @@ TEST(Classification, ListsDialogAndOptions) {
     const Lines body = Body(Convert(
         {"object Form1: TForm1", "  object X: " + c.class_name, "    Left = 3", "  end", "end"},
         host));
-    const std::string what = c.class_name + " answer " + std::to_string(c.answer.value_or(-1));
+    SCOPED_TRACE(c.class_name + " answer " + std::to_string(c.answer.value_or(-1)));
     const bool asked = host.asked.size() == 2;
-    EXPECT_EQ(asked, c.asked) << what;
+    EXPECT_EQ(asked, c.asked);
     if (asked) {
       EXPECT_EQ(host.asked[1], "Do you want to add " + c.class_name + " to the default list?");
     }
-    EXPECT_EQ(body[2] == "    Parent:= Form1;", c.parent) << what;
-    EXPECT_EQ(std::find(body.begin(), body.end(), "    Left := 3;") != body.end(), c.left_top)
-        << what;
+    EXPECT_EQ(body[2] == "    Parent:= Form1;", c.parent);
+    EXPECT_EQ(std::find(body.begin(), body.end(), "    Left := 3;") != body.end(), c.left_top);
     for (std::size_t l = 0; l < 3; ++l) {
-      EXPECT_EQ(host.lists[l].size(), sizes[l] + (static_cast<int>(l) == c.list_grown ? 1 : 0))
-          << what;
+      EXPECT_EQ(host.lists[l].size(), sizes[l] + (static_cast<int>(l) == c.list_grown ? 1 : 0));
     }
   }
 }

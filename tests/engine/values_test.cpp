@@ -180,6 +180,7 @@ TEST(StringLists, ItemsBecomeAddCalls) {
        {"    Lines.add('a=b');", "    Lines.add(#13#10);", "    Lines.add('x = (');"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.items.front());
     ScriptedHost host;
     Lines expected = {"  with Memo1 do begin", "    Parent:= Form1;", "    Name:= 'Memo1';",
                       "    Text := '';"};
@@ -203,10 +204,11 @@ TEST(StringLists, AddedToThePathBeforeTheLastFullStop) {
       {"four parts", "Columns.Titles.Captions.Strings", "    Columns.Titles.Captions.add('a');"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
     ScriptedHost host;
     const Lines body = Body(Convert(WithList({"'a')"}, c.property), host));
-    EXPECT_EQ(body[5], c.call) << c.shows;
-    EXPECT_EQ(body[6], "    Width := 5;") << c.shows;
+    EXPECT_EQ(body[5], c.call);
+    EXPECT_EQ(body[6], "    Width := 5;");
   }
 }
 
@@ -360,6 +362,7 @@ TEST(BinaryData, DataLinesAndElementCount) {
       {1, {"    _00);"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
     ScriptedHost host;
     const Lines unit = Convert(WithData(Framed12(Range(0, c.bytes))), host);
     const auto header = At(unit, "  GlyphData1: TGlyphData1 = (");
@@ -398,11 +401,11 @@ TEST(BinaryData, FramingOfPicturesGlyphsAndOthers) {
       {Framed12({0xAA}), "    _AA);", "Picture"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.load);
     ScriptedHost host;
     const Lines unit = Convert(WithData(c.bytes, "Picture.Data"), host);
-    EXPECT_EQ(unit[At(unit, "  PictureData1: TPictureData1 = (") + 1], c.first_data_line) << c.load;
-    EXPECT_TRUE(Has(unit, "    " + c.load + ".LoadFromStream(HextoStream(PictureData1));"))
-        << c.load;
+    EXPECT_EQ(unit[At(unit, "  PictureData1: TPictureData1 = (") + 1], c.first_data_line);
+    EXPECT_TRUE(Has(unit, "    " + c.load + ".LoadFromStream(HextoStream(PictureData1));"));
   }
 }
 
