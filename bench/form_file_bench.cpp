@@ -36,7 +36,7 @@ std::string BinaryForm(size_t size) {
   form += Property("Font.Style", "\x0B" + Short("fsBold") + Short("fsItalic") + '\0');
   form += Property("Scaled", "\x08");
   form += '\0';
-  std::string picture(256 * 1024, '\0');
+  std::string picture(std::size_t{256} * 1024, '\0');
   for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7 + i / 251);
   for (int i = 0; form.size() < size / 2; ++i) {
     form += Short("TImage") + Short("Image" + std::to_string(i));

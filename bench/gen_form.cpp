@@ -304,7 +304,8 @@ class FormWriter {
       txt_.Put(last_);
       txt_.Put("\r\n");
     }
-    last_.assign(static_cast<size_t>(2 * level), ' ');
+    const int spaces = 2 * level;
+    last_.assign(static_cast<size_t>(spaces), ' ');
     last_ += text;
     have_last_ = true;
     ++lines_;
