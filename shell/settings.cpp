@@ -201,7 +201,7 @@ bool ForEachFileLine(const std::string& path, const std::function<void(std::stri
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   LineSplitter splitter(line);
-  constexpr std::size_t kBlock = 7 * 9362;  // about 64 KB, whole scrambler blocks
+  constexpr std::size_t kBlock = std::size_t{7} * 9362;  // about 64 KB, whole scrambler blocks
   std::vector<char> block(kBlock);
   std::size_t offset = 0;
   while (in) {
