@@ -15,8 +15,10 @@ std::string SystemReason(int error) {
 std::string WhyCannotOpen(const std::string& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) return SystemReason(ENOENT);
   if (std::filesystem::is_directory(status)) return SystemReason(EISDIR);
+  // The filesystem library may spell a narrow name otherwise than the C
+  // runtime's open does (on Windows, through the runtime's locale): "not
+  // found" holds only when the open says so too.
   errno = 0;
   if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
     std::fclose(file);

@@ -46,7 +46,7 @@ struct FoundForm {
 // folder (and of its folders, when recursive) in the order of their names.
 void FindForms(const std::string& argument, bool recursive, std::vector<FoundForm>& found) {
   std::error_code error;
-  if (!fs::is_directory(argument, error)) {
+  if (!fs::is_directory(PathOf(argument), error)) {
     found.push_back({argument, fs::path()});
     return;
   }
@@ -87,8 +87,9 @@ struct Finished {
 bool IsBatch(const Flags& flags) {
   std::error_code error;
   if (flags.forms.size() > 1) return true;
-  if (flags.forms.size() == 1 && fs::is_directory(flags.forms.front(), error)) return true;
-  return !flags.forms.empty() && !flags.ToStandardOutput() && fs::is_directory(flags.output, error);
+  if (flags.forms.size() == 1 && fs::is_directory(PathOf(flags.forms.front()), error)) return true;
+  return !flags.forms.empty() && !flags.ToStandardOutput() &&
+         fs::is_directory(PathOf(flags.output), error);
 }
 
 int RunBatch(const Flags& flags) {
@@ -136,8 +137,8 @@ int RunBatch(const Flags& flags) {
   }
   {
     std::error_code error;
-    fs::create_directories(flags.output, error);
-    if (!fs::is_directory(flags.output, error)) {
+    fs::create_directories(PathOf(flags.output), error);
+    if (!fs::is_directory(PathOf(flags.output), error)) {
       throw Exception("Cannot create folder " + flags.output);
     }
   }
@@ -148,7 +149,7 @@ int RunBatch(const Flags& flags) {
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     std::error_code error;
     order[i] = i;
-    sizes[i] = fs::file_size(jobs[i].form, error);
+    sizes[i] = fs::file_size(PathOf(jobs[i].form), error);
     if (error) sizes[i] = 0;
   }
   std::stable_sort(order.begin(), order.end(),

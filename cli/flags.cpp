@@ -1,6 +1,7 @@
 #include "cli/flags.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "base/version.h"
 #include "engine/unit_name.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 
 namespace lumivex {
@@ -480,8 +482,15 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
       app.add_flag(names);
     }
   }
+  // "/?" is the help where the system's programs take it so; any other
+  // argument that begins with '/' is a path, as CLI11 takes it.
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  for (std::string& argument : arguments) {
+    if (argument == "/?" && SlashQuestionAsksForHelp()) argument = "--help";
+  }
+  std::reverse(arguments.begin(), arguments.end());
   try {
-    app.parse(argc, argv);
+    app.parse(arguments);
   } catch (const CLI::ArgumentMismatch& e) {
     // "--jobs: 1 required TEXT missing": name the option in words.
     const std::string what = e.what();

@@ -16,6 +16,7 @@
 #include "engine/convert.h"
 #include "formfile/form_file.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "platform/read_only_file.h"
 #include "shell/companion_unit.h"
 #include "shell/settings.h"
@@ -154,7 +155,7 @@ Settings SettingsInForce(const Flags& flags) {
   for (int i = 0; i < ClassLists::kCount; ++i) LoadDefaultList(i, settings.lists);
   if (!flags.settings.empty()) {
     std::error_code ec;
-    if (!std::filesystem::exists(flags.settings, ec)) {
+    if (!std::filesystem::exists(PathOf(flags.settings), ec)) {
       throw Exception("Cannot open file " + flags.settings + ": " + SystemReason(ENOENT));
     }
     if (!ReadCheckedSettings(flags.settings, settings.options, settings.lists,
@@ -302,7 +303,7 @@ FormOutcome ConvertFormFile(const FormJob& job, const Flags& flags, const Settin
     CommandLineHost host(flags, settings, messages);
     ConversionInput input;
     input.form_text = std::move(form_text);
-    input.source_file_name = job.form;
+    input.source_file_name = NameForUnitText(job.form);
     input.companion_file = job.companion;
     UnitText unit;  // its binary values are read from `input` as it is written
     try {

@@ -1,37 +1,58 @@
-# Install rules and the Debian package. Include from the top-level CMakeLists.txt after every
+# Install rules and the Debian packages. Include from the top-level CMakeLists.txt after every
 # target is defined (it ends with include(CPack)).
+#
+# Two components, one package each: "convert" (lumivex-convert, its lists, man page and shell
+# completion; no Qt) and "wizard" (lumivex and its desktop files, which depend on the first).
 
 include(GNUInstallDirs)
 
 set(LUMIVEX_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(LUMIVEX_MAINTAINER "Lumivex developers <lumivex@users.noreply.github.com>"
+    CACHE STRING "Maintainer field of the Debian packages and their changelogs")
+set(LUMIVEX_HOMEPAGE "https://github.com/lumivex/lumivex"
+    CACHE STRING "Home page of the project: the packages' Homepage field, the man pages")
 
-foreach(program lumivex lumivex-convert)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+# What belongs with the desktop (MIME type, help topics) goes with the wizard when it is built.
+set(lumivex_desktop_component convert)
+if(TARGET lumivex)
+  set(lumivex_desktop_component wizard)
+endif()
+set(lumivex_docdir_convert ${CMAKE_INSTALL_DATADIR}/doc/lumivex-convert)
+set(lumivex_docdir_wizard ${CMAKE_INSTALL_DATADIR}/doc/lumivex)
+
+if(TARGET lumivex-convert)
+  install(TARGETS lumivex-convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT convert)
+endif()
+if(TARGET lumivex)
+  install(TARGETS lumivex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT wizard)
+endif()
 
 # The class lists of today's libraries, for --lists modern (and as a settings file of the wizard).
 if(DEFINED LUMIVEX_MODERN_LISTS)
-  install(FILES ${LUMIVEX_MODERN_LISTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/lumivex)
+  install(FILES ${LUMIVEX_MODERN_LISTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/lumivex
+          COMPONENT convert)
 endif()
 
 # Desktop integration: the MIME type of form files always, the rest with the wizard that the
 # desktop entry starts.
 install(FILES ${LUMIVEX_PACKAGING_DIR}/lumivex-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
-        RENAME lumivex.xml)
+        RENAME lumivex.xml
+        COMPONENT ${lumivex_desktop_component})
 if(TARGET lumivex)
   install(FILES ${LUMIVEX_PACKAGING_DIR}/lumivex.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${LUMIVEX_PACKAGING_DIR}/io.github.lumivex.Lumivex.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT wizard)
+  configure_file(${LUMIVEX_PACKAGING_DIR}/io.github.lumivex.Lumivex.metainfo.xml
+                 ${PROJECT_BINARY_DIR}/io.github.lumivex.Lumivex.metainfo.xml @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/io.github.lumivex.Lumivex.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT wizard)
   foreach(size 16 32 48 64 128 256)
     install(FILES ${LUMIVEX_PACKAGING_DIR}/icons/hicolor/${size}x${size}/apps/lumivex.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            COMPONENT wizard)
   endforeach()
   install(FILES ${LUMIVEX_PACKAGING_DIR}/icons/lumivex.svg
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT wizard)
 endif()
 
 # Shell completion of lumivex-convert, printed by the program from its option table, where
@@ -51,11 +72,11 @@ if(TARGET lumivex-convert AND NOT CMAKE_CROSSCOMPILING)
     COMMENT "Shell completion of lumivex-convert")
   add_custom_target(lumivex_completion ALL DEPENDS ${lumivex_completions})
   install(FILES ${lumivex_completion_dir}/lumivex-convert
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT convert)
   install(FILES ${lumivex_completion_dir}/_lumivex-convert
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions COMPONENT convert)
   install(FILES ${lumivex_completion_dir}/lumivex-convert.fish
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d COMPONENT convert)
   if(LUMIVEX_BUILD_TESTS)
     add_test(NAME completion_check COMMAND ${LUMIVEX_PACKAGING_DIR}/check-completion.sh
                                            ${lumivex_completion_dir} $<TARGET_FILE:lumivex-convert>)
@@ -74,9 +95,10 @@ foreach(source ${lumivex_help_sources})
   list(APPEND lumivex_help_files ${LUMIVEX_HELP_BUILD_DIR}/${name})
 endforeach()
 file(GLOB lumivex_help_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/wizard/help/*.png)
-install(FILES ${lumivex_help_files} ${lumivex_help_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/help)
+install(FILES ${lumivex_help_files} ${lumivex_help_pictures} DESTINATION ${lumivex_docdir_wizard}/help
+        COMPONENT ${lumivex_desktop_component})
 
-# Man pages from their scdoc sources, compressed as Debian expects.
+# Man pages from their scdoc sources (the home page filled in), compressed as Debian expects.
 set(lumivex_filter ${CMAKE_CURRENT_LIST_DIR}/Filter.cmake)
 find_program(LUMIVEX_SCDOC scdoc)
 find_program(LUMIVEX_GZIP gzip)
@@ -89,7 +111,8 @@ if(LUMIVEX_SCDOC AND LUMIVEX_GZIP)
     endif()
   endforeach()
   foreach(page IN LISTS lumivex_man_programs)
-    set(source ${LUMIVEX_PACKAGING_DIR}/man/${page}.1.scd)
+    set(source ${PROJECT_BINARY_DIR}/man/${page}.1.scd)
+    configure_file(${LUMIVEX_PACKAGING_DIR}/man/${page}.1.scd ${source} @ONLY)
     set(page_out ${PROJECT_BINARY_DIR}/man/${page}.1)
     add_custom_command(
       OUTPUT ${page_out} ${page_out}.gz
@@ -101,14 +124,19 @@ if(LUMIVEX_SCDOC AND LUMIVEX_GZIP)
       COMMENT "Man page ${page}.1"
       VERBATIM)
     list(APPEND lumivex_man_pages ${page_out}.gz)
+    set(component convert)
+    if(page STREQUAL lumivex)
+      set(component wizard)
+    endif()
+    install(FILES ${page_out}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
   endforeach()
   add_custom_target(lumivex_man ALL DEPENDS ${lumivex_man_pages})
-  install(FILES ${lumivex_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 else()
   message(STATUS "scdoc or gzip not found: the man pages are not built")
 endif()
 
-# Documentation of the package: copyright and changelogs.
+# Documentation of each package: copyright and changelogs. The Debian changelog's date is
+# SOURCE_DATE_EPOCH's when it is set, so that two builds of one source are the same.
 if(LUMIVEX_GZIP)
   string(TIMESTAMP lumivex_changelog_date "%a, %d %b %Y 00:00:00 +0000" UTC)
   set(lumivex_debian_changelog ${PROJECT_BINARY_DIR}/doc/changelog.Debian)
@@ -116,7 +144,7 @@ if(LUMIVEX_GZIP)
     WRITE ${lumivex_debian_changelog}.in
     "lumivex (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
     "  * Built from the Lumivex sources; see changelog.gz for the changes.\n\n"
-    " -- Lumivex developers <lumivex@example.org>  ${lumivex_changelog_date}\n")
+    " -- ${LUMIVEX_MAINTAINER}  ${lumivex_changelog_date}\n")
   configure_file(${lumivex_debian_changelog}.in ${lumivex_debian_changelog} COPYONLY)
   add_custom_command(
     OUTPUT ${lumivex_debian_changelog}.gz ${PROJECT_BINARY_DIR}/doc/changelog.gz
@@ -129,10 +157,19 @@ if(LUMIVEX_GZIP)
     VERBATIM)
   add_custom_target(lumivex_changelogs ALL DEPENDS ${lumivex_debian_changelog}.gz
                                                    ${PROJECT_BINARY_DIR}/doc/changelog.gz)
-  install(FILES ${lumivex_debian_changelog}.gz ${PROJECT_BINARY_DIR}/doc/changelog.gz
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
-install(FILES ${LUMIVEX_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(lumivex_components convert)
+if(TARGET lumivex)
+  list(APPEND lumivex_components wizard)
+endif()
+foreach(component IN LISTS lumivex_components)
+  if(LUMIVEX_GZIP)
+    install(FILES ${lumivex_debian_changelog}.gz ${PROJECT_BINARY_DIR}/doc/changelog.gz
+            DESTINATION ${lumivex_docdir_${component}} COMPONENT ${component})
+  endif()
+  install(FILES ${LUMIVEX_PACKAGING_DIR}/copyright DESTINATION ${lumivex_docdir_${component}}
+          COMPONENT ${component})
+endforeach()
 
 if(LUMIVEX_BUILD_TESTS)
   add_test(NAME install_check COMMAND ${LUMIVEX_PACKAGING_DIR}/check-install.sh ${PROJECT_BINARY_DIR})
@@ -140,25 +177,48 @@ if(LUMIVEX_BUILD_TESTS)
   set_tests_properties(install_check package_check PROPERTIES SKIP_RETURN_CODE 77 LABELS packaging)
 endif()
 
-# Debian package: cpack -G DEB.
+# Debian packages: cpack -G DEB makes lumivex-convert_VERSION_ARCH.deb and, with the wizard,
+# lumivex_VERSION_ARCH.deb, which depends on the converter of the same version. With
+# SOURCE_DATE_EPOCH set, two runs give the same bytes (the archives' times are clamped to it).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumivex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Lumivex developers")
-set(CPACK_PACKAGE_CONTACT "Lumivex developers <lumivex@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert Delphi form files into Pascal units")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Lumivex reads a Delphi form file (.dfm, binary or text, or .lfm) and writes
-an Object Pascal unit that creates the same form at run time, by code, without
-the form file. It comes as a desktop wizard, lumivex, and a command-line
-converter, lumivex-convert, which give the same unit for the same form and
-options.")
+set(CPACK_PACKAGE_CONTACT "${LUMIVEX_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Lumivex developers <lumivex@example.org>")
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL ${lumivex_components})
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LUMIVEX_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LUMIVEX_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_CONVERT_PACKAGE_NAME lumivex-convert)
+set(CPACK_DEBIAN_WIZARD_PACKAGE_NAME lumivex)
+set(CPACK_DEBIAN_CONVERT_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_WIZARD_PACKAGE_SECTION devel)
+set(CPACK_COMPONENT_CONVERT_DESCRIPTION
+    "convert Delphi form files into Pascal units
+lumivex-convert reads a Delphi form file (.dfm, binary or text, or .lfm) and
+writes an Object Pascal unit that creates the same form at run time, by code,
+without the form file. It converts one form or whole folders of forms on all
+processors, from scripts and build files.
+.
+This package holds the command-line converter alone, without a graphical
+toolkit, for build servers; the wizard is in the package lumivex.")
+set(CPACK_COMPONENT_WIZARD_DESCRIPTION
+    "wizard that converts Delphi form files into Pascal units
+Lumivex reads a Delphi form file (.dfm, binary or text, or .lfm) and writes an
+Object Pascal unit that creates the same form at run time, by code, without
+the form file.
+.
+This package holds the desktop wizard, lumivex, which walks through one form
+at a time: the form's text, the options and class lists, the unit and its
+saving. It gives the same unit as lumivex-convert for the same form and
+options.")
+set(CPACK_COMPONENT_WIZARD_DEPENDS convert)
 include(CPack)

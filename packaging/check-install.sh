@@ -21,12 +21,17 @@ need() {
   done
 }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+# Installed as the packages are: binaries stripped.
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 
 # Programs: each one that was built is installed and starts.
 for program in lumivex-convert lumivex; do
   if [ -x "$build/bin/$program" ]; then
     need "bin/$program"
+    if [ -x "$prefix/bin/$program" ] && command -v readelf >/dev/null; then
+      readelf -S "$prefix/bin/$program" | grep -qE '\.(symtab|debug_info) ' &&
+        fail "bin/$program is not stripped by cmake --install --strip"
+    fi
   fi
 done
 if [ -x "$prefix/bin/lumivex-convert" ]; then
@@ -74,7 +79,16 @@ done
 
 if command -v scdoc >/dev/null && command -v gzip >/dev/null; then
   need share/man/man1/lumivex-convert.1.gz
-  $wizard && need share/man/man1/lumivex.1.gz
+  pages=(lumivex-convert)
+  $wizard && need share/man/man1/lumivex.1.gz && pages+=(lumivex)
+  for page in "${pages[@]}"; do
+    man_page="$prefix/share/man/man1/$page.1.gz"
+    [ -s "$man_page" ] || continue
+    for section in FILES ENVIRONMENT 'EXIT STATUS' 'REPORTING BUGS'; do
+      zgrep -qx ".SH $section" "$man_page" || fail "$page.1 has no section $section"
+    done
+    zgrep -q '@LUMIVEX_' "$man_page" && fail "$page.1 keeps a placeholder"
+  done
 else
   echo "scdoc or gzip missing: man pages not checked"
 fi
@@ -100,7 +114,9 @@ if ! $wizard; then
   :
 elif command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net --no-color "$prefix/share/metainfo/io.github.lumivex.Lumivex.metainfo.xml" \
-    >/dev/null || fail "appstreamcli validate"
+    >"$prefix/appstream.log" 2>&1 || { cat "$prefix/appstream.log" >&2; fail "appstreamcli validate"; }
+  grep -q '@LUMIVEX_' "$prefix/share/metainfo/io.github.lumivex.Lumivex.metainfo.xml" &&
+    fail "the metainfo keeps a placeholder"
 else
   skipped+=("appstreamcli (Debian package appstream)")
 fi

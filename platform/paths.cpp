@@ -15,4 +15,8 @@ std::string NameOf(const std::filesystem::path& path) {
   return path.string();
 }
 
+std::string NameForUnitText(const std::string& name) {
+  return name;
+}
+
 }  // namespace lumivex

@@ -1,6 +1,7 @@
 #pragma once
 // File names as the system spells them, taken apart without converting them:
-// narrow names are bytes on POSIX and in the system code page on Windows.
+// narrow names are bytes on POSIX and in the process's code page on Windows
+// (UTF-8 where the converter's manifest applies, else the ANSI code page).
 
 #include <cstddef>
 #include <filesystem>
@@ -26,5 +27,10 @@ inline std::string StemOf(const std::string& path) {
 // path::string() gives UTF-8 on Windows, not the code page).
 std::filesystem::path PathOf(const std::string& name);
 std::string NameOf(const std::filesystem::path& path);
+
+// A narrow file name as it is written into a unit: as given on POSIX; on
+// Windows in the user's ANSI code page when that holds all its characters
+// (the code page the unit's strings are in), else as given.
+std::string NameForUnitText(const std::string& name);
 
 }  // namespace lumivex

@@ -53,4 +53,8 @@ int UsableProcessors() {
   return count;
 }
 
+bool SlashQuestionAsksForHelp() {
+  return false;
+}
+
 }  // namespace lumivex

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "platform/process.h"
@@ -13,9 +14,12 @@ namespace lumivex {
 
 void SetUpCommandLineProcess() {
   // The C runtime's character type decides how the standard library turns
-  // narrow file names into the wide ones of the system: the user's code page,
-  // as for the command line the program was given.
-  std::setlocale(LC_CTYPE, "");
+  // narrow file names into the wide ones of the system: the process's code
+  // page, as for the command line, where the runtime takes it. msvcrt takes
+  // no UTF-8 (the manifest's): it keeps the user's code page, and names reach
+  // std::filesystem through PathOf instead.
+  const std::string code_page = "." + std::to_string(::GetACP());
+  if (std::setlocale(LC_CTYPE, code_page.c_str()) == nullptr) std::setlocale(LC_CTYPE, "");
   // Lines already end in CR LF; text mode would make them CR CR LF.
   _setmode(_fileno(stdout), _O_BINARY);
   // A binary form may come on standard input.
@@ -30,6 +34,10 @@ int UsableProcessors() {
     return count;
   }
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+bool SlashQuestionAsksForHelp() {
+  return true;
 }
 
 }  // namespace lumivex

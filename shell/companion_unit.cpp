@@ -4,14 +4,15 @@
 #include <fstream>
 
 #include "base/exception.h"
+#include "platform/paths.h"
 
 namespace lumivex {
 
 bool ReadCompanionUnit(const std::string& name,
                        const std::function<bool(std::string_view)>& piece) {
   std::error_code ec;
-  if (name.empty() || !std::filesystem::is_regular_file(name, ec)) return false;
-  std::ifstream in(name, std::ios::binary);
+  if (name.empty() || !std::filesystem::is_regular_file(PathOf(name), ec)) return false;
+  std::ifstream in(PathOf(name), std::ios::binary);
   if (!in) throw Exception("Cannot open file " + name);
   char buffer[1 << 16];
   while (in) {

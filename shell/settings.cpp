@@ -12,6 +12,7 @@
 #include "base/ascii.h"
 #include "base/system_reason.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "platform/program_folder.h"
 
 namespace lumivex {
@@ -79,7 +80,7 @@ namespace {
 bool IsInstalledProgramFolder(const std::string& program_folder) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path folder = fs::path(program_folder).lexically_normal();
+  const fs::path folder = PathOf(program_folder).lexically_normal();
   const fs::path bin = folder.has_filename() ? folder : folder.parent_path();
   if (bin.filename() != "bin") return false;
   if (fs::is_directory(bin.parent_path() / "share" / "lumivex", ec)) return true;
@@ -88,7 +89,7 @@ bool IsInstalledProgramFolder(const std::string& program_folder) {
   for (std::string_view rest = path != nullptr ? path : ""; !rest.empty();) {
     const std::size_t end = std::min(rest.find(separator), rest.size());
     const std::string_view entry = rest.substr(0, end);
-    if (!entry.empty() && fs::equivalent(fs::path(std::string(entry)), bin, ec)) return true;
+    if (!entry.empty() && fs::equivalent(PathOf(std::string(entry)), bin, ec)) return true;
     rest.remove_prefix(std::min(end + 1, rest.size()));
   }
   return false;
@@ -197,8 +198,8 @@ class LineSplitter {
 bool ForEachFileLine(const std::string& path, const std::function<void(std::string_view)>& line,
                      const SettingsRemarks& remarks) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
+  if (!fs::is_regular_file(PathOf(path), ec)) return false;
+  std::ifstream in(PathOf(path), std::ios::binary);
   if (!in) return false;
   LineSplitter splitter(line);
   constexpr std::size_t kBlock = std::size_t{7} * 9362;  // about 64 KB, whole scrambler blocks
@@ -345,7 +346,7 @@ void ReadSettings(const std::string& path, ConversionOptions& options, ClassList
   options.ApplyDefaults();
   lists.Clear();
   std::error_code ec;
-  if (fs::status(path, ec).type() == fs::file_type::not_found) {
+  if (fs::status(PathOf(path), ec).type() == fs::file_type::not_found) {
     for (int i = 0; i < ClassLists::kCount; ++i) LoadDefaultList(i, lists);
     return;
   }

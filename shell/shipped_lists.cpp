@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/paths.h"
 #include "platform/program_folder.h"
 
 namespace lumivex {
@@ -13,7 +14,7 @@ std::string ShippedListsPath(std::string_view name) {
   const std::string file = std::string(name) + "-lists.dat";
   for (const std::string& path : {folder + file, folder + "../share/lumivex/" + file}) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) return path;
+    if (std::filesystem::is_regular_file(PathOf(path), ec)) return path;
   }
   return std::string();
 }

@@ -189,6 +189,8 @@ TEST_F(CliCommandLine, MessagesSayWhereAndWhy) {
              "lumivex-convert: Cannot create file nowhere/x.pas: No such file or directory\n"},
             {"a conversion error names its line once", "forms/bad.dfm --no-companion", 1, "",
              "forms/bad.dfm:3: error: 'one' is not a valid integer value.\n"},
+            {"/? names a file here, as on Windows only the help", "'/?'", 1, "",
+             "lumivex-convert: Cannot open file /?: No such file or directory\n"},
             {"a missing settings file", "plain.dfm --settings none.dat", 1, "",
              "lumivex-convert: Cannot open file none.dat: No such file or directory\n"},
             {"batch messages name their form",

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# lumivex-convert.exe under wine: golden units, Windows paths, CR LF, file names in the
-# system code page, bad inputs, settings files, and the same units as the Linux converter.
+# lumivex-convert.exe under wine: golden units, Windows paths, CR LF, file names of any
+# script, long paths, bad inputs, settings files, and the same units as the Linux converter.
 #   tests/windows/cli_test.sh EXE [LINUX_CONVERTER]
 # Exit 0 when all pass, 1 when any fails, 77 (skipped) without wine. Ends with "N passed, N failed".
 set -uo pipefail
@@ -112,8 +112,10 @@ for ends in crlf lf cr; do
 done
 check "unit lines end in CR LF" crlf_only "$out"
 
-# File names in the system code page (1252): é and € reach the form, its companion and the
-# output's folder; a unit name that is not an identifier is refused in the same code page.
+# File names in the user's code page (1252): é and € reach the form, its companion and the
+# output's folder, and the banner names the form in that code page, as the unit's strings are;
+# the program itself works in UTF-8 (its manifest), so a unit name that is not an identifier is
+# refused in UTF-8.
 mkdir -p "$tmp/cp/Sortie é€"
 cp "$fixtures/plain.dfm" "$tmp/cp/Fenêtre€.dfm"
 cp "$fixtures/plain.pas" "$tmp/cp/Fenêtre€.pas"
@@ -125,8 +127,50 @@ check "code page names: the companion's uses clause is copied" \
 check "code page names: Parsed From names the form in code page 1252" \
   grep -q $'Parsed From: Fen\xeatre\x80.dfm' "$tmp/cp/Sortie é€/Unit1.pas"
 run_in "$tmp/cp" "Fenêtre€.dfm" -o 'Unité.pas'
-check "code page names: a unit name that is no identifier is refused in code page 1252" \
-  [ "$code" -eq 1 -a "$(LC_ALL=C tr -d '\r' <"$tmp/err")" = $'lumivex-convert: "Unit\xe9" is not a valid unit name' -a ! -e "$tmp/cp/Unité.pas" ]
+check "code page names: a unit name that is no identifier is refused, named in UTF-8" \
+  [ "$code" -eq 1 -a "$(LC_ALL=C tr -d '\r' <"$tmp/err")" = 'lumivex-convert: "Unité" is not a valid unit name' -a ! -e "$tmp/cp/Unité.pas" ]
+
+# Names outside code page 1252 open and convert: the manifest makes the process's code page
+# UTF-8, and the banner keeps the name in UTF-8 when the user's code page cannot hold it.
+exe_manifest=$(tr -d '\0' <"$exe" | grep -ao '<activeCodePage[^<]*</activeCodePage>\|<longPathAware[^<]*</longPathAware>' | sed 's/ xmlns="[^"]*"//' | tr -d '\n')
+check "the manifest asks for UTF-8 and long paths" \
+  [ "$exe_manifest" = '<activeCodePage>UTF-8</activeCodePage><longPathAware>true</longPathAware>' ]
+mkdir -p "$tmp/utf8/Вывод 出力"
+cp "$fixtures/plain.dfm" "$tmp/utf8/Форма Ωμέγα.dfm"
+cp "$fixtures/plain.pas" "$tmp/utf8/Форма Ωμέγα.pas"
+run_in "$tmp/utf8" "Форма Ωμέγα.dfm" -o 'Вывод 出力\Unit1.pas'
+[ "$code" -eq 0 ] || echo "  got exit $code: $err"
+check "names outside the code page: exit 0 and no warning" [ "$code" -eq 0 -a -z "$err" ]
+check "names outside the code page: the companion's uses clause is copied" \
+  grep -q "^  SysUtils, WinTypes, WinProcs" "$tmp/utf8/Вывод 出力/Unit1.pas"
+check "names outside the code page: Parsed From names the form in UTF-8" \
+  grep -q 'Parsed From: Форма Ωμέγα.dfm' "$tmp/utf8/Вывод 出力/Unit1.pas"
+run_in "$tmp/utf8" "$(win "$tmp/utf8/Нет.dfm")"
+check "names outside the code page: a missing form is named in UTF-8" \
+  [ "$code" -eq 1 -a "$err" = "lumivex-convert: Cannot open file $(win "$tmp/utf8/Нет.dfm"): No such file or directory" ]
+
+# Paths longer than MAX_PATH (260): the form, its companion and the unit.
+deep=$tmp/long
+for _ in $(seq 6); do deep+=/folder-with-a-long-name-for-a-path-beyond-max-path-0123456789; done
+mkdir -p "$deep"
+cp "$fixtures/plain.dfm" "$fixtures/plain.pas" "$deep/"
+run_in "$tmp" "$(win "$deep/plain.dfm")" -o "$(win "$deep/Long.pas")"
+[ "$code" -eq 0 ] || echo "  got exit $code: $err"
+check "a path of $(win "$deep/Long.pas" | wc -c) characters: the unit is written" \
+  [ "$code" -eq 0 -a -s "$deep/Long.pas" ]
+check "a long path: the companion's uses clause is copied" grep -q "^  SysUtils, WinTypes, WinProcs" "$deep/Long.pas"
+
+# /? is the help; any other argument that begins with / is a path (of the current drive).
+run_in "$fixtures" '/?'
+check "/? prints the help" [ "$code" -eq 0 -a "$(head -n 1 "$out" | tr -d '\r')" = "Usage: lumivex-convert [OPTION]... [FORM]" ]
+run_in "$fixtures" "$fixtures/plain.dfm"
+sed "s|{  Parsed From: plain.dfm  }|{  Parsed From: $fixtures/plain.dfm  }|" "$fixtures/plain.unit" >"$expected"
+ok=false
+[ "$code" -eq 0 ] && same "$out" "$expected" && ok=true
+check "a path beginning with / that names a file converts" $ok
+run_in "$fixtures" /nowhere/missing.dfm
+check "a path beginning with / that names no file is a missing file" \
+  [ "$code" -eq 1 -a "$err" = "lumivex-convert: Cannot open file /nowhere/missing.dfm: No such file or directory" ]
 
 # Bad inputs: one message naming the file, exit 1, nothing on standard output, no file written.
 printf 'object F: TF\r\n  object B: TButton\r\n    TabOrder = one\r\n  end\r\nend\r\n' >"$tmp/work/bad.dfm"
@@ -169,7 +213,9 @@ attrib_ro() { chmod a-w "$1"; }
 cp "$fixtures/plain.unit" "$tmp/work/Kept.pas"
 attrib_ro "$tmp/work/Kept.pas"
 run_in "$tmp/work" 'Sub Folder\plain.dfm' -o Kept.pas
-check "a read-only file is not replaced" [ "$code" -eq 1 ] && cmp -s "$tmp/work/Kept.pas" "$fixtures/plain.unit"
+ok=false
+[ "$code" -eq 1 ] && cmp -s "$tmp/work/Kept.pas" "$fixtures/plain.unit" && ok=true
+check "a read-only file is not replaced" $ok
 chmod u+w "$tmp/work/Kept.pas"
 
 # Batches: a folder tree with code page names (Parsed From names them in the code page) converts with -r --tree on two workers, each
