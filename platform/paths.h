@@ -17,8 +17,9 @@ std::string FileNameOf(const std::string& path);
 // the name begins with it ("/f/About.dfm" gives "About", ".dfm" stays ".dfm").
 inline std::string StemOf(const std::string& path) {
   std::string name = FileNameOf(path);
-  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
     name.resize(dot);
+  }
   return name;
 }
 
