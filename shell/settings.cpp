@@ -8,9 +8,11 @@
 #include <functional>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "base/ascii.h"
 #include "base/system_reason.h"
+#include "base/text_lines.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/program_folder.h"
@@ -295,11 +297,8 @@ std::vector<std::string> SplitSettingsLines(std::string_view text) {
 }
 
 std::string SettingsText(const ConversionOptions& options, const ClassLists& lists) {
-  std::string text;
-  auto line = [&text](std::string_view s) {
-    text.append(s);
-    text.append("\r\n");
-  };
+  TextLines text = TextLines::TextOnly();
+  auto line = [&text](std::string_view s) { text.push_back(s); };
   line(CheckLine(options.parent_left_top));
   line(GroupLine(options.strings));
   line(GroupLine(options.binaries));
@@ -311,7 +310,7 @@ std::string SettingsText(const ConversionOptions& options, const ClassLists& lis
     line(markers[i]);
     for (const auto& item : lists[i]) line(item);
   }
-  return text;
+  return std::move(text).TakeText();
 }
 
 void ApplySettingsLines(const std::vector<std::string>& lines, ConversionOptions& options,
