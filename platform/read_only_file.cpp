@@ -13,8 +13,6 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/file_copy.h"
-
 namespace lumivex {
 namespace {
 

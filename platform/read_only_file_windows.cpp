@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/file_copy.h"
 #include "platform/read_only_file.h"
 #include "platform/windows_text.h"
 
