@@ -19,7 +19,7 @@ class QuietHost : public ConversionHost {
   }
   void AppendToClassList(ClassList, const std::string&) override {}
   std::optional<std::string> AskClassName(const std::string&) override { return std::nullopt; }
-  std::optional<int> AskAddComponent(const std::string&) override { return std::nullopt; }
+  std::optional<ClassList> AskAddComponent(const std::string&) override { return std::nullopt; }
   bool AskIncludeValue(const std::string&) override { return true; }
   bool AskCompanionMissing(const std::string&) override { return false; }
   std::string ChooseCompanionFile() override { return {}; }
@@ -28,7 +28,9 @@ class QuietHost : public ConversionHost {
 // Converts as the converter does, writing the unit to nowhere; its size.
 inline std::size_t ConvertAndWrite(const ConversionInput& input, ConversionHost& host) {
   std::size_t bytes = 0;
-  ConvertFormUnit(input, host).Write([&bytes](std::string_view piece) { bytes += piece.size(); });
+  ConvertFormUnit(input, host).Write(input.form_text, [&bytes](std::string_view piece) {
+    bytes += piece.size();
+  });
   return bytes;
 }
 

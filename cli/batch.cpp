@@ -6,20 +6,18 @@
 #include <deque>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
-#include "base/ascii.h"
 #include "cli/host.h"
 #include "cli/output.h"
+#include "cli/plan.h"
 #include "cli/progress.h"
-#include "engine/companion_file.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
-#include "shell/settings.h"
 
 namespace lumivex {
 namespace {
@@ -32,49 +30,6 @@ int UsageError(const std::string& message) {
   return kExitUsage;
 }
 
-bool IsFormFileName(const fs::path& path) {
-  const std::string extension = NameOf(path.extension());
-  return EqualsNoCase(extension, ".dfm") || EqualsNoCase(extension, ".lfm");
-}
-
-struct FoundForm {
-  std::string path;
-  fs::path folder;  // under the output folder, with --tree
-};
-
-// The forms of one FORM argument: the file itself, or the form files of the
-// folder (and of its folders, when recursive) in the order of their names.
-void FindForms(const std::string& argument, bool recursive, std::vector<FoundForm>& found) {
-  std::error_code error;
-  if (!fs::is_directory(PathOf(argument), error)) {
-    found.push_back({argument, fs::path()});
-    return;
-  }
-  std::vector<fs::path> paths;
-  const auto take = [&](const fs::directory_entry& entry) {
-    std::error_code type_error;
-    if (entry.is_regular_file(type_error) && IsFormFileName(entry.path())) {
-      paths.push_back(entry.path());
-    }
-  };
-  if (recursive) {
-    for (fs::recursive_directory_iterator it(PathOf(argument), error), end; !error && it != end;
-         it.increment(error)) {
-      take(*it);
-    }
-  } else {
-    for (fs::directory_iterator it(PathOf(argument), error), end; !error && it != end;
-         it.increment(error)) {
-      take(*it);
-    }
-  }
-  if (error) throw Exception("Cannot open folder " + argument);
-  std::sort(paths.begin(), paths.end());
-  for (const fs::path& path : paths) {
-    found.push_back({NameOf(path), path.parent_path().lexically_relative(PathOf(argument))});
-  }
-}
-
 struct Finished {
   std::size_t index;
   FormOutcome outcome;
@@ -82,68 +37,25 @@ struct Finished {
   int warnings;
 };
 
-}  // namespace
-
-bool IsBatch(const Flags& flags) {
-  std::error_code error;
-  if (flags.forms.size() > 1) return true;
-  if (flags.forms.size() == 1 && fs::is_directory(PathOf(flags.forms.front()), error)) return true;
-  return !flags.forms.empty() && !flags.ToStandardOutput() &&
-         fs::is_directory(PathOf(flags.output), error);
-}
-
-int RunBatch(const Flags& flags) {
+// The flags that name a single form's files, or need one.
+std::optional<int> RefuseSingleFormFlags(const Flags& flags) {
   if (flags.ToStandardOutput()) return UsageError("more than one form needs --output DIR");
   if (flags.unit_name) return UsageError("--unit names the unit of a single form");
   if (flags.companion) return UsageError("--companion names the companion unit of a single form");
   if (flags.text_only) return UsageError("--text takes a single form");
   if (flags.Prompts()) return UsageError("prompt takes a single form");
+  return std::nullopt;
+}
 
-  const Settings settings = SettingsInForce(flags);
+void CreateFolder(const std::string& folder) {
+  std::error_code error;
+  fs::create_directories(PathOf(folder), error);
+  if (!fs::is_directory(PathOf(folder), error)) throw Exception("Cannot create folder " + folder);
+}
 
-  std::vector<FoundForm> found;
-  for (const std::string& argument : flags.forms) FindForms(argument, flags.recursive, found);
-  if (found.empty()) throw Exception("no form files in " + flags.forms.front());
-
-  // Plan every output before anything is written.
-  std::vector<FormJob> jobs;
-  std::vector<RunInput> inputs;
-  std::map<std::string, std::size_t> by_output;  // letter case ignored, as unit names are
-  for (const FoundForm& form : found) {
-    FormJob job;
-    job.form = form.path;
-    if (!flags.no_companion) job.companion = CompanionFileName(form.path);
-    fs::path output = PathOf(flags.output);
-    if (flags.tree) output /= form.folder;
-    output /= PathOf(NameOf(PathOf(form.path).stem()) + ".pas");
-    job.output = NameOf(output.lexically_normal());
-    const auto [clash, fresh] = by_output.emplace(AsciiLowered(job.output), jobs.size());
-    if (!fresh) {
-      throw Exception(jobs[clash->second].form + " and " + job.form + " would both be written to " +
-                      job.output);
-    }
-    inputs.push_back({job.form, "the form file"});
-    if (job.companion) inputs.push_back({*job.companion, "the companion unit"});
-    jobs.push_back(std::move(job));
-  }
-  if (!flags.settings.empty()) inputs.push_back({flags.settings, "the settings file"});
-  for (const FormJob& job : jobs) RefuseOutputOverInput(job.output, inputs);
-  if (!flags.save_settings.empty()) {
-    std::vector<RunInput> forms_only(inputs.begin(), inputs.end());
-    std::erase_if(forms_only,
-                  [](const RunInput& input) { return input.role == "the settings file"; });
-    RefuseOutputOverInput(flags.save_settings, forms_only);
-    for (const FormJob& job : jobs) RefuseOutputTwice(job.output, flags.save_settings);
-  }
-  {
-    std::error_code error;
-    fs::create_directories(PathOf(flags.output), error);
-    if (!fs::is_directory(PathOf(flags.output), error)) {
-      throw Exception("Cannot create folder " + flags.output);
-    }
-  }
-
-  // The largest forms first, so that none is left to run alone at the end.
+// The indexes of `jobs`, the largest forms first, so that none is left to run
+// alone at the end.
+std::vector<std::size_t> LargestFirst(const std::vector<FormJob>& jobs) {
   std::vector<std::size_t> order(jobs.size());
   std::vector<std::uintmax_t> sizes(jobs.size());
   for (std::size_t i = 0; i < jobs.size(); ++i) {
@@ -154,8 +66,18 @@ int RunBatch(const Flags& flags) {
   }
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+  return order;
+}
 
-  // Workers take the next form; the main thread alone writes to standard error.
+struct Tally {
+  std::vector<FormOutcome> outcomes;  // by job
+  int converted = 0, failed = 0, warnings = 0;
+};
+
+// Converts the jobs in `order` on workers; the main thread alone writes to
+// standard error, the messages of each form together and the bar.
+Tally RunOnWorkers(const std::vector<FormJob>& jobs, const std::vector<std::size_t>& order,
+                   const Flags& flags, const Settings& settings) {
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<Finished> finished;
@@ -190,8 +112,8 @@ int RunBatch(const Flags& flags) {
 
   ProgressBar bar(std::cerr, static_cast<int>(jobs.size()),
                   !flags.quiet && StandardErrorTakesEscapes(), StandardErrorColumns());
-  std::vector<FormOutcome> outcomes(jobs.size());
-  int converted = 0, failed = 0, warnings = 0;
+  Tally tally;
+  tally.outcomes.resize(jobs.size());
   {
     std::vector<std::jthread> workers;
     for (std::size_t w = 0; w < worker_count; ++w) workers.emplace_back(work);
@@ -207,32 +129,43 @@ int RunBatch(const Flags& flags) {
       }
       for (Finished& f : batch) {
         ++done;
-        (f.outcome.converted ? converted : failed) += 1;
-        warnings += f.warnings;
+        (f.outcome.converted ? tally.converted : tally.failed) += 1;
+        tally.warnings += f.warnings;
         bar.Print(f.messages);
-        outcomes[f.index] = std::move(f.outcome);
+        tally.outcomes[f.index] = std::move(f.outcome);
       }
       bar.Update(static_cast<int>(done), done < jobs.size() ? now : std::string());
     }
   }
   bar.Close();
+  return tally;
+}
 
-  if (!flags.save_settings.empty()) {
-    // The lists in force, with the classes the runs added in the order of the forms.
-    ClassLists lists = settings.lists;
-    for (const FormOutcome& outcome : outcomes) {
-      for (const auto& [list, name] : outcome.appended) {
-        if (!lists.Contains(list, name)) lists.Append(list, name);
-      }
-    }
-    WriteSettings(flags.save_settings, settings.options, lists);
-  }
+}  // namespace
+
+bool IsBatch(const Flags& flags) {
+  std::error_code error;
+  if (flags.forms.size() > 1) return true;
+  if (flags.forms.size() == 1 && fs::is_directory(PathOf(flags.forms.front()), error)) return true;
+  return !flags.forms.empty() && !flags.ToStandardOutput() &&
+         fs::is_directory(PathOf(flags.output), error);
+}
+
+int RunBatch(const Flags& flags) {
+  if (const std::optional<int> status = RefuseSingleFormFlags(flags)) return *status;
+  const Settings settings = SettingsInForce(flags);
+  // Every output is planned before anything is written.
+  const RunPlan plan = PlanRun(flags, true);
+  CreateFolder(flags.output);
+  const Tally tally = RunOnWorkers(plan.jobs, LargestFirst(plan.jobs), flags, settings);
+  if (!flags.save_settings.empty()) SaveSettings(flags.save_settings, settings, tally.outcomes);
   if (!flags.quiet) {
-    std::cerr << kProgram << ": " << converted << " converted, " << failed << " failed, "
-              << warnings << (warnings == 1 ? " warning" : " warnings") << '\n';
+    std::cerr << kProgram << ": " << tally.converted << " converted, " << tally.failed
+              << " failed, " << tally.warnings << (tally.warnings == 1 ? " warning" : " warnings")
+              << '\n';
   }
-  if (failed > 0) return kExitFailure;
-  return WarningsStatus(flags, warnings);
+  if (tally.failed > 0) return kExitFailure;
+  return WarningsStatus(flags, tally.warnings);
 }
 
 }  // namespace lumivex

@@ -47,20 +47,20 @@ std::string Bash() {
     if (spec.value == nullptr) continue;
     std::string action;
     switch (spec.kind) {
-      case ValueKind::Word:
+      case CompletedValue::Word:
         action = spec.choices.empty() ? "return"
                                       : "COMPREPLY=($(compgen -W '" + Joined(spec.choices) +
                                             "' -- \"$cur\")); return";
         break;
-      case ValueKind::Folder:
+      case CompletedValue::Folder:
         action = "COMPREPLY=($(compgen -d -- \"$cur\")); return";
         break;
-      case ValueKind::File:
-      case ValueKind::FileOrFolder:
+      case CompletedValue::File:
+      case CompletedValue::FileOrFolder:
         action = "COMPREPLY=($(compgen -f -- \"$cur\")); return";
         break;
-      case ValueKind::Number:
-      case ValueKind::None:
+      case CompletedValue::Number:
+      case CompletedValue::None:
         action = "return";
         break;
     }
@@ -95,18 +95,18 @@ std::string Zsh() {
     if (spec.value != nullptr) {
       std::string what = std::string(":") + spec.value + ":";
       switch (spec.kind) {
-        case ValueKind::Word:
+        case CompletedValue::Word:
           action = what + (spec.choices.empty() ? " " : "(" + Joined(spec.choices) + ")");
           break;
-        case ValueKind::Folder:
+        case CompletedValue::Folder:
           action = what + "_files -/";
           break;
-        case ValueKind::File:
-        case ValueKind::FileOrFolder:
+        case CompletedValue::File:
+        case CompletedValue::FileOrFolder:
           action = what + "_files";
           break;
-        case ValueKind::Number:
-        case ValueKind::None:
+        case CompletedValue::Number:
+        case CompletedValue::None:
           action = what + " ";
           break;
       }
@@ -139,7 +139,7 @@ std::string Fish() {
       line += " -r";
       if (!spec.choices.empty()) {
         line += " -f -a " + ShellQuoted(Joined(spec.choices));
-      } else if (spec.kind == ValueKind::Word || spec.kind == ValueKind::Number) {
+      } else if (spec.kind == CompletedValue::Word || spec.kind == CompletedValue::Number) {
         line += " -f";
       } else {
         line += " -F";
@@ -153,10 +153,15 @@ std::string Fish() {
 
 }  // namespace
 
-std::string CompletionScript(std::string_view shell) {
-  if (shell == "bash") return Bash();
-  if (shell == "zsh") return Zsh();
-  if (shell == "fish") return Fish();
+std::string CompletionScript(CompletionShell shell) {
+  switch (shell) {
+    case CompletionShell::Bash:
+      return Bash();
+    case CompletionShell::Zsh:
+      return Zsh();
+    case CompletionShell::Fish:
+      return Fish();
+  }
   return std::string();
 }
 

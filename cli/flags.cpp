@@ -62,7 +62,7 @@ constexpr const char* kFooter[] = {
 }  // namespace
 
 const std::vector<OptionSpec>& OptionTable() {
-  using K = ValueKind;
+  using K = CompletedValue;
   static const std::vector<OptionSpec> kTable = {
       {'o',
        "output",
@@ -383,10 +383,19 @@ struct UsageFault {
   std::string message;
 };
 
+// What --strings and --binary choose, in the order of their choices.
+constexpr ValueChoice kWhen[] = {ValueChoice::AlwaysAdd, ValueChoice::NeverAdd,
+                                 ValueChoice::PromptMe};
+// What --add-unlisted chooses after skip, in the order of its choices.
+constexpr ClassList kAddedTo[] = {ClassList::Components, ClassList::Controls,
+                                  ClassList::WinControls};
+
 void Apply(const OptionSpec& spec, const std::string& value, Flags& flags) {
   const std::string option = std::string("--") + spec.long_name;
-  if (!spec.choices.empty() &&
-      std::find(spec.choices.begin(), spec.choices.end(), value) == spec.choices.end()) {
+  // The place of the value among the option's choices.
+  const auto choice = static_cast<std::size_t>(
+      std::find(spec.choices.begin(), spec.choices.end(), value) - spec.choices.begin());
+  if (!spec.choices.empty() && choice == spec.choices.size()) {
     throw UsageFault{option + " must be " + ChoicesInWords(spec) + ", not " + Quoted(value)};
   }
   const std::string_view name = spec.long_name;
@@ -400,14 +409,17 @@ void Apply(const OptionSpec& spec, const std::string& value, Flags& flags) {
   if (name == "output") flags.output = value;
   if (name == "unit") flags.unit_name = identifier("the unit's name");
   if (name == "class") flags.class_name = identifier("the class's name");
-  if (name == "events") flags.events = value, flags.given_events = true;
-  if (name == "text-height") flags.text_height = value, flags.given_text_height = true;
-  if (name == "strings") flags.strings = value, flags.given_strings = true;
-  if (name == "binary") flags.binary = value, flags.given_binary = true;
+  if (name == "events") flags.events = static_cast<EventsFlag>(choice);
+  if (name == "text-height") flags.text_height = static_cast<TextHeightFlag>(choice);
+  if (name == "strings") flags.strings = kWhen[choice];
+  if (name == "binary") flags.binary = kWhen[choice];
   if (name == "companion") flags.companion = value;
-  if (name == "unlisted") flags.unlisted = value, flags.given_unlisted = true;
-  if (name == "lists") flags.lists = value;
-  if (name == "add-unlisted") flags.add_unlisted = value;
+  if (name == "unlisted") flags.unlisted = static_cast<UnlistedFlag>(choice);
+  if (name == "lists") flags.lists = static_cast<ListsFlag>(choice + 1);
+  if (name == "completion") flags.completion = static_cast<CompletionShell>(choice);
+  if (name == "add-unlisted") {
+    flags.add_unlisted = choice == 0 ? std::nullopt : std::optional(kAddedTo[choice - 1]);
+  }
   if (name == "settings") flags.settings = value;
   if (name == "save-settings") flags.save_settings = value;
   if (name == "show-settings") flags.show_settings = value;
@@ -523,8 +535,8 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
       if (app.count(option) == 0) continue;
       Apply(spec, spec.value != nullptr ? values[spec.long_name] : std::string(), flags);
     }
-    if (app.count("--completion") > 0) {
-      return PrintAndStop(CompletionScript(values["completion"]), "the completion script");
+    if (flags.completion) {
+      return PrintAndStop(CompletionScript(*flags.completion), "the completion script");
     }
     if (flags.companion && flags.no_companion) {
       throw UsageFault{"--companion and --no-companion exclude each other"};

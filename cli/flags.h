@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/conversion_host.h"
+#include "engine/conversion_options.h"
+
 namespace lumivex {
 
 inline constexpr const char* kProgram = "lumivex-convert";
@@ -21,13 +24,13 @@ inline constexpr int kExitUsage = 2;    // the command line is wrong, or help co
 inline constexpr int kMaxJobs = 1024;
 
 // What a shell completes after an option.
-enum class ValueKind { None, Word, File, Folder, FileOrFolder, Number };
+enum class CompletedValue { None, Word, File, Folder, FileOrFolder, Number };
 
 struct OptionSpec {
   char short_name;        // 0: none
   const char* long_name;  // without the dashes
   const char* value;      // the metavariable; nullptr for a flag
-  ValueKind kind;
+  CompletedValue kind;
   std::vector<std::string_view> choices;  // the words the value may be
   const char* group;
   const char* help;  // its choices and default in words
@@ -36,19 +39,31 @@ struct OptionSpec {
 // Every option of the program, in the order of the help.
 const std::vector<OptionSpec>& OptionTable();
 
+// The words of the enumerated options, as values; each enum lists its
+// option's choices in the table's order.
+enum class EventsFlag { Comment, Code };            // --events
+enum class TextHeightFlag { Comment, Drop };        // --text-height
+enum class UnlistedFlag { Auto, Parent, None };     // --unlisted
+enum class ListsFlag { Default, Builtin, Modern };  // --lists; Default: none given
+enum class CompletionShell { Bash, Zsh, Fish };     // --completion
+// --strings and --binary are a ValueChoice (always, never, prompt); --add-unlisted
+// the ClassList a class in no list is added to, nullopt for skip.
+
 struct Flags {
   std::vector<std::string> forms;  // kStandardInputName: standard input
   std::string output;              // "-": standard output
   std::optional<std::string> class_name;
   std::optional<std::string> unit_name;
   bool field_prefix = false;
-  std::string events = "comment";
-  std::string text_height = "comment";
-  std::string unlisted = "auto";
-  std::string lists;  // "builtin", "modern"; empty: modern, or those of --settings
-  std::string add_unlisted = "skip";
-  std::string strings = "always";
-  std::string binary = "always";
+  // The option flags; nullopt when not given (they win over a settings file).
+  std::optional<EventsFlag> events;
+  std::optional<TextHeightFlag> text_height;
+  std::optional<UnlistedFlag> unlisted;
+  std::optional<ValueChoice> strings;
+  std::optional<ValueChoice> binary;
+  ListsFlag lists = ListsFlag::Default;  // Default: modern, or those of --settings
+  std::optional<ClassList> add_unlisted;
+  std::optional<CompletionShell> completion;  // its script is printed, and nothing else
   std::optional<std::string> companion;
   bool no_companion = false;
   bool text_only = false;
@@ -62,12 +77,11 @@ struct Flags {
   bool all_warnings = false;
   bool fail_on_warnings = false;
   std::optional<long> max_warnings;
-  // Which of the option flags were given (they win over a settings file).
-  bool given_unlisted = false, given_strings = false, given_binary = false, given_events = false,
-       given_text_height = false;
 
   bool ToStandardOutput() const { return output.empty() || output == "-"; }
-  bool Prompts() const { return strings == "prompt" || binary == "prompt"; }
+  bool Prompts() const {
+    return strings == ValueChoice::PromptMe || binary == ValueChoice::PromptMe;
+  }
   // Whether `warnings` warnings of a run make it fail.
   bool TooManyWarnings(long warnings) const {
     return (fail_on_warnings && warnings > 0) || (max_warnings && warnings > *max_warnings);
@@ -81,7 +95,7 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags);
 // The help, wrapped to `columns`.
 std::string HelpText(int columns);
 
-// The completion script for `shell` (bash, zsh or fish); empty for another.
-std::string CompletionScript(std::string_view shell);
+// The completion script for `shell`.
+std::string CompletionScript(CompletionShell shell);
 
 }  // namespace lumivex

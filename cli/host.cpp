@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -25,12 +24,6 @@
 namespace lumivex {
 namespace {
 
-ValueChoice ChoiceOf(const std::string& flag) {
-  if (flag == "never") return ValueChoice::NeverAdd;
-  if (flag == "prompt") return ValueChoice::PromptMe;
-  return ValueChoice::AlwaysAdd;
-}
-
 // Answers the engine from the options, lists and flags in force.
 class CommandLineHost : public ConversionHost {
  public:
@@ -48,12 +41,8 @@ class CommandLineHost : public ConversionHost {
   }
 
   std::optional<std::string> AskClassName(const std::string&) override { return flags_.class_name; }
-  std::optional<int> AskAddComponent(const std::string&) override {
-    static const std::map<std::string, int> kItems = {
-        {"component", 0}, {"control", 1}, {"wincontrol", 2}};
-    auto it = kItems.find(flags_.add_unlisted);
-    if (it == kItems.end()) return std::nullopt;
-    return it->second;
+  std::optional<ClassList> AskAddComponent(const std::string&) override {
+    return flags_.add_unlisted;
   }
   bool AskIncludeValue(const std::string& question) override {
     std::cerr << question << " [y/n] " << std::flush;
@@ -152,7 +141,7 @@ SettingsRemarks WarnOfSettings(const std::string& path, bool quiet) {
 Settings SettingsInForce(const Flags& flags) {
   Settings settings;
   settings.options = ConversionOptions::Defaults();
-  for (int i = 0; i < ClassLists::kCount; ++i) LoadDefaultList(i, settings.lists);
+  LoadDefaultLists(settings.lists);
   if (!flags.settings.empty()) {
     std::error_code ec;
     if (!std::filesystem::exists(PathOf(flags.settings), ec)) {
@@ -164,7 +153,8 @@ Settings SettingsInForce(const Flags& flags) {
     }
   }
   // Today's lists unless the built-in ones or a settings file's are asked for.
-  if (flags.lists == "modern" || (flags.lists.empty() && flags.settings.empty())) {
+  if (flags.lists == ListsFlag::Modern ||
+      (flags.lists == ListsFlag::Default && flags.settings.empty())) {
     const std::string path = ShippedListsPath("modern");
     if (path.empty()) {
       throw Exception(
@@ -177,18 +167,31 @@ Settings SettingsInForce(const Flags& flags) {
   ConversionOptions& options = settings.options;
   // Without a settings file, classes in no list are decided from the form;
   // a settings file decides through its first option line.
-  if (flags.given_unlisted) {
-    options.parent_left_top = flags.unlisted == "parent";
-    options.unlisted_from_form = flags.unlisted == "auto";
+  if (flags.unlisted) {
+    options.parent_left_top = *flags.unlisted == UnlistedFlag::Parent;
+    options.unlisted_from_form = *flags.unlisted == UnlistedFlag::Auto;
   } else {
     options.unlisted_from_form = flags.settings.empty();
   }
-  if (flags.given_strings) options.strings = ChoiceOf(flags.strings);
-  if (flags.given_binary) options.binaries = ChoiceOf(flags.binary);
+  if (flags.strings) options.strings = *flags.strings;
+  if (flags.binary) options.binaries = *flags.binary;
   if (flags.field_prefix) options.field_prefix = true;
-  if (flags.given_events) options.events_commented = flags.events == "comment";
-  if (flags.given_text_height) options.text_height_commented = flags.text_height == "comment";
+  if (flags.events) options.events_commented = *flags.events == EventsFlag::Comment;
+  if (flags.text_height) {
+    options.text_height_commented = *flags.text_height == TextHeightFlag::Comment;
+  }
   return settings;
+}
+
+void SaveSettings(const std::string& path, const Settings& settings,
+                  const std::vector<FormOutcome>& outcomes) {
+  ClassLists lists = settings.lists;
+  for (const FormOutcome& outcome : outcomes) {
+    for (const auto& [list, name] : outcome.appended) {
+      if (!lists.Contains(list, name)) lists.Append(list, name);
+    }
+  }
+  WriteSettings(path, settings.options, lists);
 }
 
 std::string KindOfWarning(std::string_view message) {
@@ -305,7 +308,7 @@ FormOutcome ConvertFormFile(const FormJob& job, const Flags& flags, const Settin
     input.form_text = std::move(form_text);
     input.source_file_name = NameForUnitText(job.form);
     input.companion_file = job.companion;
-    UnitText unit;  // its binary values are read from `input` as it is written
+    UnitText unit;  // its binary values are read from the form text as it is written
     try {
       unit = ConvertFormUnit(input, host);
     } catch (...) {
@@ -313,7 +316,7 @@ FormOutcome ConvertFormFile(const FormJob& job, const Flags& flags, const Settin
       throw;
     }
     unit.ReplaceFirst(UnitLine(job));
-    WriteOutput(job.output, [&unit](const ByteSink& sink) { unit.Write(sink); });
+    WriteOutput(job.output, [&](const ByteSink& sink) { unit.Write(input.form_text, sink); });
     outcome.appended = std::move(host.appended());
     outcome.converted = true;
   } catch (const std::exception& error) {

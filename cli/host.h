@@ -85,6 +85,11 @@ struct FormOutcome {
   std::vector<std::pair<ClassList, std::string>> appended;  // classes added to the lists
 };
 
+// Writes the options and lists of `settings` to the settings file `path`,
+// with the classes that the runs of `outcomes` added, in their order.
+void SaveSettings(const std::string& path, const Settings& settings,
+                  const std::vector<FormOutcome>& outcomes);
+
 // Loads, converts and writes one form with a run state of its own: a copy of
 // `settings`, so other runs see nothing of its additions to the lists.
 FormOutcome ConvertFormFile(const FormJob& job, const Flags& flags, const Settings& settings,

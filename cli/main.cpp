@@ -9,7 +9,7 @@
 #include "cli/flags.h"
 #include "cli/host.h"
 #include "cli/output.h"
-#include "engine/companion_file.h"
+#include "cli/plan.h"
 #include "platform/atomic_file.h"
 #include "platform/large_pages.h"
 #include "platform/process.h"
@@ -38,26 +38,9 @@ int ShowSettings(const std::string& path, bool quiet) {
 
 // One form: to standard output or -o FILE.
 int RunSingle(const Flags& flags) {
-  FormJob job;
-  job.form = flags.forms.front();
-  // A form on standard input has only the companion it is given.
-  if (!flags.no_companion && !flags.text_only) {
-    job.companion = job.form == kStandardInputName
-                        ? flags.companion
-                        : flags.companion.value_or(CompanionFileName(job.form));
-  }
-  job.output = flags.output;
-  job.unit_name = flags.unit_name;
-
   // No input is written: checked before anything is read.
-  std::vector<RunInput> inputs;
-  if (job.form != kStandardInputName) inputs.push_back({job.form, "the form file"});
-  if (job.companion) inputs.push_back({*job.companion, "the companion unit"});
-  RefuseOutputOverInput(flags.save_settings, inputs);
-  if (!flags.settings.empty()) inputs.push_back({flags.settings, "the settings file"});
-  RefuseOutputOverInput(job.output, inputs);
-  RefuseOutputTwice(job.output, flags.save_settings);
-
+  const RunPlan plan = PlanRun(flags, false);
+  const FormJob& job = plan.jobs.front();
   const Settings settings = SettingsInForce(flags);
   FormMessages messages(job.form, &std::cerr, flags);
   const FormOutcome outcome = ConvertFormFile(job, flags, settings, messages);
@@ -66,11 +49,7 @@ int RunSingle(const Flags& flags) {
     std::cerr << job.form << ": " << messages.Warnings() << " warnings\n";
   }
   if (!outcome.converted) return kExitFailure;
-  if (!flags.save_settings.empty()) {
-    ClassLists lists = settings.lists;
-    for (const auto& [list, name] : outcome.appended) lists.Append(list, name);
-    WriteSettings(flags.save_settings, settings.options, lists);
-  }
+  if (!flags.save_settings.empty()) SaveSettings(flags.save_settings, settings, {outcome});
   return WarningsStatus(flags, messages.Warnings());
 }
 

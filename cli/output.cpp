@@ -56,13 +56,25 @@ void WriteOutput(const std::string& path, const std::function<void(const ByteSin
   }
 }
 
+const char* InputRoleWords(InputRole role) {
+  switch (role) {
+    case InputRole::FormFile:
+      return "the form file";
+    case InputRole::CompanionUnit:
+      return "the companion unit";
+    case InputRole::SettingsFile:
+      return "the settings file";
+  }
+  return "an input";
+}
+
 void RefuseOutputOverInput(const std::string& output, const std::vector<RunInput>& inputs) {
   if (output.empty() || output == "-") return;
   const auto target = IdentityOf(output);
   if (!target) return;
   for (const RunInput& input : inputs) {
     if (IdentityOf(input.path) == target) {
-      throw Exception("the output " + output + " is " + input.role);
+      throw Exception("the output " + output + " is " + InputRoleWords(input.role));
     }
   }
 }

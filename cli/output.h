@@ -29,10 +29,15 @@ void WriteOutput(const std::string& path, std::string_view bytes);
 // The same for bytes that `produce` hands over in pieces.
 void WriteOutput(const std::string& path, const std::function<void(const ByteSink&)>& produce);
 
-// A file the run reads, and what it is to the run ("the form file", ...).
+// What a file the run reads is to the run.
+enum class InputRole { FormFile, CompanionUnit, SettingsFile };
+// The role in words: "the form file", "the companion unit", "the settings file".
+const char* InputRoleWords(InputRole role);
+
+// A file the run reads.
 struct RunInput {
   std::string path;
-  std::string role;
+  InputRole role;
 };
 
 // Raises "the output PATH is ROLE" when `output` is, through any path or

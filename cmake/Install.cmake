@@ -2,7 +2,8 @@
 # target is defined (it ends with include(CPack)).
 #
 # Two components, one package each: "convert" (lumivex-convert, its lists, man page and shell
-# completion; no Qt) and "wizard" (lumivex and its desktop files, which depend on the first).
+# completion; no Qt) and "wizard" (lumivex and its desktop files, and lumivex-preview, which
+# depend on the first).
 
 include(GNUInstallDirs)
 
@@ -25,6 +26,11 @@ if(TARGET lumivex-convert)
 endif()
 if(TARGET lumivex)
   install(TARGETS lumivex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT wizard)
+endif()
+# The picture program draws with Qt Gui: it goes with the wizard, not with the toolkit-free
+# converter.
+if(TARGET lumivex-preview)
+  install(TARGETS lumivex-preview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT wizard)
 endif()
 
 # The class lists of today's libraries, for --lists modern (and as a settings file of the wizard).
@@ -105,7 +111,7 @@ find_program(LUMIVEX_GZIP gzip)
 if(LUMIVEX_SCDOC AND LUMIVEX_GZIP)
   set(lumivex_man_pages)
   set(lumivex_man_programs)
-  foreach(program lumivex lumivex-convert)
+  foreach(program lumivex lumivex-convert lumivex-preview)
     if(TARGET ${program})
       list(APPEND lumivex_man_programs ${program})
     endif()
@@ -125,7 +131,7 @@ if(LUMIVEX_SCDOC AND LUMIVEX_GZIP)
       VERBATIM)
     list(APPEND lumivex_man_pages ${page_out}.gz)
     set(component convert)
-    if(page STREQUAL lumivex)
+    if(page STREQUAL lumivex OR page STREQUAL lumivex-preview)
       set(component wizard)
     endif()
     install(FILES ${page_out}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
@@ -219,6 +225,7 @@ the form file.
 This package holds the desktop wizard, lumivex, which walks through one form
 at a time: the form's text, the options and class lists, the unit and its
 saving. It gives the same unit as lumivex-convert for the same form and
-options.")
+options. With it comes lumivex-preview, which draws the picture of a form from
+the form file alone, without a display.")
 set(CPACK_COMPONENT_WIZARD_DEPENDS convert)
 include(CPack)

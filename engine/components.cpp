@@ -125,9 +125,9 @@ void ConversionRun::FindControlObjects() {
         const std::string_view name = Trimmed(line.substr(0, line.find('=')));
         if (IsControlProperty(name)) open.back().strong = true;
         if (open.size() >= 3 && (name == "Left" || name == "Top")) open.back().placed = true;
-        if (const int kind = OpenedValueKind(line)) {
+        if (const ValueKind kind = OpenedValueKind(line); kind != ValueKind::None) {
           try {
-            i = ValueEnd(i, kind);
+            i = value_ends_.End(i, kind);
           } catch (const EConversionError&) {
             i = LineCount();  // the walk reports the unclosed value when it reaches it
           }
@@ -164,7 +164,7 @@ void ConversionRun::DeclareComponent(bool unnamed) {
     CheckName(LineIndex, "class name", class_name);
     do {
       name = "_Unnamed" + std::to_string(++unnamed_count_);
-    } while (declared_at_.count(AsciiLowered(name)) != 0);
+    } while (declarations_.Has(name));
     Warn(LineIndex, "The " + class_name + " in line " + std::to_string(LineIndex + 1) +
                         " has no name; it is created without one and reached as " + name + ".");
   } else {
@@ -188,7 +188,7 @@ void ConversionRun::DeclareComponent(bool unnamed) {
     unit_.Append("  with " + path + " do begin");
     return;
   }
-  if (keyword.inherited) WarnAncestor(LineIndex);
+  if (keyword.inherited) WarnAncestor(LineIndex, name);
   const std::string raw_name = name;
   if (host_.Options().field_prefix && !unnamed) name = "F" + name;
 
@@ -203,7 +203,7 @@ void ConversionRun::DeclareComponent(bool unnamed) {
     int& n = next_repeat_[AsciiLowered(raw_name)];
     for (n = std::max(n, 1) + 1;; ++n) {
       field = name + "_" + std::to_string(n);
-      if (declared_at_.count(AsciiLowered(raw_name + "_" + std::to_string(n))) == 0 &&
+      if (!declarations_.Has(raw_name + "_" + std::to_string(n)) &&
           repeated_fields_.insert(AsciiLowered(field)).second) {
         break;
       }
@@ -257,7 +257,9 @@ void ConversionRun::DeclareComponent(bool unnamed) {
   }
   if (unnamed) return;
   unit_.Append("    Name:= '" + name + "';");
-  WriteTextReset(class_name);
+  if (const char* text = order_.TextToEmpty(class_name, LineIndex + 1)) {
+    unit_.Append({indent_, text, " := '';"});
+  }
 }
 
 void ConversionRun::ClassifyComponent(const std::string& name, const std::string& class_name) {
@@ -275,18 +277,15 @@ void ConversionRun::ClassifyComponent(const std::string& name, const std::string
     EmitParent = EmitLeftTop = list != ClassList::Components;
     non_visual_ = list == ClassList::Components;
   };
-  static constexpr ClassList kLists[] = {ClassList::Components, ClassList::Controls,
-                                         ClassList::WinControls};
-  for (const ClassList list : kLists) {
+  for (const ClassList list : kClassLists) {
     if (host_.ClassListContains(list, class_name)) {
       listed_in(list);
       return;
     }
   }
-  if (std::optional<int> item = host_.AskAddComponent(class_name)) {
-    const ClassList list = kLists[*item >= 0 && *item <= 2 ? *item : 2];
-    host_.AppendToClassList(list, class_name);
-    listed_in(list);
+  if (const std::optional<ClassList> list = host_.AskAddComponent(class_name)) {
+    host_.AppendToClassList(*list, class_name);
+    listed_in(*list);
   } else if (host_.Options().unlisted_from_form) {
     // An action list holds actions, not controls, whatever its size says.
     EmitParent = EmitLeftTop = !IsActionContainer(class_name) && ObjectShowsControl(LineIndex);

@@ -16,6 +16,9 @@ namespace lumivex {
 // The three class lists, by the index used on the Lists page and in the
 // built-in defaults.
 enum class ClassList : int { Components = 0, Controls = 1, WinControls = 2 };
+// The three, in that order.
+inline constexpr ClassList kClassLists[] = {ClassList::Components, ClassList::Controls,
+                                            ClassList::WinControls};
 
 class ConversionHost {
  public:
@@ -31,9 +34,9 @@ class ConversionHost {
   // Questions.
   // The class-name input box; nullopt when cancelled.
   virtual std::optional<std::string> AskClassName(const std::string& proposed) = 0;
-  // The Add Component dialog for `class_name`: the radio item chosen with Add
-  // (0 TComponent, 1 TControl, 2 TWincontrol), or nullopt for "Don't Add".
-  virtual std::optional<int> AskAddComponent(const std::string& class_name) = 0;
+  // The Add Component dialog for `class_name`: the list chosen with Add (its
+  // items TComponent, TControl and TWincontrol), or nullopt for "Don't Add".
+  virtual std::optional<ClassList> AskAddComponent(const std::string& class_name) = 0;
   // "Include the ... Property of NAME?": true for OK.
   virtual bool AskIncludeValue(const std::string& question) = 0;
   // "File not found: NAME" with OK and Cancel: true for OK.

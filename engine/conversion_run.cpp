@@ -1,9 +1,11 @@
-// The run itself: its start, its diagnostics and failures, and the last check
-// of the unit before it is handed out.
+// The run itself: its start, its diagnostics and failures (a name that may
+// not be copied among them), and the last check of the unit before it is
+// handed out.
 
 #include "engine/conversion_run.h"
 
 #include "engine/statement_check.h"
+#include "engine/value_rules.h"
 
 namespace lumivex {
 
@@ -14,12 +16,12 @@ void ConversionRun::Warn(int line, std::string message) {
   host_.Report({Severity::Warning, line, std::move(message), {}});
 }
 
-void ConversionRun::WarnAncestor(int line) {
+void ConversionRun::WarnAncestor(int line, const std::string& inherited) {
   if (ancestor_warned_) return;
   ancestor_warned_ = true;
-  Warn(line,
-       "This form inherits from another form: components of the ancestor form that it "
-       "does not mention are not created.");
+  Warn(line, inherited +
+                 " is inherited: this form inherits from another form, and components of the "
+                 "ancestor form that it does not mention are not created.");
 }
 
 void ConversionRun::Fail(const std::string& message) const {
@@ -30,8 +32,24 @@ void ConversionRun::Fail(int line, const std::string& message) const {
   throw EConversionError(message, line);
 }
 
+void ConversionRun::CheckName(int line, const std::string& what, const std::string& name,
+                              bool dotted) const {
+  const char* fault = NameFault(name, dotted);
+  if (fault == nullptr) return;
+  const std::string shown = name.size() > 80 ? name.substr(0, 80) + "..." : name;
+  Fail(line, "'" + shown + "' " + fault + what + ".");
+}
+
+void ConversionRun::CheckFormText() const {
+  for (int i = 0; i < LineCount(); ++i) {
+    if (const char* fault = UnsafeLineText(Line(i))) {
+      Fail(i, std::string("This line ") + fault + ".");
+    }
+  }
+}
+
 void ConversionRun::CheckUnit() const {
-  const std::optional<StatementFault> fault = FindStatementFault(unit_);
+  const std::optional<StatementFault> fault = FindStatementFault(unit_, text_);
   if (!fault) return;
   if (fault->origin == kCompanionOrigin) {
     throw EConversionError("The uses clause of the companion unit " + fault->reason + " (" +
@@ -43,9 +61,7 @@ void ConversionRun::CheckUnit() const {
 }
 
 UnitText ConversionRun::Run() {
-  TabOrderList.Clear();
   CheckFormText();
-  TabOrderNames.clear();
   // The unit's statements take about the form text's size.
   unit_.Reserve(text_.Bytes() + text_.Bytes() / 4);
   BuildUnit();

@@ -2,29 +2,24 @@
 // The state and steps of one conversion run (internal to the engine).
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
-#include "containers/dyn_array.h"
 #include "engine/conversion_host.h"
 #include "engine/conversion_input.h"
+#include "engine/declarations.h"
 #include "engine/line_kind.h"
 #include "engine/line_text.h"
+#include "engine/statement_order.h"
+#include "engine/tab_order.h"
 #include "engine/unit_text.h"
+#include "engine/value_end.h"
 
 namespace lumivex {
-
-// One element of the tab-order list: a signed 32-bit order (the sort key)
-// and where the component's whole name stands in the run's TabOrderNames.
-struct TabOrderEntry {
-  std::int32_t Order = 0;
-  std::int32_t NameIndex = 0;
-};
-static_assert(sizeof(TabOrderEntry) == 8);
 
 // A component whose block is open.
 struct OpenComponent {
@@ -50,19 +45,10 @@ class ConversionRun {
   void BuildUnit();
   // Fails on the first line that UnsafeLineText refuses.
   void CheckFormText() const;
-  // Fails unless `name` is an identifier that is no reserved word and fits in
-  // 255 characters (dotted when `dotted`).
+  // Fails for the line `line` unless NameFault lets `name` through; `what`
+  // says what it names.
   void CheckName(int line, const std::string& what, const std::string& name,
                  bool dotted = false) const;
-  // Why the value of a property line cannot be copied as a value (it is no
-  // string, number, set, enumerated value, constant or component reference,
-  // or it names a routine), or nullptr.
-  const char* ValueFault(std::string_view value) const;
-  // The same for the handler named by an event property.
-  static const char* EventValueFault(std::string_view value);
-  // Why a property name cannot stand as the target of a statement (a part is
-  // a reserved word, or it starts with a global), or nullptr.
-  const char* PropertyNameFault(std::string_view name) const;
   // `expression` itself when it is short; else a local variable of
   // CreateForm1 of `type` that is set to it once, here, and stands for it from
   // then on.
@@ -83,16 +69,23 @@ class ConversionRun {
   bool ObjectShowsControl(int object_line);
   void FindControlObjects();
   void CreateNotebookPage();
-  void TranslateValueBlock(int first_line, int last_line, int kind);
+  void TranslateValueBlock(int first_line, int last_line, ValueKind kind);
   void TranslateStringList(int first_line, int last_line);
   void TranslateBinaryData(int first_line, int last_line);
+  // The Pascal that the arrays of binary values need, written once: THex,
+  // HexToStream and its stream.
+  void WriteHexSupport();
+  // Writes the constant array of the `digits` digits of the binary value
+  // `path` opened at `first_line`, from the digit after `skip` ones, with its
+  // type (and what every array needs, the first time); returns its name.
+  std::string WriteHexArray(int first_line, std::string_view path, std::int64_t skip,
+                            std::int64_t digits);
   // Fails, before anything is collected, for a value with more digits than
   // the containers can count.
   void CheckBinarySize(int first_line, int last_line);
   // Checks the hex digits of the binary value in the lines and counts them
   // (`digits` receives the first ones, up to those that frame the image).
   std::int64_t CollectHexDigits(int first_line, int last_line, class TvxDynChar& digits);
-  void EmitTabOrders();
   void WriteStatement(std::initializer_list<std::string_view> parts);
   // Translates the property line at `index` (and the value it opens); returns
   // the index of its last line.
@@ -100,25 +93,13 @@ class ConversionRun {
   // Translates the items of a collection and of every collection inside it,
   // with a stack of the open ones.
   void TranslateCollection(int first_line, int last_line, std::string_view name);
-  // Statements held back until what they need exists (statement_order.cpp).
-  void FindDeclarations();
-  void ScanBlock(int first_line);
-  void WriteTextReset(const std::string& class_name);
-  // True when the statement of the property line at `index` is held back.
-  bool DeferStatement(int index, std::string_view name, std::string_view value,
-                      std::string_view statement);
-  void PropertyWritten(int index);
-  void EmitAfterBlocks();
 
-  // Where a multi-line value opened at `first_line` closes; raises when it
-  // never does. Each line is scanned once, whatever the nesting: the ends of
-  // collections inside the value are kept for when they are asked for.
-  int ValueEnd(int first_line, int kind);
   void PushComponent(OpenComponent component) { open_.push_back(std::move(component)); }
   // The component whose block is open, and the one it stands in.
   const OpenComponent& Current() const { return open_.back(); }
   const OpenComponent& Holder() const { return open_[open_.size() - 2]; }
-  void WarnAncestor(int line);
+  // Once a run: `inherited` names the first inherited component or the form.
+  void WarnAncestor(int line, const std::string& inherited);
   void Warn(int line, std::string message);
   [[noreturn]] void Fail(const std::string& message) const;
   // Fails for the form text line `line` (0-based).
@@ -130,6 +111,9 @@ class ConversionRun {
   const ConversionInput& input_;
   ConversionHost& host_;
   UnitText unit_;
+  ValueEnds value_ends_{text_};
+  Declarations declarations_;  // found before the walk
+  StatementOrder order_{text_, value_ends_, declarations_};
 
   // Run state.
   std::string FormName;
@@ -155,15 +139,11 @@ class ConversionRun {
   std::string CurrentNotebook;
   std::string PageCaption;
   bool FirstPage = false;
-  TvxDynArray TabOrderList{static_cast<std::int32_t>(sizeof(TabOrderEntry))};
-  TabOrderEntry CurrentTabOrder;
+  TabOrders tab_orders_;
   std::string CurrentTabOrderName;  // the component whose TabOrder comes next
-  std::vector<std::string> TabOrderNames;
-  int depth_ = 0;  // open objects and pages, the form included
-  bool short_binary_warned_ = false;
+  int depth_ = 0;                   // open objects and pages, the form included
   bool ancestor_warned_ = false;
   std::string indent_ = "    ";  // of statements in the open block
-  int collection_depth_ = 0;     // collections open in TranslateCollection
   // Expressions written once into a local variable, and the variables' names.
   std::unordered_map<std::string, std::string> short_references_;
   bool local_vars_pending_ = true;  // the "var" line of CreateForm1
@@ -177,8 +157,6 @@ class ConversionRun {
   // The units of the copied uses clause, in lower case.
   std::vector<std::string> companion_units_;
   std::string statement_;  // the statement being translated, reused
-  // The end line of each collection found inside a scanned one, by opening line.
-  std::vector<int> collection_ends_;
   // Set while TranslateCollection runs: a collection in an item is handed back
   // to it (its opening line, last line and name) instead of being translated.
   bool in_collection_ = false;
@@ -186,19 +164,6 @@ class ConversionRun {
     int first_line = -1, last_line = -1;
     std::string_view name;
   } nested_;
-  // Components by lower-case name: the line that declares each.
-  std::unordered_map<std::string, int> declared_at_;
-  // The property lines of the block last scanned, [block_first_, block_end_),
-  // and the opening line of its last string list (-1: none).
-  int block_first_ = 0;
-  int block_end_ = 0;
-  int block_last_list_ = -1;
-  bool block_stores_text_ = false;
-  std::vector<std::string> waiting_for_list_;  // written after block_last_list_
-  int block_kind_ = -1;                        // the line of the block's Kind (-1: none)
-  std::vector<std::string> waiting_for_kind_;  // written after block_kind_
-  // Written after every block, with the line each comes from.
-  std::vector<std::pair<std::string, int>> after_blocks_;
 };
 
 }  // namespace lumivex

@@ -5,7 +5,7 @@
 namespace lumivex {
 
 Lines ConvertForm(const ConversionInput& input, ConversionHost& host) {
-  return ConvertFormUnit(input, host).Lines();
+  return ConvertFormUnit(input, host).Lines(input.form_text);
 }
 
 UnitText ConvertFormUnit(const ConversionInput& input, ConversionHost& host) {

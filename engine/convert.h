@@ -12,8 +12,7 @@ namespace lumivex {
 Lines ConvertForm(const ConversionInput& input, ConversionHost& host);
 
 // The same run, its unit kept as written: lines in a few buffers, binary values
-// read from `input`'s form text when the unit is written (so `input` must
-// outlive the result).
+// read again from `input.form_text`, which its readers are handed.
 UnitText ConvertFormUnit(const ConversionInput& input, ConversionHost& host);
 
 }  // namespace lumivex

@@ -5,6 +5,7 @@
 
 #include "base/number_syntax.h"
 #include "engine/conversion_run.h"
+#include "engine/value_rules.h"
 
 namespace lumivex {
 
@@ -54,47 +55,6 @@ bool IsEventLine(std::string_view name, std::string_view value) {
 
 }  // namespace
 
-int ConversionRun::ValueEnd(int first_line, int kind) {
-  const auto never_closed = [](int line) {
-    return "The value opened in line " + std::to_string(line + 1) + " is never closed.";
-  };
-  if (kind != kCollection) {
-    const char closing = kind == kStringList ? ')' : '}';
-    for (int i = first_line + 1; i < LineCount(); ++i) {
-      const std::string_view line = Line(i);
-      if (!line.empty() && line.back() == closing) return i;
-    }
-    Fail(never_closed(first_line));
-  }
-  if (collection_ends_.empty()) collection_ends_.assign(text_.size(), -1);
-  if (const int known = collection_ends_[static_cast<std::size_t>(first_line)]; known >= 0) {
-    return known;
-  }
-  // Closed by the first line outside nested values that ends with ">"; the
-  // collections inside are closed on the way.
-  std::vector<int> open{first_line};
-  for (int i = first_line + 1; i < LineCount(); ++i) {
-    const std::string_view line = Line(i);
-    if (ClassifyLine(line) == LineKind::Property) {
-      if (const int nested = OpenedValueKind(line); nested == kCollection) {
-        const int known = collection_ends_[static_cast<std::size_t>(i)];
-        if (known >= 0) {
-          i = known;
-        } else {
-          open.push_back(i);
-        }
-      } else if (nested != 0) {
-        i = ValueEnd(i, nested);  // a string list or binary value: no deeper
-      }
-    } else if (!line.empty() && line.back() == '>') {
-      collection_ends_[static_cast<std::size_t>(open.back())] = i;
-      open.pop_back();
-      if (open.empty()) return i;
-    }
-  }
-  Fail(never_closed(open.back()));
-}
-
 void ConversionRun::WriteStatement(std::initializer_list<std::string_view> parts) {
   unit_.Append(parts);
 }
@@ -107,8 +67,8 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   const std::string_view name = Trimmed(line.substr(0, eq));
   CheckName(index, "property name", std::string(name), true);
   const std::string_view value = Trimmed(line.substr(eq + 1));
-  const int value_kind = OpenedValueKind(line);
-  const int last = value_kind != 0 ? ValueEnd(index, value_kind) : index;
+  const ValueKind value_kind = OpenedValueKind(line);
+  const int last = value_kind != ValueKind::None ? value_ends_.End(index, value_kind) : index;
   if (IsSuffixedFloat(value)) {
     statement_.erase(statement_.find_last_not_of(" \r"), 1);  // the type's suffix
   }
@@ -118,21 +78,22 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   // is left out whole).
   const auto comment_out = [&](const std::string& why) {
     WriteStatement({indent_, "{ ",
-                    BraceCommentText(value_kind == 0 ? statement_ : std::string(name) + " := ..."),
+                    BraceCommentText(value_kind == ValueKind::None ? statement_
+                                                                   : std::string(name) + " := ..."),
                     "; }"});
     Warn(index, why + "; it was left as a comment.");
   };
   const char* value_fault = nullptr;
-  if (value_kind == 0 && !(!in_item && StartsWith(statement_, "TabOrder ")) &&
+  if (value_kind == ValueKind::None && !(!in_item && StartsWith(statement_, "TabOrder ")) &&
       !(value.size() >= 2 && value.front() == '{' && value.back() == '}') && value != "()" &&
       value != "<>") {
-    value_fault = event ? EventValueFault(value) : ValueFault(value);
+    value_fault = event ? EventValueFault(value) : ValueFault(value, declarations_);
   }
-  if (const char* name_fault = PropertyNameFault(name)) {
+  if (const char* name_fault = PropertyNameFault(name, FormName, ParsedClass, companion_units_)) {
     comment_out("The property " + std::string(name) + " of " + Current().name + " " + name_fault);
   } else if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
     // nothing to create at run time
-  } else if (value_kind == kCollection) {
+  } else if (value_kind == ValueKind::Collection) {
     if (in_collection_) {
       nested_ = {index, last, name};  // TranslateCollection goes on with it
     } else {
@@ -141,12 +102,8 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   } else if (value.size() >= 2 && value.front() == '{' && value.back() == '}') {
     // Short binary data on its own line: braces would open a comment.
     WriteStatement({indent_, "(* ", statement_, "; *)"});
-    if (!short_binary_warned_) {
-      Warn(index,
-           "Binary values short enough to stand on their property line were left "
-           "as comments.");
-      short_binary_warned_ = true;
-    }
+    Warn(index, "The binary value " + std::string(name) + " of " + Current().name +
+                    " is short enough to stand on its property line; it was left as a comment.");
   } else if (StartsWith(statement_, "TextHeight ")) {
     if (host_.Options().text_height_commented) {
       WriteStatement({indent_, "{ ", BraceCommentText(statement_), "; }"});
@@ -167,20 +124,19 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     if (!parsed) {
       Fail(index, "'" + TrimBlanks(order) + "' is not a valid integer value.");
     }
-    CurrentTabOrder.Order = *parsed;
-    CurrentTabOrder.NameIndex = static_cast<std::int32_t>(TabOrderNames.size());
-    TabOrderNames.push_back(CurrentTabOrderName);
-    TabOrderList.Add(&CurrentTabOrder);
-  } else if (!in_item && value_kind == 0 && DeferStatement(index, name, value, statement_)) {
+    tab_orders_.Add(*parsed, CurrentTabOrderName);
+  } else if (!in_item && value_kind == ValueKind::None &&
+             order_.Defer(index, Current().name, Current().class_name, open_.size() == 1, name,
+                          value, statement_, indent_)) {
     // written once what it needs exists
   } else {
     WriteStatement({indent_, statement_, ";"});
     written = true;
   }
-  if (written && value_kind != kCollection && value_kind != 0) {
+  if (written && value_kind != ValueKind::Collection && value_kind != ValueKind::None) {
     TranslateValueBlock(index, last, value_kind);
   }
-  if (!in_item) PropertyWritten(index);
+  if (!in_item) order_.PropertyWritten(index, unit_);
   return last;
 }
 

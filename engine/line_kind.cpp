@@ -34,14 +34,14 @@ ObjectKeywordSpan FindObjectKeyword(std::string_view line) {
   return {};
 }
 
-int OpenedValueKind(std::string_view property_line) {
+ValueKind OpenedValueKind(std::string_view property_line) {
   const std::size_t eq = property_line.find('=');
-  if (eq == std::string_view::npos) return 0;
+  if (eq == std::string_view::npos) return ValueKind::None;
   const std::string_view value = Trimmed(property_line.substr(eq + 1));
-  if (value == "(") return kStringList;
-  if (value == "{") return kBinaryData;
-  if (value == "<") return kCollection;
-  return 0;
+  if (value == "(") return ValueKind::StringList;
+  if (value == "{") return ValueKind::BinaryData;
+  if (value == "<") return ValueKind::Collection;
+  return ValueKind::None;
 }
 
 }  // namespace lumivex

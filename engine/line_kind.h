@@ -6,8 +6,9 @@
 
 namespace lumivex {
 
-// Kinds of multi-line values, as handed to TranslateValueBlock.
-enum ValueKind : int { kStringList = 1, kBinaryData = 2, kCollection = 3 };
+// What the value of a property line is: on the line itself (None), or the
+// multi-line value that it opens.
+enum class ValueKind { None, StringList, BinaryData, Collection };
 
 enum class LineKind { Property, Object, Page, End, Other };
 LineKind ClassifyLine(std::string_view line);
@@ -20,8 +21,8 @@ struct ObjectKeywordSpan {
 };
 ObjectKeywordSpan FindObjectKeyword(std::string_view line);
 
-// The value kind that a property line opens (kStringList for "(", kBinaryData
-// for "{", kCollection for "<"), or 0 when its value stands on the line itself.
-int OpenedValueKind(std::string_view property_line);
+// The value kind that a property line opens (StringList for "(", BinaryData
+// for "{", Collection for "<"), or None when its value stands on the line itself.
+ValueKind OpenedValueKind(std::string_view property_line);
 
 }  // namespace lumivex

@@ -49,7 +49,9 @@ void ConversionRun::CreateNotebookPage() {
                     CurrentNotebook + " is no string; the page was given the caption ''.");
       }
     }
-    if (const int kind = OpenedValueKind(prop)) i = ValueEnd(i, kind);
+    if (const ValueKind kind = OpenedValueKind(prop); kind != ValueKind::None) {
+      i = value_ends_.End(i, kind);
+    }
     ++i;
   }
   LineIndex = i;

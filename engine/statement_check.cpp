@@ -523,10 +523,11 @@ class Checker {
 
 }  // namespace
 
-std::optional<StatementFault> FindStatementFault(const UnitText& unit) {
+std::optional<StatementFault> FindStatementFault(const UnitText& unit, const TextLines& form_text) {
   Checker checker;
-  unit.VisitLines(
-      [&checker](std::string_view line, std::int32_t origin) { checker.Line(line, origin); });
+  unit.VisitLines(form_text, [&checker](std::string_view line, std::int32_t origin) {
+    checker.Line(line, origin);
+  });
   return checker.Finish();
 }
 

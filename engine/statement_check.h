@@ -18,8 +18,9 @@ struct StatementFault {
   std::string text;  // the line, or its beginning
 };
 
-// The first line of `unit` that is not whole Pascal text of a shape the
-// converter writes, or nullopt. The first line may be "unit" or "unit NAME;".
-std::optional<StatementFault> FindStatementFault(const UnitText& unit);
+// The first line of `unit`, made from `form_text`, that is not whole Pascal
+// text of a shape the converter writes, or nullopt. The first line may be
+// "unit" or "unit NAME;".
+std::optional<StatementFault> FindStatementFault(const UnitText& unit, const TextLines& form_text);
 
 }  // namespace lumivex

@@ -1,10 +1,14 @@
 // Statements that cannot stand where the form text has them: what a bit
 // button's Kind sets waits for the Kind, an index into a list waits for the
 // list, some references to a component declared further down wait for every
-// block, and a text that the form leaves empty is emptied again after Name has
-// copied the name into it.
+// block, the form's Visible waits for the whole form, and a text that the
+// form leaves empty is emptied again after Name has copied the name into it.
 
-#include "engine/conversion_run.h"
+#include "engine/statement_order.h"
+
+#include "engine/conversion_input.h"
+#include "engine/line_kind.h"
+#include "engine/line_text.h"
 
 namespace lumivex {
 
@@ -58,23 +62,16 @@ bool WaitsForItsComponent(std::string_view name) {
          EqualsNoCase(name, "Associate");
 }
 
-}  // namespace
-
-void ConversionRun::FindDeclarations() {
-  // Object lines never stand inside a value: list items are quoted, binary
-  // lines are digits and collections hold only properties.
-  for (int i = 0; i < LineCount(); ++i) {
-    const std::string_view line = Line(i);
-    if (ClassifyLine(line) != LineKind::Object) continue;
-    const ObjectKeywordSpan keyword = FindObjectKeyword(line);
-    const std::size_t name_at = keyword.pos + keyword.length + 1;
-    const std::size_t colon = line.find(':');
-    if (colon <= name_at) continue;
-    declared_at_.try_emplace(AsciiLowered(TrimBlanks(line.substr(name_at, colon - name_at))), i);
-  }
+// The form's own property that shows it: set outside loading it shows the
+// form at once, before its components exist, their properties are set and
+// its tab order is made (a reader shows a form when it has read it).
+bool ShowsTheForm(std::string_view name) {
+  return EqualsNoCase(name, "Visible");
 }
 
-void ConversionRun::ScanBlock(int first_line) {
+}  // namespace
+
+void StatementOrder::ScanBlock(int first_line) {
   block_first_ = first_line;
   block_last_list_ = -1;
   block_kind_ = -1;
@@ -85,10 +82,10 @@ void ConversionRun::ScanBlock(int first_line) {
     const std::string_view name = Trimmed(line.substr(0, line.find('=')));
     if (EqualsNoCase(name, "Caption") || EqualsNoCase(name, "Text")) block_stores_text_ = true;
     if (block_kind_ < 0 && EqualsNoCase(name, "Kind")) block_kind_ = i;
-    if (const int kind = OpenedValueKind(line)) {
-      if (kind == kStringList) block_last_list_ = i;
+    if (const ValueKind kind = OpenedValueKind(line); kind != ValueKind::None) {
+      if (kind == ValueKind::StringList) block_last_list_ = i;
       try {
-        i = ValueEnd(i, kind);
+        i = value_ends_.End(i, kind);
       } catch (const EConversionError&) {
         break;  // the walk reports the unclosed value when it reaches it
       }
@@ -97,50 +94,62 @@ void ConversionRun::ScanBlock(int first_line) {
   block_end_ = i;
 }
 
-void ConversionRun::WriteTextReset(const std::string& class_name) {
+const char* StatementOrder::TextToEmpty(std::string_view class_name, int first_line) {
   const char* property = ShownTextProperty(class_name);
-  if (property == nullptr) return;
-  ScanBlock(LineIndex + 1);
-  if (!block_stores_text_) unit_.Append({indent_, property, " := '';"});
+  if (property == nullptr) return nullptr;
+  ScanBlock(first_line);
+  return block_stores_text_ ? nullptr : property;
 }
 
-bool ConversionRun::DeferStatement(int index, std::string_view name, std::string_view value,
-                                   std::string_view statement) {
-  if (KindResets(Current().class_name, name)) {
+bool StatementOrder::Defer(int index, std::string_view component, std::string_view class_name,
+                           bool of_form, std::string_view name, std::string_view value,
+                           std::string_view statement, const std::string& indent) {
+  if (KindResets(class_name, name)) {
     if (index < block_first_ || index >= block_end_) ScanBlock(index + 1);
     if (block_kind_ <= index) return false;
-    waiting_for_kind_.push_back(indent_ + std::string(statement) + ";");
+    waiting_for_kind_.push_back(indent + std::string(statement) + ";");
     return true;
   }
   if (IndexesAList(name)) {
     if (index < block_first_ || index >= block_end_) ScanBlock(index + 1);
     if (block_last_list_ <= index) return false;
-    waiting_for_list_.push_back(indent_ + std::string(statement) + ";");
+    waiting_for_list_.push_back(indent + std::string(statement) + ";");
+    return true;
+  }
+  if (of_form && ShowsTheForm(name)) {
+    showing_ = "  " + std::string(component) + "." + std::string(statement) + ";";
+    showing_origin_ = index;
     return true;
   }
   if (!WaitsForItsComponent(name) || !IsIdentifier(value)) return false;
-  const auto declared = declared_at_.find(AsciiLowered(value));
-  if (declared == declared_at_.end() || declared->second <= index) return false;
-  after_blocks_.push_back({"  " + Current().name + "." + std::string(statement) + ";", index});
+  if (declarations_.LineOf(value) <= index) return false;
+  after_blocks_.push_back(
+      {"  " + std::string(component) + "." + std::string(statement) + ";", index});
   return true;
 }
 
-void ConversionRun::PropertyWritten(int index) {
+void StatementOrder::PropertyWritten(int index, UnitText& unit) {
   if (index == block_kind_) {
-    for (const std::string& statement : waiting_for_kind_) unit_.Append(statement);
+    for (const std::string& statement : waiting_for_kind_) unit.Append(statement);
     waiting_for_kind_.clear();
   }
   if (index != block_last_list_ || waiting_for_list_.empty()) return;
-  for (const std::string& statement : waiting_for_list_) unit_.Append(statement);
+  for (const std::string& statement : waiting_for_list_) unit.Append(statement);
   waiting_for_list_.clear();
 }
 
-void ConversionRun::EmitAfterBlocks() {
+void StatementOrder::AfterBlocks(UnitText& unit) {
   for (const auto& [statement, origin] : after_blocks_) {
-    unit_.SetOrigin(origin);
-    unit_.Append(statement);
+    unit.SetOrigin(origin);
+    unit.Append(statement);
   }
   after_blocks_.clear();
+}
+
+void StatementOrder::Showing(UnitText& unit) {
+  if (showing_origin_ < 0) return;
+  unit.SetOrigin(showing_origin_);
+  unit.Append(showing_);
 }
 
 }  // namespace lumivex

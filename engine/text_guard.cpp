@@ -1,7 +1,7 @@
 // Form text becomes code nearly as it stands; this check keeps any text from
 // becoming more than the value of one statement.
 
-#include "engine/conversion_run.h"
+#include "engine/line_text.h"
 
 namespace lumivex {
 
@@ -56,14 +56,6 @@ const char* UnsafeLineText(std::string_view line) {
   }
   if (quoted) return "holds a string that is not closed";
   return nullptr;
-}
-
-void ConversionRun::CheckFormText() const {
-  for (int i = 0; i < LineCount(); ++i) {
-    if (const char* fault = UnsafeLineText(Line(i))) {
-      Fail(i, std::string("This line ") + fault + ".");
-    }
-  }
 }
 
 }  // namespace lumivex

@@ -1,5 +1,6 @@
 // The unit skeleton around the walk: the form's own line, the class name,
-// the declarations and method bodies with their insertion marks, the tail.
+// the declarations and method bodies with their insertion marks, the tail;
+// and the local variables of CreateForm1 that stand for long expressions.
 
 #include "engine/conversion_run.h"
 
@@ -16,15 +17,15 @@ void ConversionRun::BuildUnit() {
   if (keyword.length == 0 || ClassifyLine(first) != LineKind::Object || colon < name_at) {
     Fail("The form text does not begin with the form's object line (\"object Name: TClass\").");
   }
-  if (keyword.inherited) WarnAncestor(0);
   std::string form_name = TrimBlanks(first.substr(name_at, colon - name_at));
   CheckName(0, "form name", form_name);
+  if (keyword.inherited) WarnAncestor(0, "The form " + form_name);
   FormName = host_.Options().field_prefix ? "F" + form_name : form_name;
   PushComponent({FormName, TrimBlanks(first.substr(colon + 1)), std::string(), false});
   CurrentTabOrderName = FormName;
   LineIndex = 1;
   depth_ = 1;
-  FindDeclarations();
+  declarations_.Find(text_);
 
   // The class name.
   const std::string proposed = "TProc_" + FormName;
@@ -87,14 +88,37 @@ void ConversionRun::BuildUnit() {
   unit_.Append("  with " + FormName + " do begin");
 
   WalkFormText();
-  EmitAfterBlocks();
+  order_.AfterBlocks(unit_);
 
   unit_.SetOrigin(kNoOrigin);
   unit_.Append("");
-  EmitTabOrders();
+  tab_orders_.Write(unit_);
+  order_.Showing(unit_);
+  unit_.SetOrigin(kNoOrigin);
   unit_.Append("end;");
   unit_.Append("");
   unit_.Append("end.");
+}
+
+std::string ConversionRun::ShortReference(const std::string& expression, const std::string& type) {
+  if (expression.size() <= kLongExpression) return expression;
+  if (const auto known = short_references_.find(expression); known != short_references_.end()) {
+    return known->second;
+  }
+  // A name that no component of the form has: a local variable would hide it.
+  std::string name;
+  for (std::size_t n = short_references_.size() + 1;; ++n) {
+    name = "_Ref" + std::to_string(n);
+    if (!declarations_.Has(name)) break;
+  }
+  if (local_vars_pending_) {
+    unit_.InsertAtMark(MarkLocalVars, "var");
+    local_vars_pending_ = false;
+  }
+  unit_.InsertAtMark(MarkLocalVars, {"  ", name, " : ", type, ";"});
+  unit_.Append({"  ", name, ":= ", expression, ";"});
+  short_references_.emplace(expression, name);
+  return name;
 }
 
 }  // namespace lumivex

@@ -1,12 +1,14 @@
 #include "engine/unit_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/ascii.h"
 
 namespace lumivex {
 
-void HexArrayLines::Write(const std::function<void(std::string_view)>& sink) const {
+void HexArrayLines::Write(const TextLines& form_text,
+                          const std::function<void(std::string_view)>& sink) const {
   // The digits were checked when the value was read: all but blanks are digits.
   constexpr std::size_t kBlock = std::size_t{1} << 16;
   constexpr std::size_t kLineBytes = 4 + 16 * 4 + 2;  // the longest array line
@@ -19,7 +21,7 @@ void HexArrayLines::Write(const std::function<void(std::string_view)>& sink) con
   char high = 0;
   bool have_high = false;
   while (written < digits) {
-    const std::string_view digits_line = (*text)[line];
+    const std::string_view digits_line = form_text[line];
     const char* p = digits_line.data() + column;
     const char* const end = digits_line.data() + digits_line.size();
     for (; p < end && written < digits; ++p) {
@@ -96,7 +98,7 @@ void UnitText::InsertAtMark(Mark mark, const HexArrayLines& array) {
   segment.arrays.emplace_back(segment.lines.size(), array);
 }
 
-void UnitText::ExpandArrays(Segment& segment) {
+void UnitText::ExpandArrays(const TextLines& form_text, Segment& segment) {
   TextLines lines;
   std::vector<std::int32_t> origins;
   std::size_t next = 0;
@@ -109,7 +111,7 @@ void UnitText::ExpandArrays(Segment& segment) {
   for (const auto& [before, array] : segment.arrays) {
     copy_until(before);
     std::string text;
-    array.Write([&text](std::string_view piece) { text += piece; });
+    array.Write(form_text, [&text](std::string_view piece) { text += piece; });
     for (std::size_t at = 0; at < text.size();) {
       const std::size_t end = text.find(TextLines::kLineEnd, at);
       lines.push_back(std::string_view(text).substr(at, end - at));
@@ -126,20 +128,18 @@ void UnitText::ExpandArrays(Segment& segment) {
 void UnitText::RemoveLast() {
   for (std::size_t k = kMarkCount + 1; k-- > 0;) {
     Segment& segment = segments_[k];
-    if (segment.empty()) continue;
-    if (!segment.arrays.empty() && segment.arrays.back().first == segment.lines.size()) {
-      ExpandArrays(segment);
-    }
+    if (segment.lines.empty()) continue;
     segment.lines.pop_back();
     segment.origins.pop_back();
+    // Arrays behind the line now stand behind the line before it.
+    for (auto& entry : segment.arrays) entry.first = std::min(entry.first, segment.lines.size());
     return;
   }
 }
 
 void UnitText::ReplaceFirst(std::string_view line) {
   for (Segment& segment : segments_) {
-    if (segment.empty()) continue;
-    if (!segment.arrays.empty() && segment.arrays.front().first == 0) ExpandArrays(segment);
+    if (segment.lines.empty()) continue;
     segment.lines.Replace(0, line);
     return;
   }
@@ -158,7 +158,7 @@ void UnitText::Reserve(std::size_t bytes) {
   segments_[kMarkCount].lines.reserve(bytes, bytes / 32);
 }
 
-void UnitText::Write(const ByteSink& sink) const {
+void UnitText::Write(const TextLines& form_text, const ByteSink& sink) const {
   for (const Segment& s : segments_) {
     const std::string_view text = s.lines.Text();
     std::size_t at = 0;
@@ -166,13 +166,13 @@ void UnitText::Write(const ByteSink& sink) const {
       const std::size_t until = s.lines.Offset(before);
       if (until > at) sink(text.substr(at, until - at));
       at = until;
-      array.Write(sink);
+      array.Write(form_text, sink);
     }
     if (text.size() > at) sink(text.substr(at));
   }
 }
 
-void UnitText::VisitLines(const LineVisitor& visit) const {
+void UnitText::VisitLines(const TextLines& form_text, const LineVisitor& visit) const {
   std::string pending;  // an array line split between two pieces
   for (const Segment& s : segments_) {
     std::size_t next = 0;
@@ -182,7 +182,7 @@ void UnitText::VisitLines(const LineVisitor& visit) const {
     for (const auto& [before, array] : s.arrays) {
       visit_until(before);
       const auto origin = static_cast<std::int32_t>(array.first_line);
-      array.Write([&](std::string_view piece) {
+      array.Write(form_text, [&](std::string_view piece) {
         while (!piece.empty()) {
           const std::size_t end = piece.find(TextLines::kLineEnd);
           if (end == std::string_view::npos) {
@@ -204,7 +204,7 @@ void UnitText::VisitLines(const LineVisitor& visit) const {
   }
 }
 
-std::vector<std::string> UnitText::Lines() const {
+std::vector<std::string> UnitText::Lines(const TextLines& form_text) const {
   std::vector<std::string> out;
   out.reserve(LineCount());
   for (const Segment& s : segments_) {
@@ -212,7 +212,7 @@ std::vector<std::string> UnitText::Lines() const {
     const Segment* segment = &s;
     if (!s.arrays.empty()) {
       copy = s;
-      ExpandArrays(copy);
+      ExpandArrays(form_text, copy);
       segment = &copy;
     }
     for (const std::string_view line : segment->lines) out.emplace_back(line);

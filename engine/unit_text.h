@@ -3,7 +3,7 @@
 // each insertion mark and the tail. Every mark only receives lines at its own
 // end, so inserting at a mark is appending to its segment. Each segment keeps
 // its lines in one buffer; the array lines of a binary value are produced from
-// the form text only when the unit is written.
+// the form text, which the unit is handed whenever its lines are read.
 
 #include <array>
 #include <cstddef>
@@ -37,15 +37,15 @@ enum Mark : int {
 // line, "    _4C,_6F," ... and ");" after the last. They are read from the hex
 // digits of the form text (checked before), from the digit after `skip` ones.
 struct HexArrayLines {
-  const TextLines* text = nullptr;
   std::size_t first_line = 0;    // the line of the value's "{"
   std::size_t first_column = 0;  // where its digits begin on that line
   std::int64_t skip = 0;         // digits of the framing, left out
   std::int64_t digits = 0;       // digits in the array, even and > 0
 
   std::size_t LineCount() const { return static_cast<std::size_t>((digits + 31) / 32); }
-  // Hands the lines, each followed by CR LF, to `sink` in pieces.
-  void Write(const std::function<void(std::string_view)>& sink) const;
+  // Hands the lines, each followed by CR LF, to `sink` in pieces; `form_text`
+  // is the text the digits were found in.
+  void Write(const TextLines& form_text, const std::function<void(std::string_view)>& sink) const;
 };
 
 // The form text line a unit line was written for: an index into the form
@@ -72,19 +72,22 @@ class UnitText {
   void InsertAtMark(Mark mark, std::string_view line);
   void InsertAtMark(Mark mark, std::initializer_list<std::string_view> parts);
   void InsertAtMark(Mark mark, const HexArrayLines& array);
-  // Removes the last line of the unit (the walker's statement for a value).
+  // Removes the last line appended or inserted (the walker's statement for a
+  // value); array lines are no such line and stay.
   void RemoveLast();
-  // Replaces the first line (the host completes "unit" to "unit NAME;").
+  // Replaces the first line appended (the host completes "unit" to "unit NAME;").
   void ReplaceFirst(std::string_view line);
   std::size_t LineCount() const;
   // Room for `bytes` at the end of the unit, taken only as it fills.
   void Reserve(std::size_t bytes);
+  // The readers below take the form text that the unit was made from: its
+  // binary values' array lines are read from it.
   // The whole unit, concatenated once.
-  std::vector<std::string> Lines() const;
+  std::vector<std::string> Lines(const TextLines& form_text) const;
   // The whole unit, every line followed by CR LF, handed to `sink` in pieces.
-  void Write(const ByteSink& sink) const;
+  void Write(const TextLines& form_text, const ByteSink& sink) const;
   // Every line of the unit in order (array lines included), with its origin.
-  void VisitLines(const LineVisitor& visit) const;
+  void VisitLines(const TextLines& form_text, const LineVisitor& visit) const;
 
  private:
   struct Segment {
@@ -92,9 +95,8 @@ class UnitText {
     std::vector<std::int32_t> origins;  // one per line of `lines`
     // Arrays standing before the line of the given index (lines.size(): at the end).
     std::vector<std::pair<std::size_t, HexArrayLines>> arrays;
-    bool empty() const { return lines.empty() && arrays.empty(); }
   };
-  static void ExpandArrays(Segment& segment);
+  static void ExpandArrays(const TextLines& form_text, Segment& segment);
   // The segment in front of `mark` (marks count from 0).
   Segment& At(Mark mark) { return segments_[static_cast<std::size_t>(mark)]; }
 

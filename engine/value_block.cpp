@@ -104,8 +104,8 @@ std::string GraphicOfFraming(const TvxDynChar& digits, std::int64_t count, std::
 
 }  // namespace
 
-void ConversionRun::TranslateValueBlock(int first_line, int last_line, int kind) {
-  if (kind == kStringList) {
+void ConversionRun::TranslateValueBlock(int first_line, int last_line, ValueKind kind) {
+  if (kind == ValueKind::StringList) {
     TranslateStringList(first_line, last_line);
   } else {
     TranslateBinaryData(first_line, last_line);
@@ -256,6 +256,79 @@ void ConversionRun::CheckBinarySize(int first_line, int last_line) {
                        " a value may have.");
 }
 
+void ConversionRun::WriteHexSupport() {
+  // The type of the array elements, the function that streams them and the
+  // field that holds the stream.
+  static const char* kHex = "0123456789ABCDEF";
+  for (int row = 0; row < 16; ++row) {
+    std::string line = row == 0 ? "  THex = (" : std::string(10, ' ');
+    for (int col = 0; col < 16; ++col) {
+      line += '_';
+      line += kHex[row];
+      line += kHex[col];
+      if (col < 15) line += ',';
+    }
+    line += row < 15 ? ", " : ");";
+    unit_.InsertAtMark(MarkTypes, line);
+  }
+  unit_.InsertAtMark(MarkTypes, "");
+  unit_.InsertAtMark(MarkLocalTypes, "type");
+  unit_.InsertAtMark(MarkPrivateMethods,
+                     "    function HexToStream( const HexArray : array of THex ) : TMemoryStream;");
+  for (const std::string& body : {
+           std::string(),
+           "function " + ParsedClass +
+               ".HexToStream( const HexArray : array of THex ) : TMemoryStream;",
+           std::string("var"),
+           std::string("  b        : byte;"),
+           std::string("  x        : longint;"),
+           std::string("begin"),
+           std::string("  result:= nil;"),
+           std::string("  MStream:= TMemoryStream.Create;"),
+           std::string("  for x:= 0 to High(HexArray) do begin"),
+           std::string("    b:= Ord(HexArray[x]);"),
+           std::string("    MStream.Write( b, 1);"),
+           std::string("    end;"),
+           std::string("  MStream.Seek(0,0);"),
+           std::string("  Result := MStream;"),
+           std::string("end;"),
+           std::string(),
+       }) {
+    unit_.InsertAtMark(MarkMethodBodies, body);
+  }
+  unit_.InsertAtMark(MarkPrivateFields, "      MStream : TMemoryStream;");
+}
+
+std::string ConversionRun::WriteHexArray(int first_line, std::string_view path, std::int64_t skip,
+                                         std::int64_t digits) {
+  if (HexSupportPending) {
+    WriteHexSupport();
+    HexSupportPending = false;
+  }
+  if (ConstHeaderPending) {
+    unit_.InsertAtMark(MarkLocalConsts, "const");
+    ConstHeaderPending = false;
+  }
+
+  // The property path, without its full stops, numbered.
+  std::string array_name;
+  for (char c : path) {
+    if (c != '.') array_name += c;
+  }
+  array_name += std::to_string(HexArrayCount++);
+  unit_.InsertAtMark(MarkLocalConsts, {"  ", array_name, ": T", array_name, " = ("});
+  HexArrayLines array;
+  array.first_line = static_cast<std::size_t>(first_line);
+  array.first_column = Line(first_line).find('{') + 1;
+  array.skip = skip;
+  array.digits = digits;
+  unit_.InsertAtMark(MarkLocalConsts, array);
+  unit_.InsertAtMark(MarkLocalConsts, "");
+  unit_.InsertAtMark(MarkLocalTypes, {"  T", array_name, " = array[0..",
+                                      std::to_string(digits / 2 - 1), "] of THex;"});
+  return array_name;
+}
+
 void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
   const ValueChoice choice = host_.Options().binaries;
   const std::string_view opening = Line(first_line);
@@ -296,70 +369,7 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
     return;
   }
 
-  if (HexSupportPending) {
-    static const char* kHex = "0123456789ABCDEF";
-    for (int row = 0; row < 16; ++row) {
-      std::string line = row == 0 ? "  THex = (" : std::string(10, ' ');
-      for (int col = 0; col < 16; ++col) {
-        line += '_';
-        line += kHex[row];
-        line += kHex[col];
-        if (col < 15) line += ',';
-      }
-      line += row < 15 ? ", " : ");";
-      unit_.InsertAtMark(MarkTypes, line);
-    }
-    unit_.InsertAtMark(MarkTypes, "");
-    unit_.InsertAtMark(MarkLocalTypes, "type");
-    HexSupportPending = false;
-    unit_.InsertAtMark(
-        MarkPrivateMethods,
-        "    function HexToStream( const HexArray : array of THex ) : TMemoryStream;");
-    for (const std::string& body : {
-             std::string(),
-             "function " + ParsedClass +
-                 ".HexToStream( const HexArray : array of THex ) : TMemoryStream;",
-             std::string("var"),
-             std::string("  b        : byte;"),
-             std::string("  x        : longint;"),
-             std::string("begin"),
-             std::string("  result:= nil;"),
-             std::string("  MStream:= TMemoryStream.Create;"),
-             std::string("  for x:= 0 to High(HexArray) do begin"),
-             std::string("    b:= Ord(HexArray[x]);"),
-             std::string("    MStream.Write( b, 1);"),
-             std::string("    end;"),
-             std::string("  MStream.Seek(0,0);"),
-             std::string("  Result := MStream;"),
-             std::string("end;"),
-             std::string(),
-         }) {
-      unit_.InsertAtMark(MarkMethodBodies, body);
-    }
-    unit_.InsertAtMark(MarkPrivateFields, "      MStream : TMemoryStream;");
-  }
-  if (ConstHeaderPending) {
-    unit_.InsertAtMark(MarkLocalConsts, "const");
-    ConstHeaderPending = false;
-  }
-
-  // The property path, without its full stops, numbered.
-  std::string array_name;
-  for (char c : path) {
-    if (c != '.') array_name += c;
-  }
-  array_name += std::to_string(HexArrayCount++);
-  unit_.InsertAtMark(MarkLocalConsts, {"  ", array_name, ": T", array_name, " = ("});
-  HexArrayLines array;
-  array.text = &text_;
-  array.first_line = static_cast<std::size_t>(first_line);
-  array.first_column = opening.find('{') + 1;
-  array.skip = 2 * framing;
-  array.digits = embedded;
-  unit_.InsertAtMark(MarkLocalConsts, array);
-  unit_.InsertAtMark(MarkLocalConsts, "");
-  unit_.InsertAtMark(MarkLocalTypes, {"  T", array_name, " = array[0..",
-                                      std::to_string(embedded / 2 - 1), "] of THex;"});
+  const std::string array_name = WriteHexArray(first_line, path, 2 * framing, embedded);
 
   unit_.RemoveLast();
   if (image_list) {

@@ -1,8 +1,11 @@
 // What the converter copies from the form text into statements of its own:
 // values and property names of the shapes a form file holds, and names short
-// enough to repeat.
+// enough for a form file.
 
-#include "engine/conversion_run.h"
+#include "engine/value_rules.h"
+
+#include "base/ascii.h"
+#include "engine/line_text.h"
 #include "engine/pascal_syntax.h"
 #include "engine/unit_name.h"
 
@@ -44,22 +47,14 @@ bool IsSkeletonName(std::string_view name) {
 
 }  // namespace
 
-void ConversionRun::CheckName(int line, const std::string& what, const std::string& name,
-                              bool dotted) const {
-  const char* fault = nullptr;
-  if (!(dotted ? IsDottedIdentifier(name) : IsIdentifier(name))) {
-    fault = "is no valid ";
-  } else if (name.size() > kMaxNameLength) {
-    fault = "is longer than 255 characters, too long for a ";
-  } else if (!dotted && IsReservedWord(name)) {
-    fault = "is a reserved word, no valid ";
-  }
-  if (fault == nullptr) return;
-  const std::string shown = name.size() > 80 ? name.substr(0, 80) + "..." : name;
-  Fail(line, "'" + shown + "' " + fault + what + ".");
+const char* NameFault(std::string_view name, bool dotted) {
+  if (!(dotted ? IsDottedIdentifier(name) : IsIdentifier(name))) return "is no valid ";
+  if (name.size() > kMaxNameLength) return "is longer than 255 characters, too long for a ";
+  if (!dotted && IsReservedWord(name)) return "is a reserved word, no valid ";
+  return nullptr;
 }
 
-const char* ConversionRun::ValueFault(std::string_view value) const {
+const char* ValueFault(std::string_view value, const Declarations& declarations) {
   // Strings, numbers, sets, names and paths; anything else (an operator, a
   // call) is no value of a form file.
   if (IsStringExpression(value) || IsNumberValue(value) || IsSuffixedNumber(value)) {
@@ -97,11 +92,11 @@ const char* ConversionRun::ValueFault(std::string_view value) const {
     if (IsCallableName(part)) return "names a routine";
   }
   // A component of this form and what it holds, or another module's component.
-  if (parts.size() == 2 || declared_at_.count(AsciiLowered(parts[0])) != 0) return nullptr;
+  if (parts.size() == 2 || declarations.Has(parts[0])) return nullptr;
   return "is no value a form file holds";
 }
 
-const char* ConversionRun::EventValueFault(std::string_view value) {
+const char* EventValueFault(std::string_view value) {
   if (EqualsNoCase(value, "nil")) return nullptr;
   for (const std::string_view part : NameParts(value)) {
     if (IsReservedWord(part)) return "holds a reserved word";
@@ -109,41 +104,22 @@ const char* ConversionRun::EventValueFault(std::string_view value) {
   return nullptr;
 }
 
-const char* ConversionRun::PropertyNameFault(std::string_view name) const {
+const char* PropertyNameFault(std::string_view name, std::string_view form_name,
+                              std::string_view class_name,
+                              const std::vector<std::string>& companion_units) {
   const std::vector<std::string_view> parts = NameParts(name);
   for (const std::string_view part : parts) {
     if (IsReservedWord(part)) return "holds a reserved word";
   }
   const std::string first = AsciiLowered(parts[0]);
-  if (IsGlobalName(first) || IsSkeletonName(parts[0]) || EqualsNoCase(parts[0], FormName) ||
-      EqualsNoCase(parts[0], ParsedClass)) {
+  if (IsGlobalName(first) || IsSkeletonName(parts[0]) || EqualsNoCase(parts[0], form_name) ||
+      EqualsNoCase(parts[0], class_name)) {
     return "starts with a name outside the component";
   }
-  for (const std::string& unit : companion_units_) {
+  for (const std::string& unit : companion_units) {
     if (unit == first) return "starts with the name of a unit";
   }
   return nullptr;
-}
-
-std::string ConversionRun::ShortReference(const std::string& expression, const std::string& type) {
-  if (expression.size() <= kLongExpression) return expression;
-  if (const auto known = short_references_.find(expression); known != short_references_.end()) {
-    return known->second;
-  }
-  // A name that no component of the form has: a local variable would hide it.
-  std::string name;
-  for (std::size_t n = short_references_.size() + 1;; ++n) {
-    name = "_Ref" + std::to_string(n);
-    if (declared_at_.count(AsciiLowered(name)) == 0) break;
-  }
-  if (local_vars_pending_) {
-    unit_.InsertAtMark(MarkLocalVars, "var");
-    local_vars_pending_ = false;
-  }
-  unit_.InsertAtMark(MarkLocalVars, {"  ", name, " : ", type, ";"});
-  unit_.Append({"  ", name, ":= ", expression, ";"});
-  short_references_.emplace(expression, name);
-  return name;
 }
 
 }  // namespace lumivex

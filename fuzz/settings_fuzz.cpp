@@ -27,8 +27,8 @@ bool Read(std::string_view bytes, State& state) {
   } catch (const lumivex::ESettingsError& e) {
     // Only a file of fewer than six lines fails, and it leaves the lists empty.
     if (e.Message() != "List index out of bounds" || lines.size() >= 6) __builtin_trap();
-    for (int i = 0; i < lumivex::ClassLists::kCount; ++i) {
-      if (!state.lists[i].empty()) __builtin_trap();
+    for (const lumivex::ClassList list : lumivex::kClassLists) {
+      if (!state.lists[list].empty()) __builtin_trap();
     }
     return false;
   }

@@ -36,11 +36,12 @@ class FuzzHost : public lumivex::ConversionHost {
   }
   void AppendToClassList(lumivex::ClassList, const std::string&) override {}
   std::optional<std::string> AskClassName(const std::string&) override { return std::nullopt; }
-  std::optional<int> AskAddComponent(const std::string& name) override {
-    if (name.empty()) return std::nullopt;
-    return static_cast<unsigned char>(name.back()) % 4 == 3
-               ? std::nullopt
-               : std::optional<int>(static_cast<unsigned char>(name.back()) % 4);
+  std::optional<lumivex::ClassList> AskAddComponent(const std::string& name) override {
+    static constexpr lumivex::ClassList kLists[] = {lumivex::ClassList::Components,
+                                                    lumivex::ClassList::Controls,
+                                                    lumivex::ClassList::WinControls};
+    if (name.empty() || static_cast<unsigned char>(name.back()) % 4 == 3) return std::nullopt;
+    return kLists[static_cast<unsigned char>(name.back()) % 4];
   }
   bool AskIncludeValue(const std::string& q) override { return q.size() % 2 == 0; }
   bool AskCompanionMissing(const std::string&) override { return false; }

@@ -119,6 +119,10 @@ if $wizard; then
     /usr/share/doc/lumivex/copyright
     /usr/share/doc/lumivex/changelog.gz)
   command -v scdoc >/dev/null && expect_wizard+=(/usr/share/man/man1/lumivex.1.gz)
+  if [ -x "$build/bin/lumivex-preview" ]; then
+    expect_wizard+=(/usr/bin/lumivex-preview)
+    command -v scdoc >/dev/null && expect_wizard+=(/usr/share/man/man1/lumivex-preview.1.gz)
+  fi
   for path in "${expect_wizard[@]}"; do
     grep -qxF "$path" "$work/wizard.contents" || fail "lumivex lacks $path"
   done
@@ -155,7 +159,12 @@ first=$("$root/usr/bin/lumivex-convert" "$src/examples/about.dfm" 2>/dev/null | 
 out=$("$root/usr/bin/lumivex-convert" --version 2>&1) || fail "the packaged lumivex-convert --version fails: $out"
 [ "$(head -n 1 <<<"$out")" = "lumivex-convert $version" ] && grep -q "^License MIT" <<<"$out" ||
   fail "lumivex-convert --version prints '$out'"
-for program in lumivex-convert lumivex; do
+if [ -x "$root/usr/bin/lumivex-preview" ]; then
+  "$root/usr/bin/lumivex-preview" "$src/examples/about.dfm" -o "$work/about.png" >/dev/null 2>&1 &&
+    [ "$(head -c 4 "$work/about.png" | tail -c 3)" = PNG ] ||
+    fail "the packaged lumivex-preview does not draw examples/about.dfm"
+fi
+for program in lumivex-convert lumivex lumivex-preview; do
   if [ -x "$root/usr/bin/$program" ] && command -v readelf >/dev/null; then
     readelf -d "$root/usr/bin/$program" | grep -q 'BIND_NOW' || fail "$program is not linked with -z now"
     readelf -S "$root/usr/bin/$program" | grep -qE '\.(symtab|debug_info) ' && fail "$program is not stripped"
@@ -173,6 +182,7 @@ if [ "${LUMIVEX_REBUILD_CHECK:-0}" = 1 ]; then
   done
   programs=(lumivex-convert)
   $wizard && programs+=(lumivex)
+  [ -x "$root/usr/bin/lumivex-preview" ] && programs+=(lumivex-preview)
   if cmake -S "$src" -B "$work/rebuild" -G Ninja "${settings[@]}" >"$work/rebuild.log" 2>&1 &&
     cmake --build "$work/rebuild" -j "${LUMIVEX_REBUILD_JOBS:-2}" --target "${programs[@]}" \
       >>"$work/rebuild.log" 2>&1; then

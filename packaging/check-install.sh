@@ -25,7 +25,7 @@ need() {
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 
 # Programs: each one that was built is installed and starts.
-for program in lumivex-convert lumivex; do
+for program in lumivex-convert lumivex lumivex-preview; do
   if [ -x "$build/bin/$program" ]; then
     need "bin/$program"
     if [ -x "$prefix/bin/$program" ] && command -v readelf >/dev/null; then
@@ -34,6 +34,12 @@ for program in lumivex-convert lumivex; do
     fi
   fi
 done
+if [ -x "$prefix/bin/lumivex-preview" ]; then
+  "$prefix/bin/lumivex-preview" "$src/examples/about.dfm" -o "$prefix/about.png" >/dev/null 2>&1 &&
+    [ "$(head -c 4 "$prefix/about.png" | tail -c 3)" = PNG ] ||
+    fail "the installed lumivex-preview does not draw examples/about.dfm"
+  rm -f "$prefix/about.png"
+fi
 if [ -x "$prefix/bin/lumivex-convert" ]; then
   first=$("$prefix/bin/lumivex-convert" "$src/examples/about.dfm" 2>/dev/null | head -n 1 | tr -d '\r') ||
     true
@@ -81,6 +87,10 @@ if command -v scdoc >/dev/null && command -v gzip >/dev/null; then
   need share/man/man1/lumivex-convert.1.gz
   pages=(lumivex-convert)
   $wizard && need share/man/man1/lumivex.1.gz && pages+=(lumivex)
+  if [ -x "$build/bin/lumivex-preview" ]; then
+    need share/man/man1/lumivex-preview.1.gz
+    pages+=(lumivex-preview)
+  fi
   for page in "${pages[@]}"; do
     man_page="$prefix/share/man/man1/$page.1.gz"
     [ -s "$man_page" ] || continue

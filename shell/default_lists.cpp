@@ -57,23 +57,27 @@ const std::vector<std::string> kWinControls = {
 
 }  // namespace
 
-const std::vector<std::string>& DefaultClassList(int index) {
+const std::vector<std::string>& DefaultClassList(ClassList list) {
   static const std::vector<std::string> kNone;
-  switch (index) {
-    case 0:
+  switch (list) {
+    case ClassList::Components:
       return kComponents;
-    case 1:
+    case ClassList::Controls:
       return kControls;
-    case 2:
+    case ClassList::WinControls:
       return kWinControls;
-    default:
-      return kNone;
   }
+  return kNone;
 }
 
-void LoadDefaultList(int index, ClassLists& lists) {
+void LoadDefaultList(ClassList list, ClassLists& lists) {
+  const auto index = static_cast<int>(list);
   if (index < 0 || index >= ClassLists::kCount) return;
-  lists[index] = DefaultClassList(index);
+  lists[list] = DefaultClassList(list);
+}
+
+void LoadDefaultLists(ClassLists& lists) {
+  for (const ClassList list : kClassLists) LoadDefaultList(list, lists);
 }
 
 }  // namespace lumivex

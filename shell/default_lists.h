@@ -17,18 +17,12 @@ class ClassLists {
  public:
   static constexpr int kCount = 3;
 
-  // Index 0 components, 1 controls, 2 windowed controls; std::out_of_range
-  // for any other index.
-  // (A negative index converts to one past the end.)
-  std::vector<std::string>& operator[](int index) {
-    return lists_.at(static_cast<std::size_t>(index));
+  // std::out_of_range for a value that is none of the three.
+  std::vector<std::string>& operator[](ClassList list) {
+    return lists_.at(static_cast<std::size_t>(list));
   }
-  const std::vector<std::string>& operator[](int index) const {
-    return lists_.at(static_cast<std::size_t>(index));
-  }
-  std::vector<std::string>& operator[](ClassList list) { return (*this)[static_cast<int>(list)]; }
   const std::vector<std::string>& operator[](ClassList list) const {
-    return (*this)[static_cast<int>(list)];
+    return lists_.at(static_cast<std::size_t>(list));
   }
 
   bool Contains(ClassList list, std::string_view class_name) const;
@@ -41,12 +35,14 @@ class ClassLists {
   std::array<std::vector<std::string>, kCount> lists_;
 };
 
-// The built-in rows of list `index` (0, 1 or 2), add-on rows last; an empty
-// list for any other index.
-const std::vector<std::string>& DefaultClassList(int index);
+// The built-in rows of `list`, add-on rows last; an empty list for a value
+// that is none of the three.
+const std::vector<std::string>& DefaultClassList(ClassList list);
 
-// Empties list `index` of `lists` and refills it with its built-in rows. Any
-// other index does nothing. The two other lists are not touched.
-void LoadDefaultList(int index, ClassLists& lists);
+// Empties `list` of `lists` and refills it with its built-in rows; a value
+// that is none of the three does nothing. The two other lists are not touched.
+void LoadDefaultList(ClassList list, ClassLists& lists);
+// All three lists with their built-in rows.
+void LoadDefaultLists(ClassLists& lists);
 
 }  // namespace lumivex

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "base/ascii.h"
@@ -16,18 +17,18 @@ namespace {
 using lumivex::ClassList;
 using lumivex::ClassLists;
 
-// The list a section marker begins, or -1 when the line is no marker.
-int SectionOf(const std::string& line) {
+// The list a section marker begins, or nullopt when the line is no marker.
+std::optional<ClassList> SectionOf(const std::string& line) {
   static const char* const kMarkers[] = {"(*TComponents*)", "(*TControls*)", "(*TWinControls*)"};
-  for (int i = 0; i < ClassLists::kCount; ++i) {
-    if (line == kMarkers[i]) return i;
+  for (const ClassList list : lumivex::kClassLists) {
+    if (line == kMarkers[static_cast<int>(list)]) return list;
   }
-  return -1;
+  return std::nullopt;
 }
 
 bool Listed(const ClassLists& lists, const std::string& name) {
-  for (int i = 0; i < ClassLists::kCount; ++i) {
-    if (lists.Contains(static_cast<ClassList>(i), name)) return true;
+  for (const ClassList list : lumivex::kClassLists) {
+    if (lists.Contains(list, name)) return true;
   }
   return false;
 }
@@ -57,8 +58,8 @@ int main(int argc, char** argv) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
   ClassLists lists;
-  for (int i = 0; i < ClassLists::kCount; ++i) lumivex::LoadDefaultList(i, lists);
-  int section = -1;
+  lumivex::LoadDefaultLists(lists);
+  std::optional<ClassList> section;
   int number = 0;
   for (const std::string& line : lumivex::SplitSettingsLines(text)) {
     ++number;
@@ -67,15 +68,17 @@ int main(int argc, char** argv) {
       std::cerr << source << ":" << number << ": " << why << '\n';
       return 1;
     };
-    if (const int marker = SectionOf(line); marker >= 0) {
-      if (marker <= section) return fail("the section " + line + " stands out of order");
+    if (const std::optional<ClassList> marker = SectionOf(line)) {
+      if (section && *marker <= *section) {
+        return fail("the section " + line + " stands out of order");
+      }
       section = marker;
       continue;
     }
-    if (section < 0) return fail("a class name before the first section marker");
+    if (!section) return fail("a class name before the first section marker");
     if (!IsClassName(line)) return fail("'" + line + "' is no class name");
     if (Listed(lists, line)) return fail(line + " is listed already");
-    lists.Append(static_cast<ClassList>(section), line);
+    lists.Append(*section, line);
   }
   try {
     lumivex::WriteSettings(argv[2], lumivex::ConversionOptions::Defaults(), lists);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -237,14 +238,14 @@ class SettingsApplier {
     ++count_;
     // The search for the first marker starts at the first line: a marker
     // among the option lines counts.
-    if (list_ < 0) {
-      if (EqualsNoCase(line, kComponentsMarker)) list_ = 0;
-    } else if (list_ == 0 && EqualsNoCase(line, kControlsMarker)) {
-      list_ = 1;
-    } else if (list_ == 1 && EqualsNoCase(line, kWinControlsMarker)) {
-      list_ = 2;
+    if (!list_) {
+      if (EqualsNoCase(line, kComponentsMarker)) list_ = ClassList::Components;
+    } else if (list_ == ClassList::Components && EqualsNoCase(line, kControlsMarker)) {
+      list_ = ClassList::Controls;
+    } else if (list_ == ClassList::Controls && EqualsNoCase(line, kWinControlsMarker)) {
+      list_ = ClassList::WinControls;
     } else {
-      lists_[list_].push_back(std::string(line));
+      lists_[*list_].push_back(std::string(line));
     }
   }
 
@@ -258,7 +259,7 @@ class SettingsApplier {
   }
   // What IsSettingsText says of the lines so far: six option lines of one
   // letter each, then the three markers in order.
-  bool IsSettingsText() const { return HasOptionLines() && list_ == 2; }
+  bool IsSettingsText() const { return HasOptionLines() && list_ == ClassList::WinControls; }
 
   void Finish() {
     if (count_ < kOptionLines) lists_.Clear();
@@ -280,7 +281,7 @@ class SettingsApplier {
   ClassLists& lists_;
   std::string option_lines_[kOptionLines];
   std::size_t count_ = 0;
-  int list_ = -1;  // the list that receives lines; -1 before the first marker
+  std::optional<ClassList> list_;  // the list that receives lines; none before the first marker
 };
 
 }  // namespace
@@ -306,9 +307,9 @@ std::string SettingsText(const ConversionOptions& options, const ClassLists& lis
   line(CheckLine(options.events_commented));
   line(CheckLine(options.text_height_commented));
   const std::string_view markers[] = {kComponentsMarker, kControlsMarker, kWinControlsMarker};
-  for (int i = 0; i < ClassLists::kCount; ++i) {
-    line(markers[i]);
-    for (const auto& item : lists[i]) line(item);
+  for (const ClassList list : kClassLists) {
+    line(markers[static_cast<int>(list)]);
+    for (const auto& item : lists[list]) line(item);
   }
   return std::move(text).TakeText();
 }
@@ -346,7 +347,7 @@ void ReadSettings(const std::string& path, ConversionOptions& options, ClassList
   lists.Clear();
   std::error_code ec;
   if (fs::status(PathOf(path), ec).type() == fs::file_type::not_found) {
-    for (int i = 0; i < ClassLists::kCount; ++i) LoadDefaultList(i, lists);
+    LoadDefaultLists(lists);
     return;
   }
   SettingsApplier applier(options, lists);

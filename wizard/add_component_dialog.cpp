@@ -76,6 +76,12 @@ void TdlAddComp::btnAddClick() {
   accept();
 }
 
+ClassList TdlAddComp::ChosenList() const {
+  static constexpr ClassList kItems[] = {ClassList::Components, ClassList::Controls,
+                                         ClassList::WinControls};
+  return kItems[chosen_item_ >= 0 && chosen_item_ <= 2 ? chosen_item_ : 2];
+}
+
 void TdlAddComp::btnHelpClick() {
   dialogs_.ShowHelp(HelpTopicUrl(QStringLiteral("Component_Lists")));
 }

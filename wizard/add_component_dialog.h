@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "engine/conversion_host.h"
+
 class QLabel;
 class QPushButton;
 
@@ -22,8 +24,9 @@ class TdlAddComp : public QDialog {
   // The class being asked about, shown in the question (as Windows-1252 bytes).
   std::string NewClassName;
 
-  // The item chosen with Add: 0 TComponent, 1 TControl, 2 TWincontrol.
-  int ChosenItem() const { return chosen_item_; }
+  // The list of the item chosen with Add: TComponent, TControl or TWincontrol
+  // (with none chosen, the last).
+  ClassList ChosenList() const;
 
   QLabel* Label1;
   QLabel* Label2;

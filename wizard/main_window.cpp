@@ -33,6 +33,7 @@
 #include "shell/settings.h"
 #include "wizard/dialogs.h"
 #include "wizard/help.h"
+#include "wizard/preview_window.h"
 #include "wizard/recent_forms.h"
 #include "wizard/unit_file.h"
 #include "wizard/window_host.h"
@@ -146,6 +147,11 @@ void TfmMain::Connect() {
   on_click(ui_.btnRemove, &TfmMain::btnRemoveClick);
   on_click(ui_.btnAdd, &TfmMain::btnAddClick);
   on_click(ui_.btnListDefault, &TfmMain::btnListDefaultClick);
+  on_click(ui_.btnPreview, &TfmMain::btnPreviewClick);
+  // The preview is of the form text: its button stands below the pages that show it.
+  connect(ui_.Notebook1, &QStackedWidget::currentChanged, this, [this](int index) {
+    ui_.btnPreview->setVisible(index == kTextPage || index == kOutputPage);
+  });
   connect(ui_.eFilename, &QLineEdit::textChanged, this, [this] { eFilenameChange(); });
   connect(ui_.TabbedNotebook1, &QTabWidget::currentChanged, this,
           [this](int index) { TabbedNotebook1Change(index); });
@@ -161,7 +167,7 @@ void TfmMain::ShowPage(int index) {
   const QWidget* focused = focusWidget();
   const bool move_focus = !focused || ui_.Notebook1->isAncestorOf(focused) ||
                           focused == ui_.btnOptions || focused == ui_.btnNext ||
-                          focused == ui_.btnBack;
+                          focused == ui_.btnBack || focused == ui_.btnPreview;
   ui_.Notebook1->setCurrentIndex(index);
   if (!move_focus) return;
   QWidget* page = ui_.Notebook1->currentWidget();
@@ -349,6 +355,7 @@ void TfmMain::LoadForm() {
     repainter_.Throttled();
   }
   loaded_file_name_ = source_file_name_;
+  UpdatePreview();
   ShowFileName();
   AddRecentForm(source_file_name_);
   SetNextHint("To begin parsing " + source_file_name_ + ", click Next.", true);
@@ -585,7 +592,7 @@ void TfmMain::TabbedNotebook1Change(int index) {
 
 void TfmMain::btnRemoveClick() {
   const int tab = ui_.TabbedNotebook1->currentIndex();
-  TvxListBox* list = ui_.ClassListBox(tab);
+  TvxListBox* list = ui_.ClassListBox(static_cast<ClassList>(tab));  // a tab per list
   if (list->ItemIndex() < 0) return;
   if (dialogs_.Message(MessageKind::Confirmation, kListTexts[tab].remove_question, kOk | kCancel) ==
       kOk) {
@@ -602,7 +609,7 @@ void TfmMain::btnAddClick() {
     return;
   }
   // The new item selected, and so scrolled into view.
-  TvxListBox* list = ui_.ClassListBox(tab);
+  TvxListBox* list = ui_.ClassListBox(static_cast<ClassList>(tab));
   list->SetItemIndex(list->AddItem(ToWindows1252(value.left(255))));
 }
 
@@ -610,8 +617,33 @@ void TfmMain::btnListDefaultClick() {
   const int tab = ui_.TabbedNotebook1->currentIndex();
   if (dialogs_.Message(MessageKind::Warning, kListTexts[tab].default_question, kOk | kCancel) ==
       kOk) {
-    lists_.ShowList(tab, DefaultClassList(tab));
+    const auto list = static_cast<ClassList>(tab);
+    lists_.ShowList(list, DefaultClassList(list));
   }
+}
+
+}  // namespace lumivex::wizard
+
+namespace lumivex::wizard {
+
+void TfmMain::btnPreviewClick() {
+  if (!preview_) {
+    preview_ = new PreviewWindow(this);
+    // Beside the wizard, not over it.
+    preview_->move(frameGeometry().topRight() + QPoint(8, 0));
+  }
+  preview_->show();
+  preview_->raise();
+  UpdatePreview();
+}
+
+void TfmMain::UpdatePreview() {
+  if (!preview_ || !preview_->isVisible()) return;
+  std::vector<std::string> lines;
+  const TvxListBox& form_text = *ui_.listDFM;
+  lines.reserve(static_cast<std::size_t>(form_text.Count()));
+  for (int i = 0; i < form_text.Count(); ++i) lines.push_back(form_text.Item(i));
+  preview_->ShowForm(lines, lists_.Read(), QFileInfo(loaded_file_name_).fileName());
 }
 
 }  // namespace lumivex::wizard

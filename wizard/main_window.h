@@ -20,6 +20,7 @@ class QStringListModel;
 namespace lumivex::wizard {
 
 class Dialogs;
+class PreviewWindow;
 
 class TfmMain : public QDialog {
   Q_OBJECT
@@ -53,6 +54,8 @@ class TfmMain : public QDialog {
   const WizardUi& Ui() const { return ui_; }
   // The completer of eFilename, which offers the recent forms (Down shows them all).
   QCompleter* RecentFormsCompleter() const { return recent_completer_; }
+  // The preview window, once btnPreview has opened it.
+  PreviewWindow* Preview() const { return preview_; }
 
  signals:
   void ProgramEnded();
@@ -84,6 +87,9 @@ class TfmMain : public QDialog {
   void btnRemoveClick();
   void btnAddClick();
   void btnListDefaultClick();
+  void btnPreviewClick();
+  // Draws the form text in the preview window when it is open.
+  void UpdatePreview();
   void HelpKey();
 
   // The steps of Next on the file page and on the text page.
@@ -134,6 +140,7 @@ class TfmMain : public QDialog {
   QStringListModel* recent_model_;
   QCompleter* recent_completer_;
   bool ended_ = false;
+  PreviewWindow* preview_ = nullptr;  // a child window, made at the first preview
 };
 
 }  // namespace lumivex::wizard

@@ -55,26 +55,26 @@ void OptionsView::Show(const ConversionOptions& options) {
 
 ClassLists ClassListsView::Read() const {
   ClassLists lists;
-  for (int i = 0; i < ClassLists::kCount; ++i) {
-    const TvxListBox& list = *ui_.ClassListBox(i);
-    for (int k = 0; k < list.Count(); ++k) lists[i].push_back(list.Item(k));
+  for (const ClassList list : kClassLists) {
+    const TvxListBox& box = *ui_.ClassListBox(list);
+    for (int k = 0; k < box.Count(); ++k) lists[list].push_back(box.Item(k));
   }
   return lists;
 }
 
 void ClassListsView::Show(const ClassLists& lists) {
-  for (int i = 0; i < ClassLists::kCount; ++i) ShowList(i, lists[i]);
+  for (const ClassList list : kClassLists) ShowList(list, lists[list]);
 }
 
-void ClassListsView::ShowList(int index, const std::vector<std::string>& items) {
-  TvxListBox* list = ui_.ClassListBox(index);
+void ClassListsView::ShowList(ClassList which, const std::vector<std::string>& items) {
+  TvxListBox* list = ui_.ClassListBox(which);
   if (list == nullptr) return;
   list->ClearItems();
   for (const std::string& item : items) list->AddItem(item);
 }
 
 bool ClassListsView::Contains(ClassList list, std::string_view class_name) const {
-  const TvxListBox& box = *ui_.ClassListBox(static_cast<int>(list));
+  const TvxListBox& box = *ui_.ClassListBox(list);
   for (int i = 0; i < box.Count(); ++i) {
     if (box.Item(i) == class_name) return true;
   }
@@ -82,7 +82,7 @@ bool ClassListsView::Contains(ClassList list, std::string_view class_name) const
 }
 
 void ClassListsView::Append(ClassList list, const std::string& class_name) {
-  ui_.ClassListBox(static_cast<int>(list))->AddItem(class_name);
+  ui_.ClassListBox(list)->AddItem(class_name);
 }
 
 // ---- Run status ----

@@ -35,8 +35,9 @@ class ClassListsView {
 
   ClassLists Read() const;
   void Show(const ClassLists& lists);
-  // Refills list `index` alone with `items`; any other index does nothing.
-  void ShowList(int index, const std::vector<std::string>& items);
+  // Refills the box of `list` alone with `items`; a value that is none of
+  // the three lists does nothing.
+  void ShowList(ClassList list, const std::vector<std::string>& items);
 
   // Exact comparison, letter case counts.
   bool Contains(ClassList list, std::string_view class_name) const;

@@ -55,13 +55,13 @@ class WindowHost : public ConversionHost {
     }
   }
 
-  std::optional<int> AskAddComponent(const std::string& class_name) override {
+  std::optional<ClassList> AskAddComponent(const std::string& class_name) override {
     TdlAddComp dialog(dialogs_, &w_.dialog_parent);
     dialog.NewClassName = class_name;
     const int result = dialogs_.Exec(dialog);
     w_.repainter.Now();
     if (result != QDialog::Accepted) return std::nullopt;
-    return dialog.ChosenItem();
+    return dialog.ChosenList();
   }
 
   bool AskIncludeValue(const std::string& question) override {

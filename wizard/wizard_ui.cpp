@@ -175,16 +175,20 @@ WizardUi::WizardUi(QDialog& window) {
   Bevel1 = new BottomLine(&window);
   Bevel1->setGeometry(11, 246, 413, 6);
   btnHelp = PlaceButton(&window, "&Help", 12, 261);
+  btnPreview = PlaceButton(&window, "Pre&view", 100, 261);
+  btnPreview->setToolTip("Shows the picture of the loaded form");
+  btnPreview->hide();
   btnBack = PlaceButton(&window, "< &Back", 188, 261);
   btnBack->setEnabled(false);
   btnNext = PlaceButton(&window, "Next >", 263, 261);
   btnNext->setDefault(true);
   btnCancel = PlaceButton(&window, "Cancel", 348, 261);
-  for (QPushButton* b : {btnHelp, btnBack, btnCancel}) b->setAutoDefault(false);
+  for (QPushButton* b : {btnHelp, btnPreview, btnBack, btnCancel}) b->setAutoDefault(false);
 }
 
-TvxListBox* WizardUi::ClassListBox(int index) const {
+TvxListBox* WizardUi::ClassListBox(ClassList list) const {
   TvxListBox* const lists[] = {listComp, listControls, listWinControls};
+  const auto index = static_cast<int>(list);
   return index >= 0 && index < 3 ? lists[index] : nullptr;
 }
 

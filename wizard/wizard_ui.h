@@ -15,6 +15,7 @@ class QTabWidget;
 namespace lumivex {
 class TvxListBox;
 class TVexMeter;
+enum class ClassList : int;
 }  // namespace lumivex
 
 namespace lumivex::wizard {
@@ -51,9 +52,9 @@ struct WizardUi {
   WizardUi(const WizardUi&) = delete;
   WizardUi& operator=(const WizardUi&) = delete;
 
-  // The list box of class list `index` (0 listComp, 1 listControls, 2 listWinControls); nullptr
-  // for any other index.
-  TvxListBox* ClassListBox(int index) const;
+  // The list box of `list` (listComp, listControls, listWinControls, on the
+  // Lists page's tabs in that order); nullptr for a value that is none of them.
+  TvxListBox* ClassListBox(ClassList list) const;
 
   // Outside the notebook.
   QFrame* Panel1;
@@ -61,6 +62,8 @@ struct WizardUi {
   QStackedWidget* Notebook1;
   QFrame* Bevel1;
   QPushButton* btnHelp;
+  // The picture of the loaded form, shown below the text and output pages only.
+  QPushButton* btnPreview;
   QPushButton* btnBack;
   QPushButton* btnNext;
   QPushButton* btnCancel;

@@ -103,6 +103,10 @@ TEST_F(CliBatch, ClashesAndInputsAreRefusedBeforeAnythingIsWritten) {
                 "lumivex-convert: the output forms/full.pas is the companion unit\n"},
            Case{"-o out forms/plain.dfm --settings forms/plain.dfm more", 1,
                 "lumivex-convert: forms/plain.dfm is not a settings file\n"},
+           Case{"-o out forms --save-settings forms/plain.dfm", 1,
+                "lumivex-convert: the output forms/plain.dfm is the form file\n"},
+           Case{"-o out forms --save-settings out/full.pas", 1,
+                "lumivex-convert: the output out/full.pas is the file --save-settings writes\n"},
            Case{"forms more", 2,
                 "lumivex-convert: more than one form needs --output DIR\nRun 'lumivex-convert "
                 "--help' "

@@ -54,6 +54,29 @@ TEST_F(Cli, UnlistedClassesFollowTheAddAnswer) {
   EXPECT_NE(skip.out.find("    Parent:= GroupBox1;\r\n    Name:= 'Custom1';"), std::string::npos);
   EXPECT_NE(added.out.find("  with Custom1 do begin\r\n    Name:= 'Custom1';\r\n    TopMargin"),
             std::string::npos);
+  // Each answer adds the class to its own list, which the saved settings show.
+  struct Case {
+    const char* answer;
+    const char* list;  // the heading of the list it joins; "" for none
+  };
+  for (const Case& c : {Case{"skip", ""}, Case{"component", "(*TComponents*)"},
+                        Case{"control", "(*TControls*)"}, Case{"wincontrol", "(*TWinControls*)"}}) {
+    SCOPED_TRACE(c.answer);
+    const std::string file = (tmp_ / (std::string(c.answer) + ".dat")).string();
+    ASSERT_EQ(Run(std::string("plain.dfm --no-companion --lists builtin --add-unlisted ") +
+                  c.answer + " --save-settings '" + file + "'")
+                  .code,
+              0);
+    const std::string shown = Run("--show-settings '" + file + "'").out;
+    const std::size_t at = shown.find("\nTCustomThing\n");
+    if (*c.list == '\0') {
+      EXPECT_EQ(at, std::string::npos);
+      continue;
+    }
+    ASSERT_NE(at, std::string::npos) << shown;
+    const std::size_t heading = shown.rfind("(*T", at);
+    EXPECT_EQ(shown.substr(heading, shown.find('\n', heading) - heading), c.list);
+  }
 }
 
 TEST_F(Cli, MissingCompanionWarnsAndGoesOn) {

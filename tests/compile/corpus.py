@@ -26,7 +26,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LCL_UNITS = ("SysUtils, Classes, Variants, Graphics, Controls, Forms, Dialogs, StdCtrls, "
              "LCLType, ExtCtrls, Buttons, ComCtrls, Menus, Grids, MaskEdit, CheckLst, Spin, ActnList, "
              "ExtDlgs, DB, BufDataset, DBCtrls, DBGrids, FileCtrl, ImgList, Calendar, ColorBox, "
-             "ValEdit, Notebk16, TabNotBk")
+             "ValEdit, ToolWin, Arrow, EditBtn, DateTimePicker, PrintersDlgs, Notebk16, TabNotBk")
 
 # Published by every stub class, so that common statements reach them.
 STUB_PUBLISHED = ("Align", "Anchors", "Caption", "Color", "Constraints", "Enabled", "Font",
@@ -41,7 +41,9 @@ ERROR = re.compile(r"^(\S+)\((\d+),(\d+)\) (?:Error|Fatal): (.*)$")
 def fpc_flags(lcl, target):
     return ["-Mdelphi", "-vew", "-l-", "-Sh",
             f"-Fu{lcl}/lcl/units/{target}/gtk2", f"-Fu{lcl}/lcl/units/{target}",
-            f"-Fu{lcl}/components/lazutils/lib/{target}", "-dLCL", "-dLCLgtk2"]
+            f"-Fu{lcl}/components/lazutils/lib/{target}", "-dLCL", "-dLCLgtk2"] + \
+        [f"-Fu{lcl}/components/{package}/lib/{target}/gtk2"
+         for package in ("datetimectrls", "printers", "cairocanvas")]
 
 
 # A stub class stands for what its name says it is, so that it can be
@@ -60,11 +62,13 @@ class Stubs:
         self.classes = collections.OrderedDict()  # new class -> fields
         self.shadowed = collections.OrderedDict()  # LCL class -> fields
         self.consts = []  # value identifiers
+        self.collections = collections.OrderedDict()  # item class -> fields
 
     def count(self):
-        return (len(self.classes) + len(self.consts) +
+        return (len(self.classes) + len(self.consts) + len(self.collections) +
                 sum(len(f) for f in self.shadowed.values()) +
-                sum(len(f) for f in self.classes.values()))
+                sum(len(f) for f in self.classes.values()) +
+                sum(len(f) for f in self.collections.values()))
 
     def text(self):
         out = ["unit CorpusStubs;", "", "{$mode delphi}", "", "interface", "", "uses",
@@ -78,6 +82,17 @@ class Stubs:
             out += [f"  {c}_LCL = {c};" for c in self.shadowed]
             out.append("")
         out.append("type")
+        # A collection of a class the LCL lacks holds items of its own class.
+        for item, fields in self.collections.items():
+            out.append(f"  {item} = class(TCollectionItem)")
+            if fields:
+                out.append("  public")
+                out += [f"    {f}: {t};" for f, t in fields.items()]
+            out.append("  end;")
+            out.append(f"  {item}s = class(TCollection)")
+            out.append("  public")
+            out.append(f"    function Add: {item};")
+            out.append("  end;")
         for name, fields in self.shadowed.items():
             out.append(f"  {name} = class({name}_LCL)")
             out.append("  public")
@@ -94,19 +109,53 @@ class Stubs:
             out.append("  end;")
         if not self.shadowed and not self.classes:
             out.append("  TCorpusStubsEmpty = record end;")
-        out += ["", "implementation", "", "end.", ""]
+        out += ["", "implementation", ""]
+        for item in self.collections:
+            out += [f"function {item}s.Add: {item};", "begin",
+                    f"  Result := {item}(inherited Add);", "end;", ""]
+        out += ["end.", ""]
         return "\n".join(out)
 
 
 def with_target(lines, index):
-    """The component of the with block around line index, or None."""
-    for i in range(index, -1, -1):
-        m = re.match(r"^  with (\S+) do begin", lines[i])
-        if m:
-            return m.group(1)
-        if lines[i].startswith("    end;") and i != index:
-            return None
+    """The component of the with block around line index, or None. Blocks of
+    collection items inside it are passed over, open or closed."""
+    depth = 0
+    for i in range(index - 1, -1, -1):
+        line = lines[i]
+        if re.match(r"^\s+end;$", line):
+            depth += 1
+            continue
+        m = re.match(r"^(\s+)with (\S+) do begin", line)
+        if not m:
+            continue
+        if len(m.group(1)) == 2:
+            return m.group(2) if depth == 0 else None
+        if depth > 0:
+            depth -= 1
     return None
+
+
+def item_target(lines, index):
+    """The collection of the item block around line index (its "with
+    NAME.Add do begin" inside a component's block), or None."""
+    depth = 0
+    for i in range(index, -1, -1):
+        line = lines[i]
+        if re.match(r"^  with \S+ do begin", line):
+            return None
+        if i != index and re.match(r"^\s+end;$", line):
+            depth += 1
+        m = re.match(r"^\s+with (\w+)\.Add do begin$", line)
+        if m and i != index:
+            if depth == 0:
+                return m.group(1)
+            depth -= 1
+    return None
+
+
+def item_class(cls, collection):
+    return f"TStubItem_{cls}_{collection}"
 
 
 def field_classes(lines):
@@ -123,8 +172,10 @@ def field_type(statement, fields):
     value = statement.split(":=", 1)[1].strip().rstrip(";").strip() if ":=" in statement else ""
     if value in fields or value.startswith("Self."):
         return "TComponent"
-    if re.match(r"^\w+\.LoadFromStream\(", statement):
+    if re.match(r"^\w+\.((Bitmap|Icon|Graphic)\.)?LoadFromStream\(", statement):
         return "TPicture"
+    if re.match(r"^\w*Font\.(Charset|Color|Height|Name|Pitch|Size|Style) :=", statement):
+        return "TFont"
     if re.match(r"^\w+\.add\(", statement):
         return "TStrings"
     return "Variant"
@@ -143,9 +194,28 @@ def reduce_error(message, line, lines, index, stubs, fields):
             return f"class the LCL lacks", True
         target = with_target(lines, index)
         prop = statement.split(":=")[0].strip() if ":=" in statement else ""
+        cls = fields.get(target.split(".")[-1], "") if target else ""
+        # A property of an item of a collection that a stub holds.
+        collection = item_target(lines, index)
+        item = item_class(cls, collection) if collection else None
+        if item in stubs.collections and statement.startswith(ident):
+            if ident not in stubs.collections[item]:
+                stubs.collections[item][ident] = field_type(statement, fields)
+                return "property of a collection item of a class the LCL lacks", True
+        # A collection of a stub class, or one the LCL's class lacks.
+        if statement == f"with {ident}.Add do begin" and cls:
+            table = stubs.classes.get(cls)
+            if table is None:
+                table = stubs.shadowed.setdefault(cls, {})
+            if ident not in table:
+                stubs.collections.setdefault(item_class(cls, ident), collections.OrderedDict())
+                table[ident] = item_class(cls, ident) + "s"
+                return "collection of a class the LCL lacks", True
         if statement.startswith(ident) and target:
-            cls = fields.get(target.split(".")[-1], "")
             if ident in ("Parent", "Left", "Top"):
+                if "." in target:
+                    # The with block failed already: the frame's class is not there.
+                    return "a component of an inline frame (the frame's class is not there)", False
                 return "converter: Parent, Left or Top on a component that is not a control", False
             if cls in stubs.classes:
                 stubs.classes[cls].setdefault(ident, field_type(statement, fields))
@@ -171,6 +241,13 @@ def reduce_error(message, line, lines, index, stubs, fields):
         if member.lower() == "add" and ".add(" in statement:
             return "converter: deeper string-list path", False
         if member == "LoadFromStream" or "LoadFromStream" in statement:
+            target = with_target(lines, index)
+            cls = fields.get(target.split(".")[-1], "") if target else ""
+            prop = statement.split(".", 1)[0]
+            if cls in stubs.classes and re.match(r"^\w+$", prop) and prop not in stubs.classes[cls]:
+                # A picture property of a class the LCL lacks.
+                stubs.classes[cls][prop] = "TPicture"
+                return "property of a class the LCL lacks", True
             return "converter: binary data that is not a picture loaded as one", False
         if re.match(r"^with \S+\.\w+ do begin", statement):
             return "a component of an inline frame (the frame's class is not there)", False
@@ -199,16 +276,40 @@ def reduce_error(message, line, lines, index, stubs, fields):
                 return "property of a class the LCL lacks", True
     if message.startswith("Incompatible type"):
         value = statement.split(":=", 1)[1].strip() if ":=" in statement else ""
+        prop = statement.split(":=")[0].strip() if ":=" in statement else ""
+        target = with_target(lines, index)
+        cls = fields.get(target.split(".")[-1], "") if target else ""
+        own = stubs.classes.get(cls)
+        # The error names the set's type: a stub field of that type takes it.
+        of_set = re.search(r'got "Set Of (\w+)" expected "Variant"', message)
+        if of_set and own is not None and own.get(prop) == "Variant":
+            own[prop] = f"set of {of_set.group(1)}"
+            return "property of a class the LCL lacks", True
         if value.startswith("[") and '"Variant"' in message:
             return "a set for a property of a stub (the stub cannot know its type)", False
         if value.startswith("["):
             return "a set member the LCL lacks", False
         if "ShortInt" in message or "Byte" in message:
+            # A class the LCL lacks has its own type for a property of the
+            # stub's LCL ancestor (a BorderStyle of its own): a field hides it.
+            if own is not None and re.match(r"^\w+$", prop) and prop not in own:
+                own[prop] = "Variant"
+                return "property of a class the LCL lacks", True
             return "a value the LCL lacks for a property of its own type", False
         return "a property of another type in the LCL", False
     if message.startswith("range check error in set constructor"):
         return "a set member the LCL lacks", False
     if "Type is not automatable" in message:
+        # A field met first through another part ("TitleFont.Color") takes
+        # the type that this statement shows.
+        target = with_target(lines, index)
+        cls = fields.get(target.split(".")[-1], "") if target else ""
+        table = stubs.classes.get(cls, stubs.shadowed.get(cls))
+        first = statement.split(".", 1)[0]
+        typed = field_type(statement, fields)
+        if table is not None and table.get(first) == "Variant" and typed in ("TFont", "TPicture"):
+            table[first] = typed
+            return "property of a class the LCL lacks", True
         return "a value that a stub's nested property cannot take (set, stream, character)", False
     if message.startswith("Syntax error"):
         return f"converter: syntax error ({message})", False
@@ -259,7 +360,7 @@ def compile_unit(name, source, workdir, flags, stubs_ppu):
             if reduced:
                 reasons.append(reason)
             else:
-                seen.add(reason)
+                seen.add((reason, f"{m.group(2)}: {line.strip()}"))
                 if blocker is None:
                     blocker = (reason, f"{m.group(2)}: {line.strip()}  [{m.group(4)}]")
         if stubs.count() == before:
@@ -321,9 +422,12 @@ def main():
                 results["not converted"] += 1
                 continue
             ok, count, reduced, blocker, seen = outcome
-            for r in seen:
+            for r in sorted({r for r, _ in seen}):
                 if r.startswith("converter:"):
                     converter[r] += 1
+            for r, place in sorted(seen):
+                if r.startswith("converter:"):
+                    print(f"{base}: {r}: {place}")
             for r in reduced:
                 stubbed[r] += 1
             if ok:

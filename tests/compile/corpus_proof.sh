@@ -28,11 +28,12 @@ mkdir -p "$work/text" "$work/companions"
 
 # The LCL's units a corpus form may need; the notebook stubs come last, so
 # that their classes are the ones a form names.
-# FormProps gives the form a field for a property the LCL has no use for.
+# FormProps gives the form a field for a property the LCL has no use for,
+# CtrlProps some controls the properties the LCL lacks or does not publish.
 lcl_units="SysUtils, Classes, Graphics, Controls, Forms, Dialogs, StdCtrls, ExtCtrls,
   LCLType, Buttons, ComCtrls, Menus, Grids, MaskEdit, CheckLst, Spin, ActnList, ExtDlgs,
   ImgList, Calendar, ColorBox, ValEdit, EditBtn, Arrow, FileCtrl, DB, BufDataset,
-  DBCtrls, DBGrids, DateTimePicker, PrintersDlgs, FormProps, Notebk16, TabNotBk"
+  DBCtrls, DBGrids, DateTimePicker, PrintersDlgs, FormProps, CtrlProps, Notebk16, TabNotBk"
 # Packages of the LCL's that hold some of these units.
 for package in datetimectrls printers cairocanvas; do
   fpc_flags+=("-Fu$lcl/components/$package/lib/$target/gtk2")
@@ -108,7 +109,7 @@ for name in "${forms[@]}"; do
     status[$name]="no: $(tail -n 1 "$work/$unit.convert.log") | – | –"
     continue
   fi
-  if ! (cd "$work" && fpc "${fpc_flags[@]}" "$unit.pas") >"$work/$unit.fpc.log" 2>&1; then
+  if ! compile_unit "$unit" >"$work/$unit.fpc.log" 2>&1; then
     show_errors "$work/$unit.fpc.log"
     failed_step "$name" compile
     reason="${expected[$name:compile]:-$(grep -m 1 -E '(Error|Fatal):' "$work/$unit.fpc.log" | sed -E 's/.*(Error|Fatal): //')}"
@@ -122,7 +123,9 @@ for name in "${forms[@]}"; do
 done
 echo "picked, converted and compiled: ${#cases[@]} of ${#forms[@]} forms in $((SECONDS - start)) s"
 
-# The reader finds the classes of the built forms by name.
+# The reader finds the classes of the built forms by name: the classes the
+# units name, registered before the dump program's own (a stub's TEdit
+# before the LCL's).
 {
   echo "unit CorpusClasses;"
   echo "interface"

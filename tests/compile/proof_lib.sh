@@ -80,6 +80,21 @@ show_errors() {
   done
 }
 
+# Compiles WORK/UNIT.pas as today's compilers do, with Unicode strings: a
+# "#" code in a string is a code point, and so is a byte from 128 to 255
+# (the text form writes a string's codes up to 255 as those bytes). fpc
+# turns a string constant into the source's code page when it is assigned to
+# an AnsiString, as every string of the LCL is, so that code page must hold
+# every character: fpc reads the unit spelt in UTF-8, line for line the
+# same, in its place; the converter's file moves to WORK/converted/UNIT.pas.
+compile_unit() {
+  local unit="$1"
+  mkdir -p "$work/converted"
+  mv "$work/$unit.pas" "$work/converted/$unit.pas" &&
+    iconv -f ISO-8859-1 -t UTF-8 "$work/converted/$unit.pas" >"$work/$unit.pas" &&
+    (cd "$work" && fpc "${fpc_flags[@]}" -Mdelphiunicode -Fcutf8 "$unit.pas")
+}
+
 # The unit of a case: its name made an identifier.
 unit_of() { echo "gen_${1//[^A-Za-z0-9_]/_}"; }
 

@@ -277,7 +277,17 @@ begin
 end;
 
 procedure TDumper.Dump(Root: TComponent; const OutName: string);
+var
+  I: Integer;
 begin
+  // A shown form is laid out when the window system answers (its menu bar
+  // takes its height then): let it answer.
+  if (Root is TCustomForm) and TCustomForm(Root).Visible then
+    for I := 1 to 10 do
+    begin
+      Application.ProcessMessages;
+      Sleep(20);
+    end;
   FRoot := Root;
   FLines := TStringList.Create;
   FSeen := TList.Create;
@@ -375,6 +385,16 @@ var
   Dumper: TDumper;
   Root: TComponent;
 begin
+  // Every class a fixture form may hold, for the reader to find by name. A
+  // class that a unit of the program registered first under one of these
+  // names (a stub of a corpus proof) stays the one found.
+  RegisterClasses([TPanel, TLabel, TEdit, TMemo, TButton, TCheckBox, TRadioButton,
+    TGroupBox, TRadioGroup, TListBox, TComboBox, TTimer, TBitBtn, TSpeedButton,
+    TImage, TBevel, TShape, TScrollBox, TStaticText, Notebk16.TNotebook, Notebk16.TPage,
+    TTabbedNotebook, TTabPage, TPageControl, TTabSheet, TMainMenu, TPopupMenu,
+    TMenuItem, TOpenDialog, TSaveDialog, TFontDialog, TColorDialog, TImageList,
+    TActionList, TAction, TStatusBar, TDataModule, TLabeledEdit, TIdleTimer,
+    TPropComboBox, TListPanel, TBufDataset, TStringField, TIntegerField, TDataSource]);
   Dumper := TDumper.Create;
   try
     try
@@ -404,13 +424,4 @@ begin
   end;
 end;
 
-initialization
-  // Every class a fixture form may hold, for the reader to find by name.
-  RegisterClasses([TPanel, TLabel, TEdit, TMemo, TButton, TCheckBox, TRadioButton,
-    TGroupBox, TRadioGroup, TListBox, TComboBox, TTimer, TBitBtn, TSpeedButton,
-    TImage, TBevel, TShape, TScrollBox, TStaticText, Notebk16.TNotebook, Notebk16.TPage,
-    TTabbedNotebook, TTabPage, TPageControl, TTabSheet, TMainMenu, TPopupMenu,
-    TMenuItem, TOpenDialog, TSaveDialog, TFontDialog, TColorDialog, TImageList,
-    TActionList, TAction, TStatusBar, TDataModule, TLabeledEdit, TIdleTimer,
-    TPropComboBox, TListPanel, TBufDataset, TStringField, TIntegerField, TDataSource]);
 end.

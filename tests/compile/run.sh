@@ -39,7 +39,7 @@ for fixture in "${fixtures[@]}"; do
     continue
   fi
   passed_step "$fixture" convert
-  if ! (cd "$work" && fpc "${fpc_flags[@]}" "$unit.pas") >"$work/$unit.fpc.log" 2>&1; then
+  if ! compile_unit "$unit" >"$work/$unit.fpc.log" 2>&1; then
     show_errors "$work/$unit.fpc.log"
     failed_step "$fixture" compile
     continue
@@ -78,7 +78,7 @@ for fixture in "${fixtures[@]}"; do
   cp "$here/forms/$fixture.pas" "$work/res/$fixture.pas"
   if ! timeout 60 "$work/proof" res "$form" "$resource" 2>"$work/$unit.res.log" ||
     ! "$convert" -o "$work/res/$unit.pas" "$resource" >>"$work/$unit.res.log" 2>&1 ||
-    ! diff <(grep -v 'Parsed From' "$work/$unit.pas") \
+    ! diff <(grep -v 'Parsed From' "$work/converted/$unit.pas") \
       <(grep -v 'Parsed From' "$work/res/$unit.pas") >>"$work/$unit.res.log" ||
     ! timeout 60 "$work/proof" read "$fixture" "$resource" "$read_dump.res" 2>>"$work/$unit.res.log" ||
     ! cmp -s "$read_dump.raw" "$read_dump.res"; then

@@ -119,7 +119,8 @@ TEST(BoundedOutput, UnitsOfTheWorstShapesStayBelow64TimesTheForm) {
     ASSERT_NO_THROW(input.form_text = FormTextLinesFromBytes(bytes));
     const UnitText unit = ConvertFormUnit(input, host);
     std::size_t unit_bytes = 0;
-    unit.Write([&unit_bytes](std::string_view piece) { unit_bytes += piece.size(); });
+    unit.Write(input.form_text,
+               [&unit_bytes](std::string_view piece) { unit_bytes += piece.size(); });
     const double ratio = static_cast<double>(unit_bytes) / static_cast<double>(bytes.size());
     EXPECT_LT(ratio, 64.0) << unit_bytes << " bytes of unit for " << bytes.size();
     RecordProperty(shape.name, std::to_string(ratio));

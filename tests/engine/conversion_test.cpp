@@ -154,6 +154,52 @@ TEST(PropertyRules, Table) {
   }
 }
 
+// Short binary data stands on its property line, where its braces would open
+// a comment: each value is a comment and a remark with its component and line.
+TEST(PropertyRules, ShortBinaryValuesAreNamedWhereTheyStand) {
+  ScriptedHost host;
+  Convert({"object Form1: TForm1", "  Tag = {01}", "  object Panel1: TPanel", "    Data = {0102}",
+           "    Extra.Data = {}", "  end", "end"},
+          host);
+  EXPECT_THAT(host.warnings,
+              ElementsAreArray<std::string>(
+                  {"The binary value Tag of Form1 is short enough to stand on its property line; "
+                   "it was left as a comment.",
+                   "The binary value Data of Panel1 is short enough to stand on its property "
+                   "line; it was left as a comment.",
+                   "The binary value Extra.Data of Panel1 is short enough to stand on its "
+                   "property line; it was left as a comment."}));
+  EXPECT_THAT(host.warning_lines, ElementsAreArray({1, 3, 4}));
+}
+
+// A form that inherits from another is told once, by the first inherited
+// component or the form itself, with its line.
+TEST(PropertyRules, AnInheritedFormIsToldByItsFirstInheritedComponent) {
+  struct Case {
+    Lines form;
+    std::string warning;
+    int line;
+  };
+  const std::string rest =
+      " is inherited: this form inherits from another form, and components of the ancestor form "
+      "that it does not mention are not created.";
+  const Case cases[] = {
+      {{"inherited Form1: TForm1", "  inherited Panel1: TPanel", "  end", "end"},
+       "The form Form1" + rest,
+       0},
+      {{"object Form1: TForm1", "  object Label1: TLabel", "  end", "  inherited Panel1: TPanel",
+        "  end", "  inherited Panel2: TPanel", "  end", "end"},
+       "Panel1" + rest,
+       3},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost host;
+    Convert(c.form, host);
+    EXPECT_THAT(host.warnings, ElementsAreArray({c.warning})) << c.form[0];
+    EXPECT_THAT(host.warning_lines, ElementsAreArray({c.line})) << c.form[0];
+  }
+}
+
 TEST(PropertyRules, LongLinesAreNotCut) {
   ScriptedHost host;
   const std::string caption = "Caption = '" + std::string(400, 'x') + "'";
@@ -309,7 +355,7 @@ TEST(Components, TwoObjectLinesInARowWriteOneEnd) {
 TEST(Classification, ListsDialogAndOptions) {
   struct Case {
     std::string class_name;
-    std::optional<int> answer;  // the Add Component dialog, if asked
+    std::optional<ClassList> answer;  // the Add Component dialog, if asked
     bool parent_left_top;
     bool asked, parent, left_top;
     int list_grown;  // -1: none
@@ -321,19 +367,20 @@ TEST(Classification, ListsDialogAndOptions) {
       {"tbutton", std::nullopt, true, true, true, true, -1},
       {"TFoo", std::nullopt, true, true, true, true, -1},
       {"TFoo", std::nullopt, false, true, false, false, -1},
-      {"TFoo", 0, true, true, false, false, 0},
-      {"TFoo", 1, false, true, true, true, 1},
-      {"TFoo", 2, false, true, true, true, 2},
+      {"TFoo", ClassList::Components, true, true, false, false, 0},
+      {"TFoo", ClassList::Controls, false, true, true, true, 1},
+      {"TFoo", ClassList::WinControls, false, true, true, true, 2},
   };
   for (const Case& c : cases) {
     ScriptedHost host;
     host.options.parent_left_top = c.parent_left_top;
-    if (c.answer) host.add_answers[c.class_name] = c.answer;
+    if (c.answer) host.add_answers[c.class_name] = *c.answer;
     const auto sizes = std::array{host.lists[0].size(), host.lists[1].size(), host.lists[2].size()};
     const Lines body = Body(Convert(
         {"object Form1: TForm1", "  object X: " + c.class_name, "    Left = 3", "  end", "end"},
         host));
-    SCOPED_TRACE(c.class_name + " answer " + std::to_string(c.answer.value_or(-1)));
+    SCOPED_TRACE(c.class_name + " answer " +
+                 std::to_string(c.answer ? static_cast<int>(*c.answer) : -1));
     const bool asked = host.asked.size() == 2;
     EXPECT_EQ(asked, c.asked);
     if (asked) {
@@ -351,7 +398,7 @@ TEST(Classification, FirstListWinsAndAddedClassIsNotAskedAgain) {
   ScriptedHost host;
   host.lists[0].push_back("TBoth");
   host.lists[2].push_back("TBoth");
-  host.add_answers["TNew"] = 1;
+  host.add_answers["TNew"] = ClassList::Controls;
   const Lines body = Body(Convert({"object Form1: TForm1", "  object A: TBoth", "  end",
                                    "  object B: TNew", "  end", "  object C: TNew", "  end", "end"},
                                   host));
@@ -478,7 +525,7 @@ TEST(PascalMends, EveryStatementOfTheFixtureIsPascal) {
                "    Ratio = 0.25s", "    Cost = 12.5c", "    Stamp = 45000.5d", "  end", "end"},
               host);
   EXPECT_EQ(CheckCreateForm1(unit), "");
-  EXPECT_EQ(host.warnings.size(), 1u);
+  EXPECT_EQ(host.warnings.size(), 2u);  // one for each short binary value
 }
 
 // No brace inside the text of a comment the unit writes can end it early or

@@ -78,7 +78,9 @@ TEST(Corpus, EveryFormConvertsToWholeStatements) {
       again.options = host.options;
       again.lists = {};  // the same lists as the first run began with
       std::string written;
-      ConvertFormUnit(input, again).Write([&written](std::string_view piece) { written += piece; });
+      ConvertFormUnit(input, again).Write(input.form_text, [&written](std::string_view piece) {
+        written += piece;
+      });
       EXPECT_TRUE(written == CrLfText(unit)) << name;
       if (from_form) {
         EXPECT_EQ(ParentOfNonControl(unit), "") << name;

@@ -120,7 +120,7 @@ TEST(UnlistedFromForm, OnlyWhenAskedAndAfterTheDialog) {
   }
   {  // an answer of the dialog still wins
     ScriptedHost host = AutoHost();
-    host.add_answers["TWatcher"] = 1;
+    host.add_answers["TWatcher"] = ClassList::Controls;
     EXPECT_THAT(
         Block(Convert(form, host), "Watch1"),
         ElementsAreArray(Lines{"    Parent:= Form1;", "    Name:= 'Watch1';", "    Left := 3;"}));

@@ -29,10 +29,10 @@ class ScriptedHost : public ConversionHost {
       std::vector<std::string>{"TButton", "TEdit", "TMemo", "TPanel", "TListBox", "TNotebook",
                                "TTabbedNotebook", "TRadioGroup", "TBitBtn"}};
 
-  std::optional<std::string> class_answer;                // nullopt: Cancel
-  std::map<std::string, std::optional<int>> add_answers;  // per class; absent: Don't Add
-  std::deque<bool> include_answers;                       // absent: Cancel
-  std::deque<bool> companion_answers;                     // absent: Cancel
+  std::optional<std::string> class_answer;       // nullopt: Cancel
+  std::map<std::string, ClassList> add_answers;  // per class; absent: Don't Add
+  std::deque<bool> include_answers;              // absent: Cancel
+  std::deque<bool> companion_answers;            // absent: Cancel
   std::deque<std::string> companion_choices;
 
   std::vector<std::string> asked;             // every question, in order
@@ -56,10 +56,10 @@ class ScriptedHost : public ConversionHost {
     asked.push_back("class name " + proposed);
     return class_answer;
   }
-  std::optional<int> AskAddComponent(const std::string& name) override {
+  std::optional<ClassList> AskAddComponent(const std::string& name) override {
     asked.push_back("Do you want to add " + name + " to the default list?");
     auto it = add_answers.find(name);
-    return it == add_answers.end() ? std::nullopt : it->second;
+    return it == add_answers.end() ? std::nullopt : std::optional(it->second);
   }
   bool AskIncludeValue(const std::string& question) override {
     asked.push_back(question);

@@ -1,6 +1,7 @@
 // Statements written elsewhere than the form text has them: ItemIndex after
 // its block's lists, references that need their component in place after
-// every block, an empty text restored after Name.
+// every block, the form's Visible last of all, an empty text restored after
+// Name.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -143,6 +144,32 @@ TEST(StatementOrder, ReferencesToComponentsFurtherDownAfterEveryBlock) {
         "  with Frame1.UpDown1 do begin", "    end;", "  with Edit1 do begin",
         "    Parent:= Form1;", "    Name:= 'Edit1';", "    Text := 'a';", "    end;",
         "  Frame1.UpDown1.Associate := Edit1;", ""}},
+  };
+  ExpectBodies(cases);
+}
+
+// Set outside loading, the form's Visible shows it at once: before its
+// components exist, take their properties (an edit sizes itself to its font
+// while it is shown) and get their tab order.
+TEST(StatementOrder, TheFormIsShownLastOfAll) {
+  const OrderCase cases[] = {
+      {"after the blocks, the references and the tab orders",
+       {"ActiveControl = Edit1", "Visible = True", "Width = 300", "object Edit1: TEdit",
+        "  Height = 20", "  AutoSize = False", "  TabOrder = 0", "end"},
+       {"  with Edit1 do begin", "    Parent:= Form1;", "    Name:= 'Edit1';", "    Text := '';",
+        "    Height := 20;", "    AutoSize := False;", "    end;",
+        "  Form1.ActiveControl := Edit1;", "", "  Edit1.taborder:= 0;",
+        "  Form1.Visible := True;"}},
+      {"False as well, in any letter case; a component's Visible stays in its block",
+       {"visible = False", "object Panel1: TPanel", "  Visible = False", "  Caption = 'P'", "end"},
+       {"  with Panel1 do begin", "    Parent:= Form1;", "    Name:= 'Panel1';",
+        "    Visible := False;", "    Caption := 'P';", "    end;", "",
+        "  Form1.visible := False;"}},
+      {"by the form's field",
+       {"Visible = True", "object Label1: TLabel", "  Caption = 'L'", "end"},
+       {"  with FLabel1 do begin", "    Parent:= FForm1;", "    Name:= 'FLabel1';",
+        "    Caption := 'L';", "    end;", "", "  FForm1.Visible := True;"},
+       true},
   };
   ExpectBodies(cases);
 }

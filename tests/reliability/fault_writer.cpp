@@ -42,9 +42,9 @@ int main(int argc, char** argv) {
       lumivex::ConversionOptions options;
       options.field_prefix = variant != 0;
       lumivex::ClassLists lists;
-      for (int i = 0; i < lumivex::ClassLists::kCount; ++i) lumivex::LoadDefaultList(i, lists);
+      lumivex::LoadDefaultLists(lists);
       for (int i = 0; i < 20000 + variant; ++i)
-        lists[i % 3].push_back("TClass" + std::to_string(i));
+        lists[lumivex::kClassLists[i % 3]].push_back("TClass" + std::to_string(i));
       lumivex::WriteSettings(path, options, lists);
 #ifdef LUMIVEX_WITH_WIZARD
     } else if (kind == "wizard-unit") {

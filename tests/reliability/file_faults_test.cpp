@@ -45,7 +45,7 @@ void Write(const fs::path& path, const std::string& bytes) {
 }
 
 // Two text forms whose units are about a megabyte, made once per test program,
-// also as unit1.dfm in the folders batch0 and batch1.
+// also as unit1.dfm in the folders batch0 and batch1, and a form to draw.
 const fs::path& Forms() {
   static const fs::path dir = [] {
     const fs::path d =
@@ -61,6 +61,41 @@ const fs::path& Forms() {
       fs::create_directories(d / ("batch" + std::to_string(variant)));
       Write(d / ("batch" + std::to_string(variant)) / "unit1.dfm", text);
     }
+    // A form whose picture is some tens of kilobytes whatever the fonts: an image of
+    // 128 by 128 pixels of noise, a bitmap after its class name and size.
+    constexpr int kSide = 128;
+    std::string bitmap = "BM" + std::string(52, '\0');
+    const auto put32 = [&bitmap](std::size_t at, std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) bitmap[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    put32(2, 54 + kSide * kSide * 3);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, kSide);
+    put32(22, kSide);
+    bitmap[26] = 1;
+    bitmap[28] = 24;
+    std::mt19937 noise(7);
+    for (int i = 0; i < kSide * kSide * 3; ++i) bitmap += static_cast<char>(noise() & 0xFF);
+    std::string data = "\x07TBitmap";
+    data += std::string(4, '\0');
+    for (int i = 0; i < 4; ++i) data[8 + i] = static_cast<char>(bitmap.size() >> (8 * i));
+    data += bitmap;
+    std::string picture =
+        "object Form2: TForm\r\n  Width = 200\r\n  Height = 200\r\n"
+        "  object Image1: TImage\r\n    Width = 128\r\n    Height = 128\r\n"
+        "    Picture.Data = {\r\n";
+    static const char* const kDigits = "0123456789ABCDEF";
+    for (std::size_t at = 0; at < data.size(); at += 32) {
+      picture += "      ";
+      for (std::size_t i = at; i < std::min(data.size(), at + 32); ++i) {
+        picture += kDigits[static_cast<unsigned char>(data[i]) >> 4];
+        picture += kDigits[static_cast<unsigned char>(data[i]) & 15];
+      }
+      picture += at + 32 >= data.size() ? "}\r\n" : "\r\n";
+    }
+    picture += "  end\r\nend\r\n";
+    Write(d / "picture.dfm", picture);
     std::atexit([] {
       fs::remove_all(fs::temp_directory_path() /
                      ("lumivex-fault-forms-" + std::to_string(getpid())));
@@ -115,6 +150,14 @@ const Writer kWriters[] = {
      },
      150},
 #ifdef LUMIVEX_WITH_WIZARD
+    // lumivex-preview -o: the picture, twice as large in the second version.
+    {"PreviewPicture",
+     [](const std::string& path, int variant) {
+       return Command{
+           kBin + "/lumivex-preview",  (Forms() / "picture.dfm").string(), "-o", path, "--scale",
+           std::to_string(variant + 1)};
+     },
+     150},
     // The wizard's Save.
     {"WizardSave",
      [](const std::string& path, int variant) {

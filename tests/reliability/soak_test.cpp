@@ -212,7 +212,7 @@ int WizardConvert(const Case& c, const fs::path& out) {
   // The classes a run adds to the lists stay out of the next, as in a fresh
   // converter.
   ClassLists defaults;
-  for (int i = 0; i < ClassLists::kCount; ++i) LoadDefaultList(i, defaults);
+  LoadDefaultLists(defaults);
   wizard::ClassListsView(ui).Show(defaults);
   program.dialogs.save_path = QString::fromStdString(out.string());
 

@@ -42,9 +42,9 @@ std::string RandomBytes(std::size_t size) {
 
 ClassLists SomeLists() {
   ClassLists lists;
-  lists[0] = {"TMine", "TMine", ""};
-  lists[1] = {};
-  lists[2] = {"TOwnEdit", "(*TComponents*)", "tedit"};
+  lists[ClassList::Components] = {"TMine", "TMine", ""};
+  lists[ClassList::Controls] = {};
+  lists[ClassList::WinControls] = {"TOwnEdit", "(*TComponents*)", "tedit"};
   return lists;
 }
 
@@ -112,8 +112,8 @@ TEST(SettingsText, WritesOptionLinesThenEachListAfterItsMarker) {
             "(*TComponents*)\r\n(*TControls*)\r\n(*TWinControls*)\r\n");
 
   ClassLists lists;
-  lists[0] = {"TA"};
-  lists[2] = {"TB", "TB"};
+  lists[ClassList::Components] = {"TA"};
+  lists[ClassList::WinControls] = {"TB", "TB"};
   EXPECT_EQ(SettingsText(kOther, lists),
             "f\r\nn\r\np\r\nt\r\nf\r\nf\r\n"
             "(*TComponents*)\r\nTA\r\n(*TControls*)\r\n(*TWinControls*)\r\nTB\r\nTB\r\n");
@@ -209,9 +209,9 @@ TEST(ApplySettingsLines, MarkersDivideTheLinesIntoTheThreeLists) {
     ConversionOptions options;
     ClassLists lists;
     ApplySettingsLines(c.lines, options, lists);
-    EXPECT_EQ(lists[0], c.comp);
-    EXPECT_EQ(lists[1], c.controls);
-    EXPECT_EQ(lists[2], c.win);
+    EXPECT_EQ(lists[ClassList::Components], c.comp);
+    EXPECT_EQ(lists[ClassList::Controls], c.controls);
+    EXPECT_EQ(lists[ClassList::WinControls], c.win);
   }
 }
 
@@ -309,7 +309,7 @@ TEST_F(SettingsFile, ReadInBlocksAsItsLinesAppliedAtOnce) {
   ApplySettingsLines(SplitSettingsLines(text), applied, applied_lists);
   EXPECT_EQ(read, applied);
   EXPECT_EQ(read_lists, applied_lists);
-  EXPECT_GT(read_lists[2].size(), 1000u);
+  EXPECT_GT(read_lists[ClassList::WinControls].size(), 1000u);
   EXPECT_EQ(ReadSettingsLines(Path()), SplitSettingsLines(text));
 }
 
@@ -409,7 +409,7 @@ TEST_F(SettingsFile, WithoutAFileReadingGivesTheDefaultsAndWritingKeepsThem) {
   ClassLists lists = SomeLists();
   ReadSettings(Path(), options, lists);
   EXPECT_EQ(options, kDesign);
-  for (int i = 0; i < ClassLists::kCount; ++i) EXPECT_EQ(lists[i], DefaultClassList(i));
+  for (const ClassList list : kClassLists) EXPECT_EQ(lists[list], DefaultClassList(list));
   EXPECT_FALSE(fs::exists(Path()));
 
   WriteSettings(Path(), options, lists);
@@ -444,17 +444,17 @@ TEST_F(SettingsFile, StoresTheScrambledTextAndShowsItsLines) {
 
 TEST_F(SettingsFile, AnItemEqualToAMarkerEndsItsListWhenRead) {
   ClassLists written;
-  written[0] = {"TA", "(*tcontrols*)", "TB"};
-  written[1] = {"TC"};
-  written[2] = {"TD"};
+  written[ClassList::Components] = {"TA", "(*tcontrols*)", "TB"};
+  written[ClassList::Controls] = {"TC"};
+  written[ClassList::WinControls] = {"TD"};
   WriteSettings(Path(), kDesign, written);
 
   ConversionOptions options;
   ClassLists lists;
   ReadSettings(Path(), options, lists);
-  EXPECT_EQ(lists[0], (std::vector<std::string>{"TA"}));
-  EXPECT_EQ(lists[1], (std::vector<std::string>{"TB", "(*TControls*)", "TC"}));
-  EXPECT_EQ(lists[2], (std::vector<std::string>{"TD"}));
+  EXPECT_EQ(lists[ClassList::Components], (std::vector<std::string>{"TA"}));
+  EXPECT_EQ(lists[ClassList::Controls], (std::vector<std::string>{"TB", "(*TControls*)", "TC"}));
+  EXPECT_EQ(lists[ClassList::WinControls], (std::vector<std::string>{"TD"}));
 }
 
 TEST_F(SettingsFile, AForeignFileIsUnscrambledAndReadAllTheSame) {
@@ -576,7 +576,7 @@ TEST_F(SettingsFile, AWriteCutShortKeepsTheEarlierFile) {
   WriteSettings(Path(), kOther, SomeLists());
   const std::string earlier = ReadFile(Path());
   ClassLists big;
-  for (int i = 0; i < ClassLists::kCount; ++i) LoadDefaultList(i, big);
+  LoadDefaultLists(big);
 
   // A file size limit makes the write fail part-way, as a full disk would.
   rlimit saved{};

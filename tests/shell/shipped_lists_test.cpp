@@ -28,11 +28,12 @@ TEST(ModernLists, BuiltInListsFirstThenEachClassOnce) {
   ReadSettings(path, options, lists);
   EXPECT_EQ(options, ConversionOptions::Defaults());
   std::set<std::string> seen;
-  for (int i = 0; i < ClassLists::kCount; ++i) {
-    const auto& builtin = DefaultClassList(i);
-    ASSERT_GT(lists[i].size(), builtin.size()) << i;
-    EXPECT_TRUE(std::equal(builtin.begin(), builtin.end(), lists[i].begin())) << i;
-    for (const auto& name : lists[i]) EXPECT_TRUE(seen.insert(name).second) << name;
+  for (const ClassList list : kClassLists) {
+    SCOPED_TRACE(static_cast<int>(list));
+    const auto& builtin = DefaultClassList(list);
+    ASSERT_GT(lists[list].size(), builtin.size());
+    EXPECT_TRUE(std::equal(builtin.begin(), builtin.end(), lists[list].begin()));
+    for (const auto& name : lists[list]) EXPECT_TRUE(seen.insert(name).second) << name;
   }
   struct Case {
     const char* name;
@@ -85,9 +86,9 @@ TEST_F(MakeLists, WritesTheSettingsFileOfItsSource) {
   ConversionOptions options;
   ClassLists lists;
   ReadSettings(Out(), options, lists);
-  EXPECT_EQ(lists[0].back(), "TOne");
-  EXPECT_EQ(lists[1], DefaultClassList(1));
-  EXPECT_EQ(lists[2].back(), "TTwo");
+  EXPECT_EQ(lists[ClassList::Components].back(), "TOne");
+  EXPECT_EQ(lists[ClassList::Controls], DefaultClassList(ClassList::Controls));
+  EXPECT_EQ(lists[ClassList::WinControls].back(), "TTwo");
 }
 
 TEST_F(MakeLists, RefusesWhatIsNoList) {

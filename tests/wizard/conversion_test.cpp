@@ -175,8 +175,8 @@ TEST_F(WizardTest, EngineQuestionsThroughTheDialogs) {
           "error [OK] \"1abc\" is not a valid class name.",
           "input Class Name / Please Enter the Class name for Parsed Class / 1abc", missing,
           "open Pascal Files|*.pas", "confirm [OK Cancel] Include the Strings Property of Memo1?",
-          HasSubstr("information [OK] The unit was made, with these remarks:\n\nLine 1: This form "
-                    "inherits from another form")));
+          HasSubstr("information [OK] The unit was made, with these remarks:\n\nLine 1: The form "
+                    "Form1 is inherited: this form inherits from another form")));
   EXPECT_THAT(W().ParsedLines(), Contains("  TMine = class"));
   EXPECT_THAT(W().ParsedLines(), Contains("  Forms, StdCtrls;"));
   EXPECT_EQ(U().labParsedClass->text(), "&Parsed Class : TMine");

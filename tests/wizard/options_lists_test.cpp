@@ -24,6 +24,11 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
+// The list shown on tab `tab` of the Lists page: a tab per list, in their order.
+ClassList ListOfTab(int tab) {
+  return kClassLists[tab];
+}
+
 // The six options as the settings file spells them: "t a a f t t".
 std::string Options(const WizardUi& ui) {
   const char* items = "anp";
@@ -139,7 +144,7 @@ TEST_F(WizardTest, ListsPageButtons) {
   Start();
   U().btnView->click();
   EXPECT_EQ(U().TabbedNotebook1->currentIndex(), 1);  // TControls first
-  const auto defaults = [](int i) { return DefaultClassList(i); };
+  const auto defaults = [](int tab) { return DefaultClassList(ListOfTab(tab)); };
   struct Tab {
     const char* remove;
     const char* add;
@@ -165,7 +170,7 @@ TEST_F(WizardTest, ListsPageButtons) {
   for (int tab = 0; tab < 3; ++tab) {
     SCOPED_TRACE(tab);
     U().TabbedNotebook1->setCurrentIndex(tab);
-    TvxListBox& list = *U().ClassListBox(tab);
+    TvxListBox& list = *U().ClassListBox(ListOfTab(tab));
     ASSERT_EQ(Items(list), defaults(tab));
 
     // Remove: nothing selected does nothing; Cancel keeps, OK removes the selected item.
@@ -194,9 +199,9 @@ TEST_F(WizardTest, ListsPageButtons) {
                 ElementsAre("T", items[0], "tbutton"));
 
     // Default List: Cancel changes nothing, OK restores this list only.
-    U().ClassListBox((tab + 1) % 3)->AddItem("TOther");
+    U().ClassListBox(ListOfTab((tab + 1) % 3))->AddItem("TOther");
     std::vector<std::vector<std::string>> before;
-    for (int i = 0; i < 3; ++i) before.push_back(Items(*U().ClassListBox(i)));
+    for (int i = 0; i < 3; ++i) before.push_back(Items(*U().ClassListBox(ListOfTab(i))));
     dialogs_.answers = {kCancel, kOk};
     U().btnListDefault->click();
     EXPECT_EQ(Items(list), items);
@@ -205,10 +210,11 @@ TEST_F(WizardTest, ListsPageButtons) {
     EXPECT_EQ(Items(list), defaults(tab));
     for (int other = 0; other < 3; ++other) {
       if (other != tab) {
-        EXPECT_EQ(Items(*U().ClassListBox(other)), before[static_cast<std::size_t>(other)]);
+        EXPECT_EQ(Items(*U().ClassListBox(ListOfTab(other))),
+                  before[static_cast<std::size_t>(other)]);
       }
     }
-    TvxListBox& next = *U().ClassListBox((tab + 1) % 3);
+    TvxListBox& next = *U().ClassListBox(ListOfTab((tab + 1) % 3));
     next.DeleteItem(next.Count() - 1);
   }
   // Return goes to the Options page.
@@ -309,11 +315,33 @@ TEST_F(WizardTest, AddComponentDialog) {
               ElementsAre("help qrc:/help/component_lists.html", "help qrc:/help/context_3.html"));
 }
 
+TEST_F(WizardTest, AddComponentDialogAnswersTheListOfItsItem) {
+  Start();
+  struct Case {
+    const char* item;
+    ClassList list;
+  };
+  for (const Case& c :
+       {Case{"TComponent", ClassList::Components}, Case{"TControl", ClassList::Controls},
+        Case{"TWincontrol", ClassList::WinControls}}) {
+    SCOPED_TRACE(c.item);
+    TdlAddComp dialog(dialogs_, &W());
+    dialog.show();
+    for (int i = 0; i < 3; ++i) {
+      if (dialog.RadioGroup1->Button(i)->text() == c.item) dialog.RadioGroup1->SetItemIndex(i);
+    }
+    ASSERT_EQ(dialog.RadioGroup1->Button(dialog.RadioGroup1->ItemIndex())->text(), c.item);
+    dialog.btnAdd->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ChosenList(), c.list);
+  }
+}
+
 TEST_F(WizardTest, SettingsWrittenAtExitAndReadAtStart) {
   const fs::path settings = Path("formswap.dat");
   Start();
   EXPECT_FALSE(fs::exists(settings));
-  EXPECT_EQ(Items(*U().listComp), DefaultClassList(0));
+  EXPECT_EQ(Items(*U().listComp), DefaultClassList(ClassList::Components));
   U().ckField->setChecked(true);
   U().stringGroup->SetItemIndex(2);
   U().listWinControls->AddItem("TMine");
@@ -326,7 +354,7 @@ TEST_F(WizardTest, SettingsWrittenAtExitAndReadAtStart) {
   Start();
   EXPECT_EQ(Options(U()), "t p a t t t");
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(Items(*U().ClassListBox(i)), lists[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(Items(*U().ClassListBox(ListOfTab(i))), lists[static_cast<std::size_t>(i)]);
   }
   EXPECT_TRUE(dialogs_.Take().empty());
 

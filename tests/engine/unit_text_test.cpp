@@ -1,0 +1,90 @@
+// The unit as it is written: lines at their marks, binary values' array lines
+// read from the form text they were found in, and every reader agreeing.
+
+#include "engine/unit_text.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lumivex::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+// 36 digits over two lines of form text: 18 bytes, a full array line and one of two.
+const TextLines kForm{"  Data = {", "  0102030405060708090A0B0C0D0E0F10", "  1112}"};
+
+HexArrayLines DigitsOfForm() {
+  HexArrayLines array;
+  array.first_line = 0;
+  array.first_column = 10;
+  array.digits = 36;
+  return array;
+}
+
+std::string Written(const UnitText& unit, const TextLines& form) {
+  std::string bytes;
+  unit.Write(form, [&bytes](std::string_view piece) { bytes += piece; });
+  return bytes;
+}
+
+TEST(UnitText, ReadersAgreeOnMarksAndArrayLines) {
+  UnitText unit;
+  unit.Append("unit");
+  unit.RecordMark(MarkTypes);
+  unit.RecordMark(MarkPrivateFields);
+  unit.Append("tail");
+  unit.InsertAtMark(MarkTypes, "const");
+  unit.SetOrigin(0);
+  unit.InsertAtMark(MarkTypes, DigitsOfForm());
+  unit.InsertAtMark(MarkTypes, "");
+  unit.InsertAtMark(MarkPrivateFields, "field");
+
+  const std::vector<std::string> lines = unit.Lines(kForm);
+  EXPECT_THAT(lines,
+              ElementsAre("unit", "const",
+                          "    _01,_02,_03,_04,_05,_06,_07,_08,_09,_0A,_0B,_0C,_0D,_0E,_0F,_10,",
+                          "    _11,_12);", "", "field", "tail"));
+  EXPECT_EQ(unit.LineCount(), lines.size());
+  std::string joined;
+  for (const std::string& line : lines) joined += line + "\r\n";
+  EXPECT_EQ(Written(unit, kForm), joined);
+  std::vector<std::string> visited;
+  std::vector<std::int32_t> origins;
+  unit.VisitLines(kForm, [&](std::string_view line, std::int32_t origin) {
+    visited.emplace_back(line);
+    origins.push_back(origin);
+  });
+  EXPECT_EQ(visited, lines);
+  EXPECT_THAT(origins, ElementsAre(kNoOrigin, kNoOrigin, 0, 0, 0, 0, kNoOrigin));
+}
+
+TEST(UnitText, ArraysAreReadFromTheFormTextTheyAreHanded) {
+  // The unit keeps no form text of its own: another text of the same shape
+  // gives its own digits.
+  const TextLines other{"  Data = {", "  A1A2A3A4A5A6A7A8A9AAABACADAEAFB0", "  B1B2}"};
+  UnitText unit;
+  unit.InsertAtMark(MarkTypes, DigitsOfForm());
+  EXPECT_THAT(unit.Lines(other),
+              ElementsAre(::testing::StartsWith("    _A1,_A2,"), "    _B1,_B2);"));
+}
+
+TEST(UnitText, RemoveLastAndReplaceFirstTouchOnlyTextLines) {
+  UnitText unit;
+  unit.Append("unit");
+  unit.Append("statement");
+  unit.InsertAtMark(MarkTypes, DigitsOfForm());  // behind "statement", the tail's last line
+  unit.RemoveLast();
+  unit.ReplaceFirst("unit Name;");
+  EXPECT_THAT(unit.Lines(kForm),
+              ElementsAre("unit Name;", ::testing::StartsWith("    _01,"), "    _11,_12);"));
+  // Nothing but arrays behind the last text line: that line goes all the same.
+  unit.RemoveLast();
+  EXPECT_THAT(unit.Lines(kForm), ElementsAre(::testing::StartsWith("    _01,"), "    _11,_12);"));
+}
+
+}  // namespace
+}  // namespace lumivex::testing
