@@ -62,7 +62,7 @@ TEST_F(Cli, UnlistedClassesFollowTheAddAnswer) {
   for (const Case& c : {Case{"skip", ""}, Case{"component", "(*TComponents*)"},
                         Case{"control", "(*TControls*)"}, Case{"wincontrol", "(*TWinControls*)"}}) {
     SCOPED_TRACE(c.answer);
-    const std::string file = (tmp_ / (std::string(c.answer) + ".dat")).string();
+    const std::string file = (dir_ / (std::string(c.answer) + ".dat")).string();
     ASSERT_EQ(Run(std::string("plain.dfm --no-companion --lists builtin --add-unlisted ") +
                   c.answer + " --save-settings '" + file + "'")
                   .code,

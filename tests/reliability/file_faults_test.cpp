@@ -66,7 +66,7 @@ const fs::path& Forms() {
     constexpr int kSide = 128;
     std::string bitmap = "BM" + std::string(52, '\0');
     const auto put32 = [&bitmap](std::size_t at, std::uint32_t v) {
-      for (int i = 0; i < 4; ++i) bitmap[at + i] = static_cast<char>(v >> (8 * i));
+      for (std::size_t i = 0; i < 4; ++i) bitmap[at + i] = static_cast<char>(v >> (8 * i));
     };
     put32(2, 54 + kSide * kSide * 3);
     put32(10, 54);
@@ -79,7 +79,7 @@ const fs::path& Forms() {
     for (int i = 0; i < kSide * kSide * 3; ++i) bitmap += static_cast<char>(noise() & 0xFF);
     std::string data = "\x07TBitmap";
     data += std::string(4, '\0');
-    for (int i = 0; i < 4; ++i) data[8 + i] = static_cast<char>(bitmap.size() >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i) data[8 + i] = static_cast<char>(bitmap.size() >> (8 * i));
     data += bitmap;
     std::string picture =
         "object Form2: TForm\r\n  Width = 200\r\n  Height = 200\r\n"
