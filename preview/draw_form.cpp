@@ -817,7 +817,8 @@ QImage DrawForm(const FormModel& model, const FormLayout& layout, const DrawOpti
   std::vector<QRect> clip(model.size());
   constexpr std::int64_t kPixelBudget = 256;
   const std::int64_t budget =
-      kPixelBudget * std::max<std::int64_t>(std::int64_t{client_w} * client_h, 640 * 480);
+      kPixelBudget *
+      std::max<std::int64_t>(std::int64_t{client_w} * client_h, std::int64_t{640} * 480);
   std::int64_t drawn_pixels = 0;
   at[0] = origin;
   clip[0] = QRect(origin, QSize(client_w, client_h));
