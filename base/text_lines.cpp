@@ -1,6 +1,7 @@
 #include "base/text_lines.h"
 
 #include <new>
+#include <stdexcept>
 
 #include "base/large_blocks.h"
 
@@ -38,10 +39,15 @@ void TextLines::pop_back() {
 void TextLines::Replace(std::size_t index, std::string_view line) {
   const std::size_t start = starts_[index];
   const std::size_t old_size = (*this)[index].size();
+  if (text_.size() - old_size + line.size() > kMaxOffset) ThrowTooLong();
   text_.replace(start, old_size, line);
   for (std::size_t i = index + 1; i < starts_.size(); ++i) {
-    starts_[i] = starts_[i] - old_size + line.size();
+    starts_[i] = static_cast<std::uint32_t>(starts_[i] - old_size + line.size());
   }
+}
+
+void TextLines::ThrowTooLong() {
+  throw std::length_error("a text of more than 4 GB");
 }
 
 void TextLines::clear() {
@@ -58,7 +64,7 @@ void TextLines::reserve(std::size_t bytes, std::size_t lines) {
     return;
   }
   AdviseLargeBlock(text_.data(), text_.capacity());
-  if (indexed_) AdviseLargeBlock(starts_.data(), starts_.capacity() * sizeof(std::size_t));
+  if (indexed_) AdviseLargeBlock(starts_.data(), starts_.capacity() * sizeof(std::uint32_t));
 }
 
 Lines TextLines::ToVector() const {

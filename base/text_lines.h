@@ -4,6 +4,7 @@
 // holds it.
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -119,12 +120,19 @@ class TextLines {
 
  private:
   void Start() {
-    if (indexed_) starts_.push_back(text_.size());
+    if (indexed_) {
+      if (text_.size() > kMaxOffset) ThrowTooLong();
+      starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+    }
     ++count_;
   }
+  // Offsets of lines take 32 bits: half the memory of a line's index, and
+  // far more text than a form file of at most 256 MB makes.
+  static constexpr std::size_t kMaxOffset = UINT32_MAX;
+  [[noreturn]] static void ThrowTooLong();
 
   std::string text_;
-  std::vector<std::size_t> starts_;
+  std::vector<std::uint32_t> starts_;
   std::size_t count_ = 0;
   bool indexed_ = true;
 };

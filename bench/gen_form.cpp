@@ -7,8 +7,13 @@
 //   gen_form deep-collection --items N --depth D BASE   N items D collections deep
 //   gen_form tab-orders --items N BASE               N buttons in shuffled tab order
 //   gen_form binary-value --bytes N BASE             one picture of N bytes
+//   gen_form corpus --bytes N BASE                   real forms' mix: 96 % of the text in
+//                                                    pictures and glyphs, N bytes of text
+//   gen_form dense --items N BASE                    N components with long names, string
+//                                                    lists on most, many pictures and glyphs
 //   gen_form settings-blank --bytes N FILE           a settings file of N bytes of blank lines
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -117,6 +122,7 @@ class FormWriter {
     txt_.Flush();
   }
   uint64_t TextLines() const { return lines_; }
+  uint64_t TextBytes() const { return txt_.Offset() + last_.size(); }
 
   // An object's properties follow; then its children; then EndObject.
   void BeginObject(std::string_view name, std::string_view class_name) {
@@ -666,6 +672,138 @@ void BinaryValue(FormWriter& w, Random& rnd, int64_t bytes) {
   EndOneComponentForm(w);
 }
 
+// Picture.Data of about `bytes` bytes: a 24-bit bitmap as wide as a screen
+// capture and as high as it takes.
+std::string PictureOfSize(Random& rnd, int64_t bytes) {
+  const int width = 320;
+  const int row = ((width * 24 + 31) / 32) * 4;
+  const int height = std::max<int>(1, static_cast<int>(bytes / row));
+  std::string bmp = Bitmap(rnd, width, height, 24);
+  std::string data = "\x07TBitmap";
+  const auto n = static_cast<uint32_t>(bmp.size());
+  for (int i = 0; i < 4; ++i) data += static_cast<char>((n >> (8 * i)) & 0xFF);
+  return data + bmp;
+}
+
+// A long component name, as generated code and naming rules make them.
+std::string LongName(Random& rnd, std::string_view kind, int n) {
+  static const char* const kParts[] = {"Customer", "Invoice", "Address", "Shipping", "Payment",
+                                       "Detail",   "Summary", "Header",  "Footer",   "Primary",
+                                       "Billing",  "Account", "Contact", "Archive",  "Pending"};
+  std::string name(kind);
+  for (int i = rnd.Between(2, 4); i > 0; --i) {
+    name += kParts[rnd.Below(static_cast<int>(std::size(kParts)))];
+  }
+  return name + std::to_string(n);
+}
+
+// Real forms' mix, measured from the text of the ten largest forms of a
+// corpus of 64: 96 % of the bytes in binary values (pictures, glyphs, image
+// lists), 3.5 % in plain properties, 0.2 % in object lines, next to nothing in
+// string lists; one binary value for every five components, and of the values
+// 18 % over 65,528 hex digits (median 11,684 digits, a tenth over 155,000).
+// At 40 MB it has about 2,300 components.
+void CorpusForm(FormWriter& w, Random& rnd, int64_t bytes) {
+  w.Begin("TMainForm");
+  w.BeginObject("MainForm", "TMainForm");
+  w.Int("Left", 192);
+  w.Int("Top", 107);
+  w.Int("Width", 800);
+  w.Int("Height", 600);
+  w.Str("Caption", "Generated form");
+  w.Ident("Color", "clBtnFace");
+  w.Int("PixelsPerInch", 96);
+  w.Int("TextHeight", 13);
+  w.Children();
+  int n = 0;
+  while (static_cast<int64_t>(w.TextBytes()) < bytes) {
+    ++n;
+    const int pick = rnd.Below(5);
+    const char* klass = pick == 0 ? "TImage" : pick == 1 ? "TSpeedButton" : "TPanel";
+    w.BeginObject(std::string(klass + 1) + std::to_string(n), klass);
+    w.Int("Left", rnd.Between(0, 600));
+    w.Int("Top", rnd.Between(0, 400));
+    w.Int("Width", rnd.Between(20, 300));
+    w.Int("Height", rnd.Between(13, 120));
+    w.Ident("Anchors", "akLeft");
+    w.Str("Hint", Words(rnd, 1, 3));
+    w.Bool("ParentShowHint", false);
+    w.Bool("ShowHint", true);
+    w.Ident("Font.Charset", "DEFAULT_CHARSET");
+    w.Ident("Font.Color", "clWindowText");
+    w.Int("Font.Height", -11);
+    w.Str("Font.Name", "MS Sans Serif");
+    w.Set("Font.Style", {"fsBold"});
+    if (pick == 0) {
+      // Hex digits per value: 30 % 1,000-3,000, 30 % 8,000-16,000, 22 % up to
+      // 60,000, 13 % 70,000-200,000, 5 % up to 500,000.
+      const int band = rnd.Below(100);
+      const int digits = band < 30   ? rnd.Between(1000, 3000)
+                         : band < 60 ? rnd.Between(8000, 16000)
+                         : band < 82 ? rnd.Between(16000, 60000)
+                         : band < 95 ? rnd.Between(70000, 200000)
+                                     : rnd.Between(200000, 500000);
+      w.Binary("Picture.Data", PictureOfSize(rnd, digits / 2));
+    } else if (pick == 1) {
+      w.Int("NumGlyphs", 2);
+    }
+    w.EndObject();
+  }
+  w.EndObject();
+  w.Finish();
+}
+
+// The dense form: 100,000 components make about 40 MB of text. Long names,
+// string lists on two components of three, and a picture or glyph on one in
+// 250 (400 of them), a third of those over 65,528 hex digits.
+void DenseForm(FormWriter& w, Random& rnd, int64_t components) {
+  w.Begin("TMainForm");
+  w.BeginObject("MainForm", "TMainForm");
+  w.Int("Width", 1024);
+  w.Int("Height", 768);
+  w.Str("Caption", "Generated form");
+  w.Children();
+  int64_t n = 0;
+  while (n < components) {
+    w.BeginObject(LongName(rnd, "Panel", static_cast<int>(++n)), "TPanel");
+    w.Int("Left", rnd.Between(0, 600));
+    w.Int("Top", rnd.Between(0, 400));
+    w.Int("Width", rnd.Between(200, 600));
+    w.Int("Height", rnd.Between(100, 400));
+    w.Int("TabOrder", static_cast<int>(n % 40));
+    w.Children();
+    for (int c = rnd.Between(5, 30); c > 0 && n < components; --c) {
+      const int pick = rnd.Below(500);
+      const bool list = rnd.Chance(67);
+      const char* klass = pick == 0   ? "TImage"
+                          : pick == 1 ? "TBitBtn"
+                          : list      ? "TListBox"
+                                      : "TEdit";
+      w.BeginObject(LongName(rnd, klass + 1, static_cast<int>(++n)), klass);
+      w.Int("Left", rnd.Between(0, 600));
+      w.Int("Top", rnd.Between(0, 400));
+      w.Int("Width", rnd.Between(20, 300));
+      w.Int("Height", rnd.Between(13, 120));
+      w.Str("Hint", Words(rnd, 1, 4));
+      if (pick == 0 || pick == 1) {
+        const bool large = rnd.Below(3) == 0;
+        w.Binary(pick == 0 ? "Picture.Data" : "Glyph.Data",
+                 large ? PictureOfSize(rnd, rnd.Between(36000, 40000)) : Glyph(rnd));
+      }
+      if (list) {
+        std::vector<std::string> items;
+        for (int i = rnd.Between(2, 10); i > 0; --i) items.push_back(Words(rnd, 1, 4));
+        w.Strings("Items.Strings", items);
+      }
+      if (pick != 0) w.Int("TabOrder", c);
+      w.EndObject();
+    }
+    w.EndObject();
+  }
+  w.EndObject();
+  w.Finish();
+}
+
 // A settings file whose lines are all blank, scrambled as the converter
 // writes them.
 // Six option lines, blank lines up to `bytes`, then the three lists: a settings
@@ -684,8 +822,8 @@ void SettingsBlank(const std::string& path, int64_t bytes) {
 [[noreturn]] void Usage() {
   std::cerr << "usage: gen_form [--seed N] SHAPE [--lines N] [--items N] [--depth N] [--bytes N] "
                "OUT\n"
-               "shapes: mixed, flat-collection, deep-collection, tab-orders, binary-value, "
-               "settings-blank\n";
+               "shapes: mixed, corpus, dense, flat-collection, deep-collection, tab-orders, "
+               "binary-value, settings-blank\n";
   std::exit(2);
 }
 
@@ -735,6 +873,10 @@ int main(int argc, char** argv) {
   FormWriter w(out);
   if (shape == "mixed") {
     MixedForm(w, rnd).Write(static_cast<uint64_t>(lines));
+  } else if (shape == "corpus") {
+    CorpusForm(w, rnd, bytes);
+  } else if (shape == "dense") {
+    DenseForm(w, rnd, items);
   } else if (shape == "flat-collection") {
     DeepCollection(w, items, 1);
   } else if (shape == "deep-collection") {

@@ -3,6 +3,8 @@
 # and DIR set.
 set(shapes
   "mixed --lines 20000"
+  "corpus --bytes 400000"
+  "dense --items 400"
   "flat-collection --items 300"
   "deep-collection --items 20 --depth 60"
   "tab-orders --items 300"

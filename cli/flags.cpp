@@ -140,6 +140,24 @@ const std::vector<OptionSpec>& OptionTable() {
        "extension pas)"},
       {0, "no-companion", nullptr, K::None, {}, kOptionsGroup, "copy no uses clause"},
       {0,
+       "target",
+       "LIBRARY",
+       K::Word,
+       {"vcl", "lcl"},
+       kOptionsGroup,
+       "write the unit for the form's own library (vcl, the default) or for Free Pascal and the "
+       "LCL (lcl: the unit sets Delphi mode, its uses clause is mapped unit by unit and "
+       "completed, and the properties the LCL lacks are comments, by the table "
+       "lcl-target.dat)"},
+      {0,
+       "target-table",
+       "FILE",
+       K::File,
+       {},
+       kOptionsGroup,
+       "read the table FILE after the target's own, adding rows or replacing those of the same "
+       "unit, class or property; may be given more than once; needs --target lcl"},
+      {0,
        "unlisted",
        "HOW",
        K::Word,
@@ -414,6 +432,7 @@ void Apply(const OptionSpec& spec, const std::string& value, Flags& flags) {
   if (name == "strings") flags.strings = kWhen[choice];
   if (name == "binary") flags.binary = kWhen[choice];
   if (name == "companion") flags.companion = value;
+  if (name == "target") flags.target = static_cast<TargetFlag>(choice);
   if (name == "unlisted") flags.unlisted = static_cast<UnlistedFlag>(choice);
   if (name == "lists") flags.lists = static_cast<ListsFlag>(choice + 1);
   if (name == "completion") flags.completion = static_cast<CompletionShell>(choice);
@@ -487,7 +506,9 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
   for (const OptionSpec& spec : OptionTable()) {
     std::string names = spec.short_name != 0 ? std::string("-") + spec.short_name + "," : "";
     names += std::string("--") + spec.long_name;
-    if (spec.value != nullptr) {
+    if (spec.value != nullptr && std::string_view(spec.long_name) == "target-table") {
+      app.add_option(names)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    } else if (spec.value != nullptr) {
       app.add_option(names, values[spec.long_name])
           ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     } else {
@@ -537,6 +558,10 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     }
     if (flags.completion) {
       return PrintAndStop(CompletionScript(*flags.completion), "the completion script");
+    }
+    if (app.count("--target-table") > 0) {
+      flags.target_tables = app["--target-table"]->as<std::vector<std::string>>();
+      if (flags.target != TargetFlag::Lcl) throw UsageFault{"--target-table needs --target lcl"};
     }
     if (flags.companion && flags.no_companion) {
       throw UsageFault{"--companion and --no-companion exclude each other"};

@@ -46,6 +46,7 @@ enum class TextHeightFlag { Comment, Drop };        // --text-height
 enum class UnlistedFlag { Auto, Parent, None };     // --unlisted
 enum class ListsFlag { Default, Builtin, Modern };  // --lists; Default: none given
 enum class CompletionShell { Bash, Zsh, Fish };     // --completion
+enum class TargetFlag { Vcl, Lcl };                 // --target
 // --strings and --binary are a ValueChoice (always, never, prompt); --add-unlisted
 // the ClassList a class in no list is added to, nullopt for skip.
 
@@ -66,6 +67,8 @@ struct Flags {
   std::optional<CompletionShell> completion;  // its script is printed, and nothing else
   std::optional<std::string> companion;
   bool no_companion = false;
+  TargetFlag target = TargetFlag::Vcl;
+  std::vector<std::string> target_tables;  // read after the target's own table
   bool text_only = false;
   std::string settings;
   std::string save_settings;

@@ -20,6 +20,7 @@
 #include "shell/companion_unit.h"
 #include "shell/settings.h"
 #include "shell/shipped_lists.h"
+#include "shell/target_tables.h"
 
 namespace lumivex {
 namespace {
@@ -31,6 +32,7 @@ class CommandLineHost : public ConversionHost {
       : flags_(flags), settings_(std::move(settings)), messages_(messages) {}
 
   ConversionOptions Options() const override { return settings_.options; }
+  const TargetTable* Target() const override { return settings_.target.get(); }
 
   bool ClassListContains(ClassList list, std::string_view class_name) const override {
     return settings_.lists.Contains(list, class_name);
@@ -101,9 +103,34 @@ bool IsStandardInput(const FormJob& job) {
   return job.form == kStandardInputName;
 }
 
-// The form file as text, written only once all of it is known good. The file is
-// mapped, not copied (read within the bounds of a form file where it cannot
-// be), and the text is made in pieces as they are written.
+// The form file mapped, not copied (read within the bounds of a form file
+// where it cannot be): its pages are the system's cache of the file.
+std::unique_ptr<ReadOnlyFile> OpenFormFile(const FormJob& job) {
+  std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::Open(job.form, FormFileBounds(job.form));
+  if (!file) throw EFormFileError("Cannot open file " + job.form + ": " + WhyCannotOpen(job.form));
+  return file;
+}
+
+void RefuseChanged(const FormJob& job, const ReadOnlyFile& file) {
+  if (file.Changed()) throw EFormFileError("Cannot read file " + job.form + ": it changed");
+}
+
+// What `read` makes of the mapped file; a failure that a change of the file
+// may have caused is reported as the change.
+template <typename Read>
+auto ReadMapped(const FormJob& job, const ReadOnlyFile& file, Read read) {
+  try {
+    auto result = read(file.Bytes());
+    RefuseChanged(job, file);
+    return result;
+  } catch (const EFormFileError&) {
+    RefuseChanged(job, file);
+    throw;
+  }
+}
+
+// The form file as text, written only once all of it is known good. The text
+// is made in pieces as they are written.
 void WriteTextForm(const FormJob& job) {
   if (IsStandardInput(job)) {
     const ByteBlock bytes = ReadStandardInput();
@@ -111,19 +138,13 @@ void WriteTextForm(const FormJob& job) {
     WriteOutput(job.output, [&](const ByteSink& sink) { text.Write(sink); });
     return;
   }
-  const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::Open(job.form, FormFileBounds(job.form));
-  if (!file) throw EFormFileError("Cannot open file " + job.form + ": " + WhyCannotOpen(job.form));
-  const auto refuse_changed = [&] {
-    if (file->Changed()) throw EFormFileError("Cannot read file " + job.form + ": it changed");
-  };
+  const std::unique_ptr<ReadOnlyFile> file = OpenFormFile(job);
+  const auto refuse_changed = [&] { RefuseChanged(job, *file); };
   std::optional<FormText> text;
-  try {
-    text.emplace(file->Bytes());
-  } catch (const EFormFileError&) {
-    refuse_changed();  // what was found wrong may be the change
-    throw;
-  }
-  refuse_changed();
+  ReadMapped(job, *file, [&](std::string_view bytes) {
+    text.emplace(bytes);
+    return true;
+  });
   WriteOutput(job.output, [&](const ByteSink& sink) {
     text->Write(sink);
     refuse_changed();  // before a file written is put in place
@@ -164,6 +185,8 @@ Settings SettingsInForce(const Flags& flags) {
     ConversionOptions unused;
     ReadSettings(path, unused, settings.lists, WarnOfSettings(path, flags.quiet));
   }
+  if (flags.target == TargetFlag::Lcl)
+    settings.target = LoadTargetTable("lcl", flags.target_tables);
   ConversionOptions& options = settings.options;
   // Without a settings file, classes in no list are decided from the form;
   // a settings file decides through its first option line.
@@ -301,7 +324,7 @@ FormOutcome ConvertFormFile(const FormJob& job, const Flags& flags, const Settin
     if (IsStandardInput(job)) {
       form_text = FormTextLinesFromBytes(ReadStandardInput().View());
     } else {
-      LoadFormFile(job.form, form_text);
+      form_text = ReadMapped(job, *OpenFormFile(job), FormTextLinesFromBytes);
     }
     CommandLineHost host(flags, settings, messages);
     ConversionInput input;

@@ -3,6 +3,7 @@
 // the messages it prints, and the run from form file to written unit.
 
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "cli/flags.h"
 #include "engine/conversion_host.h"
 #include "engine/conversion_options.h"
+#include "engine/target_table.h"
 #include "shell/default_lists.h"
 #include "shell/settings.h"
 
@@ -21,6 +23,8 @@ namespace lumivex {
 struct Settings {
   ConversionOptions options;
   ClassLists lists;
+  // The table of --target lcl; nullptr for the form's own library.
+  std::shared_ptr<const TargetTable> target;
 };
 
 // Prints the remarks on the settings file `path` on standard error as warnings

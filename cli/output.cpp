@@ -64,6 +64,8 @@ const char* InputRoleWords(InputRole role) {
       return "the companion unit";
     case InputRole::SettingsFile:
       return "the settings file";
+    case InputRole::TargetTable:
+      return "a target table";
   }
   return "an input";
 }

@@ -30,8 +30,9 @@ void WriteOutput(const std::string& path, std::string_view bytes);
 void WriteOutput(const std::string& path, const std::function<void(const ByteSink&)>& produce);
 
 // What a file the run reads is to the run.
-enum class InputRole { FormFile, CompanionUnit, SettingsFile };
-// The role in words: "the form file", "the companion unit", "the settings file".
+enum class InputRole { FormFile, CompanionUnit, SettingsFile, TargetTable };
+// The role in words: "the form file", "the companion unit", "the settings
+// file", "a target table".
 const char* InputRoleWords(InputRole role);
 
 // A file the run reads.

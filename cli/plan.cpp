@@ -65,6 +65,9 @@ RunPlan PlanRun(const Flags& flags, bool batch) {
     if (job.form != kStandardInputName) plan.inputs.push_back({job.form, InputRole::FormFile});
     if (job.companion) plan.inputs.push_back({*job.companion, InputRole::CompanionUnit});
   }
+  for (const std::string& table : flags.target_tables) {
+    plan.inputs.push_back({table, InputRole::TargetTable});
+  }
   // No input is written; the settings file --save-settings writes may be the
   // one --settings reads.
   RefuseOutputOverInput(flags.save_settings, plan.inputs);

@@ -38,6 +38,11 @@ if(DEFINED LUMIVEX_MODERN_LISTS)
   install(FILES ${LUMIVEX_MODERN_LISTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/lumivex
           COMPONENT convert)
 endif()
+# The table of --target lcl, beside the lists.
+if(DEFINED LUMIVEX_LCL_TABLE)
+  install(FILES ${LUMIVEX_LCL_TABLE} DESTINATION ${CMAKE_INSTALL_DATADIR}/lumivex
+          COMPONENT convert)
+endif()
 
 # Desktop integration: the MIME type of form files always, the rest with the wizard that the
 # desktop entry starts.

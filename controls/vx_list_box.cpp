@@ -63,7 +63,7 @@ void TvxListBox::InsertItem(int index, std::string_view text) {
   const int at = index == -1 ? Count() : index;
   items_.emplace(items_.begin() + at, text);
   if (item_index_ >= at) ++item_index_;
-  viewport()->update();
+  UpdateAll();
   ItemInserted(index, items_[static_cast<std::size_t>(at)]);
   LayoutBars();
 }
@@ -76,7 +76,7 @@ void TvxListBox::DeleteItem(int index) {
   } else if (item_index_ > index) {
     --item_index_;
   }
-  viewport()->update();
+  UpdateAll();
   ItemDeleted(index);
   LayoutBars();
 }
@@ -84,7 +84,7 @@ void TvxListBox::DeleteItem(int index) {
 void TvxListBox::ClearItems() {
   items_.clear();
   item_index_ = -1;
-  viewport()->update();
+  UpdateAll();
   ItemsReset();
   LayoutBars();
 }
@@ -107,7 +107,7 @@ void TvxListBox::SetTopIndex(int index) {
   index = std::clamp(index, 0, MaxTopIndex());
   if (index == top_index_) return;
   top_index_ = index;
-  viewport()->update();
+  UpdateAll();
   ScheduleScrollSync();
 }
 
@@ -218,7 +218,7 @@ void TvxListBox::ToggleCheck() {
 }
 
 void TvxListBox::Invalidate() {
-  viewport()->update();
+  UpdateAll();
   if (header_) header_->update();
 }
 
@@ -299,8 +299,14 @@ void TvxListBox::UpdateHorizontalRange() {
 }
 
 int TvxListBox::VisibleRows() const {
-  // From the control's own size, which holds before the viewport is laid out.
-  return std::max(1, maximumViewportSize().height() / item_height_);
+  // From the control's own size, which holds before the viewport is laid out:
+  // maximumViewportSize(), without asking the bar for its size hint each time
+  // (this runs for each item added) once LayoutBars has asked it.
+  if (!bar_sizes_.isValid()) return std::max(1, maximumViewportSize().height() / item_height_);
+  const QMargins margins = viewportMargins();
+  int rows_height = height() - 2 * frameWidth() - margins.top() - margins.bottom();
+  if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) rows_height -= bar_sizes_.height();
+  return std::max(1, rows_height / item_height_);
 }
 
 int TvxListBox::MaxTopIndex() const {
@@ -347,8 +353,16 @@ QRect TvxListBox::ItemRect(int index) const {
   return QRect(0, (index - TopIndex()) * item_height_, viewport()->width(), item_height_);
 }
 
+void TvxListBox::UpdateAll() {
+  if (all_dirty_) return;
+  viewport()->update();
+  all_dirty_ = true;
+}
+
 void TvxListBox::UpdateItem(int index) {
-  if (index < 0) return;
+  // Within a whole viewport that is to be painted anyway (filling a list adds,
+  // selects and scrolls for each item).
+  if (index < 0 || all_dirty_) return;
   const QRect r = ItemRect(index);
   if (r.bottom() >= 0 && r.top() < viewport()->height()) viewport()->update(r);
 }
@@ -501,7 +515,7 @@ void TvxListBox::scrollContentsBy(int, int) {
   // The list's own moves keep the bar's signals blocked, so a vertical move is the user's; while a
   // sync is pending the bar is stale.
   if (!scroll_sync_pending_) top_index_ = verticalScrollBar()->value();
-  viewport()->update();
+  UpdateAll();
 }
 
 void TvxListBox::mousePressEvent(QMouseEvent* event) {
@@ -573,6 +587,7 @@ void TvxListBox::keyPressEvent(QKeyEvent* event) {
 // ---- Drawing ----
 
 void TvxListBox::paintEvent(QPaintEvent* event) {
+  all_dirty_ = false;
   QPainter painter(viewport());
   Canvas canvas(painter);
   const int hpos = horizontalScrollBar()->value();

@@ -180,6 +180,8 @@ class TvxListBox : public QAbstractScrollArea {
   int ItemAt(int y) const;
   QRect ItemRect(int index) const;  // in viewport coordinates
   void UpdateItem(int index);
+  // The whole viewport to be painted; until it is, UpdateItem has nothing to add.
+  void UpdateAll();
   void SelectByUser(int index);
   void ScrollIntoView(int index);
   TextMeasurer& Measurer() {
@@ -196,6 +198,7 @@ class TvxListBox : public QAbstractScrollArea {
   int item_index_ = -1;
   int top_index_ = 0;
   bool scroll_sync_pending_ = false;
+  bool all_dirty_ = false;  // UpdateAll since the last paint
 
   bool horz_scroll_bar_ = true;
   TCheckStyle check_style_ = TCheckStyle::csStandard;

@@ -190,6 +190,10 @@ void ConversionRun::DeclareComponent(bool unnamed) {
   }
   if (keyword.inherited) WarnAncestor(LineIndex, name);
   const std::string raw_name = name;
+  // The name as the form text holds it (a made-up one kept by the run): the key of its field.
+  const std::string_view name_key =
+      unnamed ? std::string_view(unnamed_names_.emplace_back(name))
+              : Trimmed(line.substr(name_at, colon > name_at ? colon - name_at : 0));
   if (host_.Options().field_prefix && !unnamed) name = "F" + name;
 
   // A name that an earlier component has: one of another owner (a report
@@ -197,14 +201,14 @@ void ConversionRun::DeclareComponent(bool unnamed) {
   // it stands in, so that no owner has the name twice.
   std::string field = name;
   std::string owner_of = create_owner_;
-  const auto [first, fresh] = component_fields_.try_emplace(AsciiLowered(raw_name), LineIndex);
+  const auto [first, fresh] = component_fields_.try_emplace(name_key, LineIndex);
   if (!unnamed && !fresh) {
     // The next number for this name: each repeat costs the same.
-    int& n = next_repeat_[AsciiLowered(raw_name)];
+    int& n = next_repeat_[raw_name];
     for (n = std::max(n, 1) + 1;; ++n) {
       field = name + "_" + std::to_string(n);
       if (!declarations_.Has(raw_name + "_" + std::to_string(n)) &&
-          repeated_fields_.insert(AsciiLowered(field)).second) {
+          repeated_fields_.insert(field).second) {
         break;
       }
     }

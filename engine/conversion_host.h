@@ -13,6 +13,8 @@
 
 namespace lumivex {
 
+class TargetTable;
+
 // The three class lists, by the index used on the Lists page and in the
 // built-in defaults.
 enum class ClassList : int { Components = 0, Controls = 1, WinControls = 2 };
@@ -26,6 +28,11 @@ class ConversionHost {
 
   // The options as they are at this moment.
   virtual ConversionOptions Options() const = 0;
+
+  // The table of the library the unit is written for, or nullptr for the
+  // form's own library (the unit as the form's designer would have it).
+  // Asked once, at the start of a run.
+  virtual const TargetTable* Target() const { return nullptr; }
 
   // Class lists: exact comparison, letter case counts.
   virtual bool ClassListContains(ClassList list, std::string_view class_name) const = 0;

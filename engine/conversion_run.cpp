@@ -61,6 +61,7 @@ void ConversionRun::CheckUnit() const {
 }
 
 UnitText ConversionRun::Run() {
+  target_ = host_.Target();
   CheckFormText();
   // The unit's statements take about the form text's size.
   unit_.Reserve(text_.Bytes() + text_.Bytes() / 4);

@@ -2,6 +2,7 @@
 // The state and steps of one conversion run (internal to the engine).
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,8 +15,10 @@
 #include "engine/declarations.h"
 #include "engine/line_kind.h"
 #include "engine/line_text.h"
+#include "engine/name_map.h"
 #include "engine/statement_order.h"
 #include "engine/tab_order.h"
+#include "engine/target_table.h"
 #include "engine/unit_text.h"
 #include "engine/value_end.h"
 
@@ -56,6 +59,16 @@ class ConversionRun {
   // Fails when a statement of the unit is not one that the converter writes.
   void CheckUnit() const;
   void CopyUsesClause();
+  // The uses clause for the target library: the companion's units mapped by
+  // the table (`spelled`, as the clause spells them), then the units the
+  // generated code needs.
+  void WriteTargetUses(const std::vector<std::string>& spelled);
+  // The classes of the form's object lines, each once.
+  std::vector<std::string> CreatedClasses() const;
+  // The target table's rule for the property line at `index` named `name`
+  // of the open component, with the statement renamed when the rule says so;
+  // true when the line is to be a comment instead.
+  bool ApplyTargetRule(int index, std::string_view name, std::string_view value);
   // The walker and the steps it calls.
   void WalkFormText();
   // The component of the object line at LineIndex; one without a name gets a
@@ -94,7 +107,11 @@ class ConversionRun {
   // with a stack of the open ones.
   void TranslateCollection(int first_line, int last_line, std::string_view name);
 
-  void PushComponent(OpenComponent component) { open_.push_back(std::move(component)); }
+  void PushComponent(OpenComponent component) {
+    open_.push_back(std::move(component));
+    // Flags of a component closed before at this depth are not its.
+    std::erase_if(target_flags_, [this](const auto& flag) { return flag.first >= open_.size(); });
+  }
   // The component whose block is open, and the one it stands in.
   const OpenComponent& Current() const { return open_.back(); }
   const OpenComponent& Holder() const { return open_[open_.size() - 2]; }
@@ -148,15 +165,22 @@ class ConversionRun {
   std::unordered_map<std::string, std::string> short_references_;
   bool local_vars_pending_ = true;  // the "var" line of CreateForm1
   int unnamed_count_ = 0;           // components without a name so far
-  // The names of the components created so far, in lower case, with their
-  // lines; and the fields made for those whose names repeat.
-  std::unordered_map<std::string, int> component_fields_;
-  std::unordered_map<std::string, int> next_repeat_;  // the last number given a name
-  std::unordered_set<std::string> repeated_fields_;
+  // The names of the components created so far, in any letter case, with
+  // their lines; and the fields made for those whose names repeat.
+  NameViewMap<int> component_fields_;
+  std::deque<std::string> unnamed_names_;  // names made up for unnamed ones, which keys view
+  NameMap<int> next_repeat_;               // the last number given a name
+  NameSet repeated_fields_;
   std::string create_owner_;  // the form, as the create calls name it
   // The units of the copied uses clause, in lower case.
   std::vector<std::string> companion_units_;
-  std::string statement_;  // the statement being translated, reused
+  const TargetTable* target_ = nullptr;  // the host's, for a run for another library
+  std::vector<const TargetTable::PropertyRule*> target_warned_;  // rules warned of once
+  // The flags of the target table set True on open components: the depth of
+  // the component (open_.size()) and the flag in lower case.
+  std::vector<std::pair<std::size_t, std::string>> target_flags_;
+  std::vector<TargetTable::Setting> target_settings_;  // due after the current line
+  std::string statement_;                              // the statement being translated, reused
   // Set while TranslateCollection runs: a collection in an item is handed back
   // to it (its opening line, last line and name) instead of being translated.
   bool in_collection_ = false;

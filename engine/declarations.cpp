@@ -1,6 +1,7 @@
 #include "engine/declarations.h"
 
-#include "base/ascii.h"
+#include <vector>
+
 #include "engine/line_kind.h"
 #include "engine/line_text.h"
 
@@ -9,24 +10,28 @@ namespace lumivex {
 void Declarations::Find(const TextLines& text) {
   // Object lines never stand inside a value: list items are quoted, binary
   // lines are digits and collections hold only properties.
+  // The object lines first, so that the map of names never grows by rehashing.
+  std::vector<std::size_t> objects;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (ClassifyLine(text[i]) == LineKind::Object) objects.push_back(i);
+  }
+  declared_at_.reserve(objects.size());
+  for (const std::size_t i : objects) {
     const std::string_view line = text[i];
-    if (ClassifyLine(line) != LineKind::Object) continue;
     const ObjectKeywordSpan keyword = FindObjectKeyword(line);
     const std::size_t name_at = keyword.pos + keyword.length + 1;
     const std::size_t colon = line.find(':');
     if (colon <= name_at) continue;
-    declared_at_.try_emplace(AsciiLowered(TrimBlanks(line.substr(name_at, colon - name_at))),
-                             static_cast<int>(i));
+    declared_at_.try_emplace(Trimmed(line.substr(name_at, colon - name_at)), static_cast<int>(i));
   }
 }
 
 bool Declarations::Has(std::string_view name) const {
-  return declared_at_.count(AsciiLowered(name)) != 0;
+  return declared_at_.contains(name);
 }
 
 int Declarations::LineOf(std::string_view name) const {
-  const auto declared = declared_at_.find(AsciiLowered(name));
+  const auto declared = declared_at_.find(name);
   return declared == declared_at_.end() ? -1 : declared->second;
 }
 

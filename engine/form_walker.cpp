@@ -1,6 +1,7 @@
 // The line walker: one statement per property line, balanced with blocks,
 // components, pages and multi-line values handed to their steps.
 
+#include <algorithm>
 #include <optional>
 
 #include "base/number_syntax.h"
@@ -10,6 +11,8 @@
 namespace lumivex {
 
 namespace {
+
+const std::string kFormClass = "TForm";
 
 // A TabOrder value: an optional sign and decimal digits within 32 bits,
 // leading blanks skipped.
@@ -93,6 +96,11 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     comment_out("The property " + std::string(name) + " of " + Current().name + " " + name_fault);
   } else if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
     // nothing to create at run time
+  } else if (!in_item && ApplyTargetRule(index, name, value)) {
+    WriteStatement({indent_, "{ ",
+                    BraceCommentText(value_kind == ValueKind::None ? statement_
+                                                                   : std::string(name) + " := ..."),
+                    "; }"});
   } else if (value_kind == ValueKind::Collection) {
     if (in_collection_) {
       nested_ = {index, last, name};  // TranslateCollection goes on with it
@@ -136,8 +144,59 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   if (written && value_kind != ValueKind::Collection && value_kind != ValueKind::None) {
     TranslateValueBlock(index, last, value_kind);
   }
+  // What the table's set rows give a flag just set, after its own line.
+  for (const TargetTable::Setting& setting : target_settings_) {
+    if (!PropertyNameFault(setting.property, FormName, ParsedClass, companion_units_)) {
+      WriteStatement({indent_, setting.property, " := ", setting.number, ";"});
+    }
+  }
+  target_settings_.clear();
   if (!in_item) order_.PropertyWritten(index, unit_);
   return last;
+}
+
+bool ConversionRun::ApplyTargetRule(int index, std::string_view name, std::string_view value) {
+  if (target_ == nullptr) return false;
+  const OpenComponent& component = Current();
+  // The unit creates the form as a TForm, whatever its class in the form.
+  const std::string& class_name = open_.size() == 1 ? kFormClass : component.class_name;
+  if (EqualsNoCase(value, "True") && target_->IsCondition(name)) {
+    target_flags_.emplace_back(open_.size(), AsciiLowered(name));
+    target_settings_ = target_->SettingsAfter(class_name, name);
+  }
+  const TargetTable::PropertyRule* rule = target_->FindProperty(class_name, name);
+  if (rule == nullptr) return false;
+  const bool condition_met =
+      rule->condition.empty() ||
+      std::find(target_flags_.begin(), target_flags_.end(),
+                std::pair(open_.size(), AsciiLowered(rule->condition))) != target_flags_.end();
+  if (!rule->target.empty() && condition_met) {
+    // NAME := VALUE becomes OTHER := VALUE; a pattern keeps what follows it.
+    std::string other = rule->target;
+    if (other.ends_with('*')) {
+      other.pop_back();
+      other += name.substr(rule->name.size() - 1);
+    }
+    // The table's name, as a form's, must stay inside the component.
+    if (const char* fault = PropertyNameFault(other, FormName, ParsedClass, companion_units_)) {
+      Warn(index, "The property " + other + " that the table's row " + rule->place + " sets for " +
+                      std::string(name) + " " + fault + "; it was left as a comment.");
+      return true;
+    }
+    statement_.replace(0, name.size(), other);
+    return false;
+  }
+  if (std::find(target_warned_.begin(), target_warned_.end(), rule) == target_warned_.end()) {
+    target_warned_.push_back(rule);
+    const std::string what = "The property " + std::string(name) + " of " + class_name;
+    Warn(index, rule->target.empty()
+                    ? what + " is not one the target library has (row " + rule->place +
+                          "); it and every property of that row were left as comments."
+                    : what + " counts only with " + rule->condition +
+                          " = True, which the component does not set (row " + rule->place +
+                          "); it and every such property of that row were left as comments.");
+  }
+  return true;
 }
 
 void ConversionRun::TranslateCollection(int first_line, int last_line, std::string_view name) {

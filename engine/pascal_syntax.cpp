@@ -18,9 +18,10 @@ bool IsBlank(char c) {
 // Whether the lower-case spelling of `name` is one of `words` (sorted).
 template <std::size_t N>
 bool InTable(std::string_view name, const std::array<std::string_view, N>& words) {
-  if (name.size() > 32) return false;
-  const std::string lowered = AsciiLowered(name);
-  return std::binary_search(words.begin(), words.end(), std::string_view(lowered));
+  char lowered[32];
+  if (name.size() > sizeof lowered) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) lowered[i] = static_cast<char>(AsciiLower(name[i]));
+  return std::binary_search(words.begin(), words.end(), std::string_view(lowered, name.size()));
 }
 
 // Routines without parameters that components, forms, the application and

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "engine/target_table.h"
 #include "engine/unit_name.h"
 
 namespace lumivex {
@@ -21,6 +22,7 @@ enum class Kind { Ident, Number, String, Symbol, Comment };
 struct Token {
   Kind kind;
   std::string_view text;
+  bool name = false;  // an identifier that is no reserved word, told once per token
 };
 
 // Splits `text` into tokens; returns the fault, or nullptr. Comments may
@@ -40,7 +42,8 @@ const char* Lex(std::string_view text, bool multi_line, std::vector<Token>& toke
     const std::size_t start = i;
     if (IsIdentifierStart(c)) {
       while (i < n && IsIdentifierChar(text[i])) ++i;
-      tokens.push_back({Kind::Ident, text.substr(start, i - start)});
+      const std::string_view word = text.substr(start, i - start);
+      tokens.push_back({Kind::Ident, word, !IsReservedWord(word)});
     } else if (IsDigit(c) || (c == '$' && i + 1 < n && HexDigitValue(text[i + 1]) >= 0)) {
       if (c == '$') {
         for (++i; i < n && HexDigitValue(text[i]) >= 0;) ++i;
@@ -189,7 +192,7 @@ bool IsSymbol(const Token& t, std::string_view symbol) {
 
 // A name the unit may use: an identifier that is no reserved word.
 bool IsName(const Token& t) {
-  return t.kind == Kind::Ident && !IsReservedWord(t.text);
+  return t.name;
 }
 
 // Matches the shapes of one line of tokens.
@@ -198,8 +201,9 @@ class Shapes {
   explicit Shapes(const std::vector<Token>& tokens) : t_(tokens) {}
 
   bool AnyShape() {
-    return Heading() || Declaration() || WithBlock() || Assignment() || Call() || FreeCall() ||
-           EnumLine() || ConstHeader() || ArrayType();
+    // The lines of constant arrays first: a binary value makes thousands.
+    return EnumLine() || Heading() || Declaration() || WithBlock() || Assignment() || Call() ||
+           FreeCall() || ConstHeader() || ArrayType();
   }
 
  private:
@@ -434,6 +438,26 @@ const char* CheckUsesClause(std::string_view clause) {
   return nullptr;
 }
 
+// A line of a constant array's bytes exactly as the converter writes it,
+// "    _4C,_6F," or ending in ");": the shape EnumLine accepts, told without
+// taking the line into tokens (a binary value makes thousands of them).
+bool IsArrayLine(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i == line.size()) return false;
+  for (; i + 4 <= line.size(); i += 4) {
+    if (line[i] != '_' || HexDigitValue(line[i + 1]) < 0 || HexDigitValue(line[i + 2]) < 0) {
+      return false;
+    }
+    if (line[i + 3] == ',') {
+      if (i + 4 == line.size()) return true;
+      continue;
+    }
+    return line[i + 3] == ')' && i + 5 == line.size() && line[i + 4] == ';';
+  }
+  return false;
+}
+
 class Checker {
  public:
   void Line(std::string_view line, std::int32_t origin) {
@@ -475,12 +499,22 @@ class Checker {
   void CheckLine(std::string_view line, std::int32_t origin) {
     line_ = line;
     if (ended_) return Fault(origin, "a line stands after the unit's end");
+    if (IsArrayLine(line)) return;
     if (const char* fault = Lex(line, false, tokens_)) return Fault(origin, std::string(fault));
     std::size_t first = line.find_first_not_of(' ');
     const std::string_view trimmed =
         first == std::string_view::npos ? std::string_view() : line.substr(first);
     if (tokens_.empty()) return;
-    if (tokens_.size() == 1 && tokens_[0].kind == Kind::Comment) return;
+    if (tokens_.size() == 1 && tokens_[0].kind == Kind::Comment) {
+      // A directive would be read by the compiler: only the target's mode,
+      // right after the unit's first line.
+      const std::string_view comment = tokens_[0].text;
+      if ((comment.starts_with("{$") || comment.starts_with("(*$")) &&
+          !(index_ == 1 && line == kTargetModeLine)) {
+        return Fault(origin, "is a compiler directive");
+      }
+      return;
+    }
     // Block structure: what opens a block, and each end.
     const Token& last = tokens_.back();
     if (tokens_.size() == 2 && IsWord(tokens_[0], "end") &&
@@ -503,10 +537,12 @@ class Checker {
         }
       }
     }
-    bool known = false;
-    const std::string heading = WithoutClassName(trimmed);
-    for (const std::string_view fixed : kFixedLines) known = known || heading == fixed;
-    known = known || IsPageRoutineLine(trimmed) || Shapes(tokens_).AnyShape();
+    // The shapes first: most lines are statements and lines of arrays.
+    bool known = Shapes(tokens_).AnyShape() || IsPageRoutineLine(trimmed);
+    if (!known) {
+      const std::string heading = WithoutClassName(trimmed);
+      for (const std::string_view fixed : kFixedLines) known = known || heading == fixed;
+    }
     if (!known) return Fault(origin, "is no statement that the converter writes");
     if (opens) ++depth_;
   }

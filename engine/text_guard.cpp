@@ -1,6 +1,9 @@
 // Form text becomes code nearly as it stands; this check keeps any text from
 // becoming more than the value of one statement.
 
+#include <algorithm>
+#include <array>
+
 #include "engine/line_text.h"
 
 namespace lumivex {
@@ -23,13 +26,29 @@ bool IsBinaryShape(std::string_view line) {
 
 }  // namespace
 
+// The characters the check looks at; a line without any (digits, names,
+// numbers, most binary data) is safe as it stands.
+constexpr auto kNotable = [] {
+  std::array<bool, 256> notable{};
+  for (int c = 0; c < 0x20; ++c) notable[static_cast<std::size_t>(c)] = c != '\t';
+  notable[0x7F] = true;
+  for (const char c : std::string_view("';()*/{}=")) notable[static_cast<unsigned char>(c)] = true;
+  return notable;
+}();
+
 const char* UnsafeLineText(std::string_view line) {
   const std::size_t begin = static_cast<std::size_t>(Indentation(line));
   std::size_t end = line.size();
   while (end > begin && IsLineBlank(line[end - 1])) --end;
   const std::string_view text = line.substr(begin, end - begin);
-  // Outside the strings: the text after the "=", to find "(" and "()".
-  std::string outside_value;
+  if (std::none_of(text.begin(), text.end(),
+                   [](char c) { return kNotable[static_cast<unsigned char>(c)]; })) {
+    return nullptr;
+  }
+  // Outside the strings, the text after the "=" (its first two characters and
+  // its length), to find "(" and "()".
+  char outside_first[2] = {0, 0};
+  std::size_t outside_length = 0;
   bool quoted = false, after_eq = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -47,12 +66,16 @@ const char* UnsafeLineText(std::string_view line) {
     if ((c == '{' || c == '}') && !IsBinaryShape(text)) {
       return "holds a brace outside binary data";
     }
-    if (after_eq && !IsLineBlank(c)) outside_value += c;
+    if (after_eq && !IsLineBlank(c)) {
+      if (outside_length < 2) outside_first[outside_length] = c;
+      ++outside_length;
+    }
     if (c == '=') after_eq = true;
     if (c == ')' && i + 1 == text.size()) continue;  // the end of a list
-    if ((c == '(' || c == ')') && outside_value != "(" && outside_value != "()") {
-      return "holds a parenthesis outside a string";
-    }
+    const bool list_opens =
+        outside_first[0] == '(' &&
+        (outside_length == 1 || (outside_length == 2 && outside_first[1] == ')'));
+    if ((c == '(' || c == ')') && !list_opens) return "holds a parenthesis outside a string";
   }
   if (quoted) return "holds a string that is not closed";
   return nullptr;

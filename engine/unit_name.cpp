@@ -1,25 +1,51 @@
 #include "engine/unit_name.h"
 
+#include <iterator>
+
 #include "base/ascii.h"
 
 namespace lumivex {
 
 namespace {
 
-// The words no unit or class can be named, each between blanks.
-constexpr std::string_view kReservedWords =
-    " and array as asm begin case class const constructor destructor dispinterface div do"
-    " downto else end except exports file finalization finally for function goto if"
-    " implementation in inherited initialization inline interface is label library mod nil"
-    " not object of or packed procedure program property raise record"
-    " repeat resourcestring self set shl shr string then threadvar to try type"
-    " unit until uses var while with xor ";
+// The words no unit or class can be named, by length (2 to 14 letters).
+constexpr std::string_view kReservedWords[] = {
+    "",
+    "",
+    " as do if in is of or to ",
+    " and asm div end for mod nil not set shl shr try var xor ",
+    " case else file goto self then type unit uses with ",
+    " array begin class const label raise until while ",
+    " downto except inline object packed record repeat string ",
+    " exports finally library program ",
+    " function property ",
+    " inherited interface procedure threadvar ",
+    " destructor ",
+    " constructor ",
+    " finalization ",
+    " dispinterface ",
+    " implementation initialization resourcestring ",
+};
 
 }  // namespace
 
 bool IsReservedWord(std::string_view word) {
-  if (word.empty() || word.size() > 14 || !IsIdentifier(word)) return false;
-  return kReservedWords.find(" " + AsciiLowered(word) + " ") != std::string_view::npos;
+  if (word.size() < 2 || word.size() >= std::size(kReservedWords)) return false;
+  // Lower case on the stack, compared letter by letter: this runs for every
+  // name of every line, and a call to compare costs more than a few letters.
+  char lowered[std::size(kReservedWords)];
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (!IsIdentifierStart(word[i])) return false;  // letters and "_"
+    lowered[i] = static_cast<char>(AsciiLower(word[i]));
+  }
+  // The words of this length, each after a blank.
+  const std::string_view words = kReservedWords[word.size()];
+  for (std::size_t at = 1; at + word.size() < words.size(); at += word.size() + 1) {
+    std::size_t i = 0;
+    while (i < word.size() && words[at + i] == lowered[i]) ++i;
+    if (i == word.size()) return true;
+  }
+  return false;
 }
 
 bool IsPascalIdentifier(std::string_view name) {

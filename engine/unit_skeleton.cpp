@@ -26,6 +26,7 @@ void ConversionRun::BuildUnit() {
   LineIndex = 1;
   depth_ = 1;
   declarations_.Find(text_);
+  component_fields_.reserve(declarations_.Count());
 
   // The class name.
   const std::string proposed = "TProc_" + FormName;
@@ -37,6 +38,7 @@ void ConversionRun::BuildUnit() {
   // The skeleton.
   unit_.SetOrigin(kNoOrigin);
   unit_.Append("unit");
+  if (target_ != nullptr) unit_.Append(std::string(kTargetModeLine));
   unit_.Append("");
   unit_.Append("interface");
   unit_.Append("");

@@ -3,6 +3,9 @@
 // The host reads the unit; it is taken in pieces and only up to the clause's
 // end.
 
+#include <unordered_set>
+
+#include "base/ascii.h"
 #include "engine/conversion_run.h"
 
 namespace lumivex {
@@ -65,6 +68,8 @@ class UsesClauseScanner {
   const std::string& Clause() const { return clause_; }
   // The first part of each unit name of the clause, in lower case.
   const std::vector<std::string>& Units() const { return units_; }
+  // Each unit name of the clause whole, dotted parts joined, as spelled.
+  std::vector<std::string>& Names() { return names_; }
 
  private:
   enum class State { Code, Brace, ParenStar, LineComment, String };
@@ -84,8 +89,11 @@ class UsesClauseScanner {
       state_ = State::LineComment;
     } else if (c == '\'') {
       state_ = State::String;
+    } else if (capturing_ && c == '.') {
+      dot_ = true;
     } else if (capturing_ && (c == ';' || c == ',')) {
       unit_name_ended_ = true;
+      dot_ = false;
       if (c == ';') {
         ended_ = true;  // the rest of the line decides how much of it is copied
         capturing_ = false;
@@ -102,8 +110,15 @@ class UsesClauseScanner {
     word_.clear();
     if (capturing_) {
       // The first word of each unit name; "in" and a file name may follow it.
-      if (unit_name_ended_) units_.push_back(word);
+      if (unit_name_ended_) {
+        units_.push_back(word);
+        names_.push_back(spelled);
+      } else if (dot_ && !names_.empty()) {
+        names_.back() += '.';
+        names_.back() += spelled;
+      }
       unit_name_ended_ = false;
+      dot_ = false;
       return true;
     }
     if (word == "interface") {
@@ -151,28 +166,42 @@ class UsesClauseScanner {
   bool ended_ = false;  // the ";" was read
   bool found_ = false;
   bool unit_name_ended_ = false;  // the next word begins a unit name
+  bool dot_ = false;              // a "." after the last word of a unit name
   std::string clause_;
   std::string rest_;
   std::vector<std::string> units_;
+  std::vector<std::string> names_;
 };
 
-}  // namespace
-
-void ConversionRun::CopyUsesClause() {
-  if (!input_.companion_file) return;
-  std::string name = *input_.companion_file;
-  UsesClauseScanner scanner;
+// Reads the companion unit `companion` through the host (asking for it while
+// it is missing) up to the end of its clause; false when there is no clause.
+bool ScanCompanion(ConversionHost& host, std::string name, UsesClauseScanner& scanner) {
   bool more = true;  // the scanner takes more of the unit
   const auto feed = [&](std::string_view piece) {
     for (std::size_t i = 0; i < piece.size() && more; ++i) more = scanner.Next(piece[i]);
     return more;
   };
-  while (!host_.ReadCompanion(name, feed)) {
-    if (!host_.AskCompanionMissing("File not found: " + name)) return;
-    name = host_.ChooseCompanionFile();
+  while (!host.ReadCompanion(name, feed)) {
+    if (!host.AskCompanionMissing("File not found: " + name)) return false;
+    name = host.ChooseCompanionFile();
   }
   if (more) scanner.Finish();
-  if (!scanner.Found()) return;  // no clause, or one that never ends
+  return scanner.Found();  // false: no clause, or one that never ends
+}
+
+// The width the target's uses clause is wrapped to.
+constexpr std::size_t kUsesWidth = 78;
+
+}  // namespace
+
+void ConversionRun::CopyUsesClause() {
+  UsesClauseScanner scanner;
+  const bool found = input_.companion_file && ScanCompanion(host_, *input_.companion_file, scanner);
+  if (target_ != nullptr) {
+    WriteTargetUses(found ? scanner.Names() : std::vector<std::string>());
+    return;
+  }
+  if (!found) return;
   companion_units_ = scanner.Units();
   // Its lines as they stand: split at CR LF, LF or CR.
   unit_.SetOrigin(kCompanionOrigin);
@@ -186,6 +215,72 @@ void ConversionRun::CopyUsesClause() {
     if (at < clause.size() && clause[at] == '\r') ++at;
     if (at < clause.size() && clause[at] == '\n') ++at;
   }
+  unit_.SetOrigin(kNoOrigin);
+}
+
+std::vector<std::string> ConversionRun::CreatedClasses() const {
+  std::vector<std::string> classes;
+  std::unordered_set<std::string> seen;
+  for (int i = 1; i < LineCount(); ++i) {
+    const std::string_view line = Line(i);
+    if (ClassifyLine(line) != LineKind::Object) continue;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    std::string_view rest = Trimmed(line.substr(colon + 1));
+    std::size_t end = 0;
+    while (end < rest.size() && IsIdentifierChar(rest[end])) ++end;
+    rest = rest.substr(0, end);
+    if (!rest.empty() && seen.insert(AsciiLowered(rest)).second) classes.emplace_back(rest);
+  }
+  return classes;
+}
+
+void ConversionRun::WriteTargetUses(const std::vector<std::string>& spelled) {
+  std::vector<std::string> units;
+  std::unordered_set<std::string> seen;  // in lower case
+  const auto add = [&](const std::string& unit) {
+    if (seen.insert(AsciiLowered(unit)).second) units.push_back(unit);
+  };
+  std::string dropped;
+  for (const std::string& name : spelled) {
+    const TargetTable::UnitMapping mapping = target_->MapUnit(name);
+    switch (mapping.fate) {
+      case TargetTable::UnitFate::Kept:
+        add(name);
+        break;
+      case TargetTable::UnitFate::Mapped:
+        for (const std::string& unit : mapping.units) add(unit);
+        break;
+      case TargetTable::UnitFate::Dropped:
+        if (!dropped.empty()) dropped += ", ";
+        dropped += name;
+        break;
+    }
+  }
+  for (const std::string& unit : target_->NeededUnits(CreatedClasses())) add(unit);
+  if (!dropped.empty()) {
+    Warn(-1, "The companion unit's units " + dropped +
+                 " have no counterpart in the target library; they were left out of the uses "
+                 "clause.");
+  }
+  for (const std::string& unit : units) {
+    companion_units_.push_back(AsciiLowered(unit.substr(0, unit.find('.'))));
+  }
+  if (units.empty()) return;
+  // Its lines go through the check of a companion's clause: names, "," and ";".
+  unit_.SetOrigin(kCompanionOrigin);
+  unit_.Append("uses");
+  std::string line;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (!line.empty() && line.size() + 2 + units[i].size() > kUsesWidth) {
+      unit_.Append(line);
+      line.clear();
+    }
+    line.append(line.empty() ? "  " : " ");
+    line.append(units[i]);
+    line.push_back(i + 1 == units.size() ? ';' : ',');
+  }
+  unit_.Append(line);
   unit_.SetOrigin(kNoOrigin);
 }
 

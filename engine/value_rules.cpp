@@ -107,17 +107,22 @@ const char* EventValueFault(std::string_view value) {
 const char* PropertyNameFault(std::string_view name, std::string_view form_name,
                               std::string_view class_name,
                               const std::vector<std::string>& companion_units) {
-  const std::vector<std::string_view> parts = NameParts(name);
-  for (const std::string_view part : parts) {
-    if (IsReservedWord(part)) return "holds a reserved word";
+  // Every property line comes here: its parts are taken without a vector or copies.
+  for (std::size_t at = 0;;) {
+    const std::size_t dot = name.find('.', at);
+    if (IsReservedWord(name.substr(at, dot == std::string_view::npos ? dot : dot - at))) {
+      return "holds a reserved word";
+    }
+    if (dot == std::string_view::npos) break;
+    at = dot + 1;
   }
-  const std::string first = AsciiLowered(parts[0]);
-  if (IsGlobalName(first) || IsSkeletonName(parts[0]) || EqualsNoCase(parts[0], form_name) ||
-      EqualsNoCase(parts[0], class_name)) {
+  const std::string_view first = name.substr(0, name.find('.'));
+  if (IsGlobalName(first) || IsSkeletonName(first) || EqualsNoCase(first, form_name) ||
+      EqualsNoCase(first, class_name)) {
     return "starts with a name outside the component";
   }
-  for (const std::string& unit : companion_units) {
-    if (unit == first) return "starts with the name of a unit";
+  for (const std::string& unit : companion_units) {  // in lower case
+    if (EqualsNoCase(unit, first)) return "starts with the name of a unit";
   }
   return nullptr;
 }

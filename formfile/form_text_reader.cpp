@@ -259,6 +259,9 @@ class TextReader {
 
   void Binary() {
     std::string bytes;
+    // Room for the value's bytes at once: at most half the characters before its "}".
+    const size_t close = text_.find('}', pos_);
+    bytes.reserve(((close == std::string_view::npos ? text_.size() : close) - pos_) / 2);
     int high = -1;
     for (;;) {
       if (pos_ >= text_.size()) Invalid("expected \"}\"");

@@ -12,13 +12,32 @@
 
 #include "base/exception.h"
 #include "engine/convert.h"
+#include "engine/target_table.h"
 #include "unit_check.h"
 
 namespace lumivex_fuzz {
 
+// A table with a row of every kind, for the runs for a target library.
+inline const lumivex::TargetTable& FuzzTable() {
+  static const lumivex::TargetTable table = [] {
+    lumivex::TargetTable t;
+    t.Read(
+        "uses Windows = LCLIntf, LCLType\nuses SysUtils\nuses DBTables =\nscope Vcl\n"
+        "need Classes\nneed Forms\nclass TWButton = StdCtrls\nclass TPanel = ExtCtrls, Buttons\n"
+        "property * Ctl3D\nproperty TWPanel Caption = Text\nproperty * Explicit*\n"
+        "property * AlignWithMargins\n"
+        "property * Margins.* = BorderSpacing.* if AlignWithMargins\n"
+        "set * AlignWithMargins = BorderSpacing.Left 3\nset * Visible = Tag -1\n",
+        "fuzz");
+    return t;
+  }();
+  return table;
+}
+
 class FuzzHost : public lumivex::ConversionHost {
  public:
-  explicit FuzzHost(std::uint8_t bits) : bits_(bits) {}
+  FuzzHost(std::uint8_t bits, const lumivex::TargetTable* target) : bits_(bits), target_(target) {}
+  const lumivex::TargetTable* Target() const override { return target_; }
   lumivex::ConversionOptions Options() const override {
     lumivex::ConversionOptions options;
     options.parent_left_top = bits_ & 1;
@@ -49,26 +68,31 @@ class FuzzHost : public lumivex::ConversionHost {
 
  private:
   std::uint8_t bits_;
+  const lumivex::TargetTable* target_;
 };
 
-// Converts `input` with a host made from `bits`; aborts on a unit that is not
-// whole Pascal text. Errors of the system's own are an answer too.
+// Converts `input` with a host made from `bits`, for the form's own library
+// and for a target library; aborts on a unit that is not whole Pascal text.
+// Errors of the system's own are an answer too.
 inline void ConvertAndCheck(const lumivex::ConversionInput& input, std::uint8_t bits) {
-  FuzzHost host(bits);
-  lumivex::Lines unit;
-  try {
-    unit = lumivex::ConvertForm(input, host);
-  } catch (const lumivex::EUnitCheckError& e) {
-    std::fprintf(stderr, "%s\n", e.Message().c_str());
-    std::abort();
-  } catch (const lumivex::Exception&) {
-    return;
-  }
-  for (const std::string& fault :
-       {lumivex::testing::CheckUnitText(unit, ""), lumivex::testing::CheckCreateForm1(unit)}) {
-    if (!fault.empty()) {
-      std::fprintf(stderr, "%s\n", fault.c_str());
+  for (const lumivex::TargetTable* target :
+       {static_cast<const lumivex::TargetTable*>(nullptr), &FuzzTable()}) {
+    FuzzHost host(bits, target);
+    lumivex::Lines unit;
+    try {
+      unit = lumivex::ConvertForm(input, host);
+    } catch (const lumivex::EUnitCheckError& e) {
+      std::fprintf(stderr, "%s\n", e.Message().c_str());
       std::abort();
+    } catch (const lumivex::Exception&) {
+      continue;
+    }
+    for (const std::string& fault :
+         {lumivex::testing::CheckUnitText(unit, ""), lumivex::testing::CheckCreateForm1(unit)}) {
+      if (!fault.empty()) {
+        std::fprintf(stderr, "%s\n", fault.c_str());
+        std::abort();
+      }
     }
   }
 }

@@ -39,6 +39,7 @@ options|--events |--eve
 a short option|-j |-j
 choices of --events|code comment |--events ''
 choices after a prefix|modern |--lists m
+choices of --target|lcl vcl |--target ''
 form files only|Main.dfm |''
 CASES
 

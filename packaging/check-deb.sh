@@ -94,6 +94,7 @@ contents() { dpkg-deb --contents "$1" | awk '{print $NF}' | sed 's|^\./|/|'; }
 contents "$convert_deb" >"$work/convert.contents"
 expect_convert=(/usr/bin/lumivex-convert
   /usr/share/lumivex/modern-lists.dat
+  /usr/share/lumivex/lcl-target.dat
   /usr/share/bash-completion/completions/lumivex-convert
   /usr/share/zsh/vendor-completions/_lumivex-convert
   /usr/share/fish/vendor_completions.d/lumivex-convert.fish

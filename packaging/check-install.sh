@@ -46,7 +46,7 @@ if [ -x "$prefix/bin/lumivex-convert" ]; then
   [ "$first" = "unit" ] || fail "the installed lumivex-convert does not convert examples/about.dfm"
 fi
 
-need share/lumivex/modern-lists.dat share/mime/packages/lumivex.xml share/doc/lumivex/copyright
+need share/lumivex/modern-lists.dat share/lumivex/lcl-target.dat share/mime/packages/lumivex.xml share/doc/lumivex/copyright
 wizard=false
 [ -x "$build/bin/lumivex" ] && wizard=true
 if $wizard; then

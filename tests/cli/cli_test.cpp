@@ -125,6 +125,63 @@ TEST_F(Cli, FailuresPrintOneMessageAndNothingElse) {
   EXPECT_FALSE(fs::exists(target));
 }
 
+TEST_F(Cli, TargetLclWritesByTheShippedTableAndTheUsers) {
+  const fs::path form = tmp_ / "f.dfm", table = tmp_ / "mine.txt", bad = tmp_ / "bad.txt";
+  std::ofstream(form) << "object F: TF\n  OldCreateOrder = False\n  object B: TBitBtn\n"
+                         "    Ctl3D = False\n  end\nend\n";
+  std::ofstream(table) << "# mine\nproperty * Ctl3D = Ctl3D\nclass TBitBtn = MyButtons\n";
+  std::ofstream(bad) << "uses Forms\nproperty TButton Caption = Caption;Halt\n";
+  const std::string f = " '" + form.string() + "' --no-companion";
+  const Result vcl = Run(f);
+  const Result explicit_vcl = Run(f + " --target vcl");
+  EXPECT_EQ(explicit_vcl.out, vcl.out);
+  EXPECT_EQ(vcl.out.find("{$mode delphi}"), std::string::npos);
+
+  const Result lcl = Run(f + " --target lcl");
+  EXPECT_EQ(lcl.code, 0) << lcl.err;
+  EXPECT_EQ(lcl.out.substr(0, lcl.out.find("type\r\n")),
+            "unit\r\n{$mode delphi}\r\n\r\ninterface\r\n\r\nuses\r\n"
+            "  Classes, Graphics, Controls, Forms, LCLType, Buttons;\r\n\r\n");
+  EXPECT_NE(lcl.out.find("    { OldCreateOrder := False; }\r\n"), std::string::npos);
+  EXPECT_NE(lcl.out.find("    { Ctl3D := False; }\r\n"), std::string::npos);
+  EXPECT_NE(lcl.err.find(":2: warning: The property OldCreateOrder of TForm is not one"),
+            std::string::npos)
+      << lcl.err;
+
+  const Result mine = Run(f + " --target lcl --target-table '" + table.string() + "'");
+  EXPECT_EQ(mine.code, 0) << mine.err;
+  EXPECT_NE(mine.out.find("LCLType, MyButtons;\r\n"), std::string::npos) << mine.out;
+  EXPECT_NE(mine.out.find("    Ctl3D := False;\r\n"), std::string::npos);
+
+  struct Case {
+    std::string args;
+    int code;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{f + " --target lcl --target-table '" + bad.string() + "'", 1,
+                "lumivex-convert: " + bad.string() +
+                    ":2: the row holds a character that is neither a name nor '=' or ','\n"},
+           Case{f + " --target lcl --target-table nowhere.txt", 1,
+                "lumivex-convert: Cannot open the table nowhere.txt: No such file or directory\n"},
+           Case{f + " --target-table '" + table.string() + "'", 2,
+                "lumivex-convert: --target-table needs --target lcl\n"
+                "Run 'lumivex-convert --help' for more information.\n"},
+           Case{f + " --target lcl --target-table '" + table.string() + "' -o '" + table.string() +
+                    "'",
+                1, "lumivex-convert: the output " + table.string() + " is a target table\n"},
+           Case{f + " --target fpc", 2,
+                "lumivex-convert: --target must be vcl or lcl, not 'fpc'\n"
+                "Run 'lumivex-convert --help' for more information.\n"},
+       }) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_EQ(r.err, c.message) << c.args;
+  }
+  EXPECT_EQ(ReadFile(table), "# mine\nproperty * Ctl3D = Ctl3D\nclass TBitBtn = MyButtons\n");
+}
+
 TEST_F(Cli, SettingsFilesCarryOptionsAndLists) {
   const std::string file = (dir_ / "formswap.dat").string();
   ASSERT_EQ(Run("--save-settings '" + file + "' --unlisted none --strings never").code, 0);

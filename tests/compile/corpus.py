@@ -5,10 +5,13 @@
 
 Each form is converted with a companion unit that names the LCL's units and a
 stub unit; the stub unit starts empty and grows, compile by compile, by what
-the LCL lacks: a class (a control of that name), a property of a stub class
-or of an LCL class (a Variant field; an LCL class is shadowed by a subclass of
-the same name), a value identifier (a constant). What remains is the reason a
-unit does not compile; what the converter wrote wrong is named as such.
+the LCL lacks: a class (a control of that name, or a subclass of the LCL
+class a statement wants it to be), a property of a stub class or of an LCL
+class (a Variant field; an LCL class is shadowed by a subclass of the same
+name), a nested property ("A.B := value": A becomes a class of its own, B a
+field typed from the value: a set, a component, a number, a string), a value
+identifier (a constant). What remains is the reason a unit does not compile;
+what the converter wrote wrong is named as such.
 Prints one line per form and a table of counts by reason.
 """
 
@@ -60,15 +63,58 @@ def stub_base(name):
 class Stubs:
     def __init__(self):
         self.classes = collections.OrderedDict()  # new class -> fields
+        self.bases = {}  # new class -> the LCL class a unit's statement wants it to be
         self.shadowed = collections.OrderedDict()  # LCL class -> fields
         self.consts = []  # value identifiers
         self.collections = collections.OrderedDict()  # item class -> fields
+        self.nested = collections.OrderedDict()  # class of a nested property -> fields
 
     def count(self):
-        return (len(self.classes) + len(self.consts) + len(self.collections) +
-                sum(len(f) for f in self.shadowed.values()) +
+        return (len(self.classes) + len(self.bases) + len(self.consts) + len(self.collections) +
+                len(self.nested) + sum(len(f) for f in self.shadowed.values()) +
                 sum(len(f) for f in self.classes.values()) +
-                sum(len(f) for f in self.collections.values()))
+                sum(len(f) for f in self.collections.values()) +
+                sum(len(f) for f in self.nested.values()))
+
+    def base(self, name):
+        return self.bases.get(name) or stub_base(name)
+
+    def fields_of(self, cls):
+        """The stub fields of cls: its own for a class the LCL lacks, else
+        those of the subclass that shadows the LCL's."""
+        if cls in self.classes:
+            return self.classes[cls]
+        return self.shadowed.setdefault(cls, {})
+
+    def grow_path(self, cls, path, statement, fields, leaf_type=None):
+        """Grows what "A.B.C := value" needs on cls: A and B become classes of
+        their own (unless typed already), C a field typed from the value (or
+        of leaf_type). Returns whether anything was added."""
+        table, owner, grown = self.fields_of(cls), cls, False
+        value = statement.split(":=", 1)[1] if ":=" in statement else ""
+        for i, part in enumerate(path[:-1]):
+            nested = f"{owner}_{part}" if owner in self.nested else f"TStub_{owner}_{part}"
+            if table.get(part, "Variant") == "Variant":
+                # A font or picture on the way ("Label.Font.Style") is the LCL's.
+                known = field_type(".".join(path[i:]) + " :=" + value, fields)
+                table[part] = known if known in ("TFont", "TPicture") else nested
+                grown = True
+            if table[part] != nested:
+                return grown  # a class of the LCL's: not ours to grow
+            owner, table = nested, self.nested.setdefault(nested, {})
+        if path[-1] not in table:
+            table[path[-1]] = leaf_type or value_type(statement, fields)
+            grown = True
+        return grown
+
+    def field(self, cls, path):
+        """The table holding the last part of path on cls, or None."""
+        table = self.classes.get(cls, self.shadowed.get(cls))
+        for part in path[:-1]:
+            if table is None:
+                return None
+            table = self.nested.get(table.get(part))
+        return table
 
     def text(self):
         out = ["unit CorpusStubs;", "", "{$mode delphi}", "", "interface", "", "uses",
@@ -82,7 +128,11 @@ class Stubs:
             out += [f"  {c}_LCL = {c};" for c in self.shadowed]
             out.append("")
         out.append("type")
+        out += [f"  {name} = class;" for name in self.nested]
         # A collection of a class the LCL lacks holds items of its own class.
+        # It takes strings too: where a property's class follows another
+        # property (a "PropertiesClassName"), one component's part holds
+        # items and another's strings.
         for item, fields in self.collections.items():
             out.append(f"  {item} = class(TCollectionItem)")
             if fields:
@@ -91,7 +141,15 @@ class Stubs:
             out.append("  end;")
             out.append(f"  {item}s = class(TCollection)")
             out.append("  public")
-            out.append(f"    function Add: {item};")
+            out.append(f"    function Add: {item}; overload;")
+            out.append("    function Add(const S: string): Integer; overload;")
+            out.append("  end;")
+        # A nested property of a stub is an object of a class of its own.
+        for name, fields in self.nested.items():
+            out.append(f"  {name} = class(TPersistent)")
+            if fields:
+                out.append("  public")
+                out += [f"    {f}: {t};" for f, t in fields.items()]
             out.append("  end;")
         for name, fields in self.shadowed.items():
             out.append(f"  {name} = class({name}_LCL)")
@@ -99,11 +157,11 @@ class Stubs:
             out += [f"    {f}: {t};" for f, t in fields.items()]
             out.append("  end;")
         for name, fields in self.classes.items():
-            out.append(f"  {name} = class({stub_base(name)})")
+            out.append(f"  {name} = class({self.base(name)})")
             if fields:
                 out.append("  public")
                 out += [f"    {f}: {t};" for f, t in fields.items()]
-            if stub_base(name) == "TCustomControl":
+            if self.base(name) == "TCustomControl":
                 out.append("  published")
                 out += [f"    property {p};" for p in STUB_PUBLISHED if p not in fields]
             out.append("  end;")
@@ -112,7 +170,9 @@ class Stubs:
         out += ["", "implementation", ""]
         for item in self.collections:
             out += [f"function {item}s.Add: {item};", "begin",
-                    f"  Result := {item}(inherited Add);", "end;", ""]
+                    f"  Result := {item}(inherited Add);", "end;", "",
+                    f"function {item}s.Add(const S: string): Integer;", "begin",
+                    "  Result := Count;", "end;", ""]
         out += ["end.", ""]
         return "\n".join(out)
 
@@ -146,7 +206,7 @@ def item_target(lines, index):
             return None
         if i != index and re.match(r"^\s+end;$", line):
             depth += 1
-        m = re.match(r"^\s+with (\w+)\.Add do begin$", line)
+        m = re.match(r"^\s+with (\w+(?:\.\w+)*)\.Add do begin$", line)
         if m and i != index:
             if depth == 0:
                 return m.group(1)
@@ -155,7 +215,7 @@ def item_target(lines, index):
 
 
 def item_class(cls, collection):
-    return f"TStubItem_{cls}_{collection}"
+    return f"TStubItem_{cls}_{collection.replace('.', '_')}"
 
 
 def field_classes(lines):
@@ -179,6 +239,23 @@ def field_type(statement, fields):
     if re.match(r"^\w+\.add\(", statement):
         return "TStrings"
     return "Variant"
+
+
+def value_type(statement, fields):
+    """The type of a field of a nested property's class, from the value the
+    statement assigns."""
+    value = statement.split(":=", 1)[1].strip().rstrip(";").strip() if ":=" in statement else ""
+    if value == "[]":
+        return "set of Byte"
+    if re.match(r"^-?\d+$", value):
+        return "Integer"
+    if re.match(r"^-?\d+\.\d+(E[-+]?\d+)?$", value):
+        return "Double"
+    if value.startswith(("'", "#")):
+        return "string"
+    if value in ("True", "False"):
+        return "Boolean"
+    return field_type(statement, fields)
 
 
 def reduce_error(message, line, lines, index, stubs, fields):
@@ -217,6 +294,13 @@ def reduce_error(message, line, lines, index, stubs, fields):
                     # The with block failed already: the frame's class is not there.
                     return "a component of an inline frame (the frame's class is not there)", False
                 return "converter: Parent, Left or Top on a component that is not a control", False
+            # A component through a part ("ApplicationMenu.Menu := Bar1;"),
+            # which a Variant cannot take: the part is a class of its own.
+            path = re.match(rf"^({ident}(?:\.\w+)+)\s*:=", statement)
+            if cls and path and field_type(statement, fields) == "TComponent":
+                stubs.grow_path(cls, path.group(1).split("."), statement, fields)
+                return ("nested property of a class the LCL lacks" if cls in stubs.classes else
+                        "nested property the LCL lacks on one of its classes"), True
             if cls in stubs.classes:
                 stubs.classes[cls].setdefault(ident, field_type(statement, fields))
                 return "property of a class the LCL lacks", True
@@ -227,7 +311,9 @@ def reduce_error(message, line, lines, index, stubs, fields):
             return "converter: event written as code", False
         if re.search(rf":= {ident}\.\w", statement):
             return "a reference to a component of another form or data module", False
-        if prop and not re.match(r"^[a-z]{1,5}[A-Z0-9_]", ident) and "[" not in statement:
+        # A name the designer gives a component (its class's and a number:
+        # "DataSource1") that the unit does not hold, not a value ("A4", "Auto").
+        if prop and "[" not in statement and re.match(r"^[A-Z][a-z]+[A-Za-z]*\d+$", ident):
             return "a reference to a component of another form or data module", False
         if prop and re.match(r"^[A-Za-z_]\w*$", ident):
             if ident not in stubs.consts:
@@ -238,28 +324,43 @@ def reduce_error(message, line, lines, index, stubs, fields):
         return f"identifier not found ({ident})", False
     if no_member:
         member = no_member.group(1)
+        target = with_target(lines, index)
+        cls = fields.get(target.split(".")[-1], "") if target else ""
         if member.lower() == "add" and ".add(" in statement:
             return "converter: deeper string-list path", False
         if member == "LoadFromStream" or "LoadFromStream" in statement:
-            target = with_target(lines, index)
-            cls = fields.get(target.split(".")[-1], "") if target else ""
             prop = statement.split(".", 1)[0]
             if cls in stubs.classes and re.match(r"^\w+$", prop) and prop not in stubs.classes[cls]:
                 # A picture property of a class the LCL lacks.
                 stubs.classes[cls][prop] = "TPicture"
                 return "property of a class the LCL lacks", True
             return "converter: binary data that is not a picture loaded as one", False
+        # A collection of a nested property ("with Properties.Columns.Add do").
+        collection = re.match(r"^with (\w+(?:\.\w+)+)\.Add do begin$", statement)
+        if collection and cls and member != "Add":
+            item = item_class(cls, collection.group(1))
+            stubs.collections.setdefault(item, collections.OrderedDict())
+            if stubs.grow_path(cls, collection.group(1).split("."), statement, fields, item + "s"):
+                return "collection of a nested property of a class the LCL lacks", True
         if re.match(r"^with \S+\.\w+ do begin", statement):
             return "a component of an inline frame (the frame's class is not there)", False
         # A statement after the blocks names its component: "Pages1.ActivePage := Sheet2;".
-        outside = re.match(r"^(\w+)\.(\w+) :=", statement)
+        outside = re.match(r"^(\w+)\.(\w+)\s*:=", statement)
         if outside and outside.group(2) == member and fields.get(outside.group(1)):
-            cls = fields[outside.group(1)]
-            if cls in stubs.classes:
-                stubs.classes[cls].setdefault(member, field_type(statement, fields))
+            named = fields[outside.group(1)]
+            if named in stubs.classes:
+                stubs.classes[named].setdefault(member, field_type(statement, fields))
                 return "property of a class the LCL lacks", True
-            stubs.shadowed.setdefault(cls, {}).setdefault(member, field_type(statement, fields))
+            stubs.shadowed.setdefault(named, {}).setdefault(member, field_type(statement, fields))
             return "property the LCL lacks on one of its classes", True
+        # A nested property ("DataController.DataSource := Source1;") that
+        # a stub lacks, or that the LCL's class of the first part lacks: the
+        # first parts become classes of their own on the component's class.
+        path = re.match(r"^(\w+(?:\.\w+)+)\s*:=", statement)
+        if path and cls and member in path.group(1).split(".")[1:]:
+            if stubs.grow_path(cls, path.group(1).split("."), statement, fields):
+                return ("nested property of a class the LCL lacks" if cls in stubs.classes else
+                        "nested property the LCL lacks on one of its classes"), True
         return "nested property the LCL lacks", False
     if message.startswith(("Argument cannot be assigned to", "Variable identifier expected",
                            "No member is provided to access property")):
@@ -282,9 +383,16 @@ def reduce_error(message, line, lines, index, stubs, fields):
         own = stubs.classes.get(cls)
         # The error names the set's type: a stub field of that type takes it.
         of_set = re.search(r'got "Set Of (\w+)" expected "Variant"', message)
-        if of_set and own is not None and own.get(prop) == "Variant":
-            own[prop] = f"set of {of_set.group(1)}"
+        holder = stubs.field(cls, prop.split(".")) if of_set else None
+        if holder is not None and holder.get(prop.split(".")[-1]) == "Variant":
+            holder[prop.split(".")[-1]] = f"set of {of_set.group(1)}"
             return "property of a class the LCL lacks", True
+        # A stub assigned where the LCL wants a class of its own (a data set)
+        # is made a subclass of it.
+        wanted = re.search(r'[Gg]ot "(\w+)",? expected "(\w+)"', message)
+        if wanted and wanted.group(1) in stubs.classes and wanted.group(1) not in stubs.bases:
+            stubs.bases[wanted.group(1)] = wanted.group(2)
+            return "class the LCL lacks of a kind its name does not tell", True
         if value.startswith("[") and '"Variant"' in message:
             return "a set for a property of a stub (the stub cannot know its type)", False
         if value.startswith("["):
@@ -310,6 +418,12 @@ def reduce_error(message, line, lines, index, stubs, fields):
         if table is not None and table.get(first) == "Variant" and typed in ("TFont", "TPicture"):
             table[first] = typed
             return "property of a class the LCL lacks", True
+        # A Variant field cannot take a set or a component through a part:
+        # the part becomes a class of its own.
+        path = re.match(r"^(\w+(?:\.\w+)+)\s*:=", statement)
+        if table is not None and path and stubs.grow_path(cls, path.group(1).split("."),
+                                                          statement, fields):
+            return "nested property of a class the LCL lacks", True
         return "a value that a stub's nested property cannot take (set, stream, character)", False
     if message.startswith("Syntax error"):
         return f"converter: syntax error ({message})", False

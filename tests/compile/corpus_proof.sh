@@ -24,6 +24,9 @@ work="$3"
 compgen -G "$corpus/*.dfm" >/dev/null || skip "no corpus forms in $corpus"
 proof_setup
 load_expected "$here/corpus_expected.tsv"
+# With --target lcl the converter writes the uses clause (no companion), and
+# what fails differs.
+[ ${#convert_flags[@]} -gt 0 ] && load_expected "$here/corpus_lcl_expected.tsv"
 mkdir -p "$work/text" "$work/companions"
 
 # The LCL's units a corpus form may need; the notebook stubs come last, so
@@ -102,7 +105,9 @@ for name in "${forms[@]}"; do
   form="$corpus/$name.dfm"
   printf 'unit %s;\n\ninterface\n\nuses\n  %s;\n\nimplementation\n\nend.\n' \
     "$name" "$lcl_units" >"$work/companions/$name.pas"
-  if ! "$convert" --companion "$work/companions/$name.pas" -o "$work/$unit.pas" "$form" \
+  companion=(--companion "$work/companions/$name.pas")
+  [ ${#convert_flags[@]} -gt 0 ] && companion=(--no-companion)
+  if ! "$convert" "${convert_flags[@]}" "${companion[@]}" -o "$work/$unit.pas" "$form" \
     >"$work/$unit.convert.log" 2>&1; then
     sed 's/^/    /' "$work/$unit.convert.log"
     fail "$name: convert"

@@ -34,7 +34,7 @@ for form in "$here"/hostile/*.dfm; do
   unit="$work/$name.pas"
   log="$work/$name.convert.log"
   want="${expected[$name]:-}"
-  if ! "$convert" -o "$unit" "$form" >"$log" 2>&1; then
+  if ! "$convert" "${convert_flags[@]}" -o "$unit" "$form" >"$log" 2>&1; then
     if [ -n "$want" ] && grep -qF -- "$want" "$log"; then
       echo "refused as expected: $name"
     else

@@ -1,7 +1,8 @@
 # Shared by run.sh and corpus_proof.sh (sourced, not run): finding the
 # compiler, the LCL and Xvfb, expected failures, fpc's errors, the dump
 # program and the comparison of two dumps. The caller sets here, work and
-# convert; proof_setup sets lcl, target and fpc_flags.
+# convert; proof_setup sets lcl, target, fpc_flags, convert_flags and
+# differences.
 
 skip() {
   echo "SKIPPED: $*"
@@ -27,15 +28,33 @@ proof_setup() {
     "-Fu$lcl/lcl/units/$target/gtk2" "-Fu$lcl/lcl/units/$target"
     "-Fu$lcl/components/lazutils/lib/$target" "-Fu$here/stubs" "-Fu$here"
     "-FU$work/units" -dLCL -dLCLgtk2)
+  # LUMIVEX_PROOF_TARGET=lcl: units for the LCL (--target lcl), which name
+  # their mode and their units themselves: no -Mdelphi, no companion edited.
+  # What they leave out on purpose is in lcl_differences.tsv too.
+  convert_flags=()
+  unit_mode=(-Mdelphiunicode)
+  differences="$here/differences.tsv"
+  if [ "${LUMIVEX_PROOF_TARGET:-}" = lcl ]; then
+    convert_flags=(--target lcl --target-table "$here/lcl-stubs.txt")
+    fpc_flags=("${fpc_flags[@]:1}")
+    unit_mode=()
+    differences="$work/differences.tsv"
+    cat "$here/differences.tsv" "$here/lcl_differences.tsv" >"$differences"
+  fi
 }
 
-# Expected failures: case, stage, reason (rows of FILE).
+# Expected failures: case, stage, reason (rows of FILE). A file read later
+# amends those before; the reason "-" takes a row back.
 declare -A expected
 load_expected() {
   local name stage reason
   while IFS=$'\t' read -r name stage reason; do
     case "$name" in '' | '#'*) continue ;; esac
-    expected["$name:$stage"]="$reason"
+    if [ "$reason" = - ]; then
+      unset "expected[$name:$stage]"
+    else
+      expected["$name:$stage"]="$reason"
+    fi
   done <"$1"
 }
 
@@ -87,12 +106,13 @@ show_errors() {
 # an AnsiString, as every string of the LCL is, so that code page must hold
 # every character: fpc reads the unit spelt in UTF-8, line for line the
 # same, in its place; the converter's file moves to WORK/converted/UNIT.pas.
+# A unit for the LCL (--target lcl) names its mode itself: no -M then.
 compile_unit() {
   local unit="$1"
   mkdir -p "$work/converted"
   mv "$work/$unit.pas" "$work/converted/$unit.pas" &&
     iconv -f ISO-8859-1 -t UTF-8 "$work/converted/$unit.pas" >"$work/$unit.pas" &&
-    (cd "$work" && fpc "${fpc_flags[@]}" -Mdelphiunicode -Fcutf8 "$unit.pas")
+    (cd "$work" && fpc "${fpc_flags[@]}" "${unit_mode[@]}" -Fcutf8 "$unit.pas")
 }
 
 # The unit of a case: its name made an identifier.
@@ -170,7 +190,7 @@ explain() {
         if (kind[i] != "deliberate" && !used[i])
           print "    row of a fault no longer seen (" reason[i] "): " pattern[i] "; remove it from differences.tsv"
       }
-    }' "$here/differences.tsv" -
+    }' "$differences" -
 }
 
 # Compares the dump of the reader (DUMP.read.raw) with the generated unit's

@@ -33,7 +33,7 @@ built=()
 for fixture in "${fixtures[@]}"; do
   form="$here/forms/$fixture.dfm"
   unit="$(unit_of "$fixture")"
-  if ! "$convert" -o "$work/$unit.pas" "$form" >"$work/$unit.convert.log" 2>&1; then
+  if ! "$convert" "${convert_flags[@]}" -o "$work/$unit.pas" "$form" >"$work/$unit.convert.log" 2>&1; then
     sed 's/^/    /' "$work/$unit.convert.log"
     failed_step "$fixture" convert
     continue
@@ -77,7 +77,7 @@ for fixture in "${fixtures[@]}"; do
   resource="$work/res/$fixture.dfm"
   cp "$here/forms/$fixture.pas" "$work/res/$fixture.pas"
   if ! timeout 60 "$work/proof" res "$form" "$resource" 2>"$work/$unit.res.log" ||
-    ! "$convert" -o "$work/res/$unit.pas" "$resource" >>"$work/$unit.res.log" 2>&1 ||
+    ! "$convert" "${convert_flags[@]}" -o "$work/res/$unit.pas" "$resource" >>"$work/$unit.res.log" 2>&1 ||
     ! diff <(grep -v 'Parsed From' "$work/converted/$unit.pas") \
       <(grep -v 'Parsed From' "$work/res/$unit.pas") >>"$work/$unit.res.log" ||
     ! timeout 60 "$work/proof" read "$fixture" "$resource" "$read_dump.res" 2>>"$work/$unit.res.log" ||

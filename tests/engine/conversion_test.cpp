@@ -4,6 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <string>
+
 #include "containers/dyn_array.h"
 #include "engine/unit_name.h"
 #include "scripted_host.h"
@@ -589,6 +594,98 @@ TEST(UnitNames, FromTheFileNameAndChecked) {
   for (const Case& c : cases) {
     EXPECT_EQ(UnitNameFromFileName(c.file), c.name) << c.shows;
     EXPECT_EQ(IsPascalUnitName(c.name), c.valid) << c.shows;
+  }
+}
+
+// Every reserved word in any letter case, from two letters to fourteen, and
+// the words that are nearly one.
+TEST(UnitNames, ReservedWordsInAnyCaseAndNothingElse) {
+  const std::string_view reserved[] = {"and",
+                                       "array",
+                                       "as",
+                                       "asm",
+                                       "begin",
+                                       "case",
+                                       "class",
+                                       "const",
+                                       "constructor",
+                                       "destructor",
+                                       "dispinterface",
+                                       "div",
+                                       "do",
+                                       "downto",
+                                       "else",
+                                       "end",
+                                       "except",
+                                       "exports",
+                                       "file",
+                                       "finalization",
+                                       "finally",
+                                       "for",
+                                       "function",
+                                       "goto",
+                                       "if",
+                                       "implementation",
+                                       "in",
+                                       "inherited",
+                                       "initialization",
+                                       "inline",
+                                       "interface",
+                                       "is",
+                                       "label",
+                                       "library",
+                                       "mod",
+                                       "nil",
+                                       "not",
+                                       "object",
+                                       "of",
+                                       "or",
+                                       "packed",
+                                       "procedure",
+                                       "program",
+                                       "property",
+                                       "raise",
+                                       "record",
+                                       "repeat",
+                                       "resourcestring",
+                                       "self",
+                                       "set",
+                                       "shl",
+                                       "shr",
+                                       "string",
+                                       "then",
+                                       "threadvar",
+                                       "to",
+                                       "try",
+                                       "type",
+                                       "unit",
+                                       "until",
+                                       "uses",
+                                       "var",
+                                       "while",
+                                       "with",
+                                       "xor"};
+  for (const std::string_view word : reserved) {
+    std::string upper(word), mixed(word);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    mixed[0] = upper[0];
+    for (const std::string& spelled : {std::string(word), upper, mixed}) {
+      EXPECT_TRUE(IsReservedWord(spelled)) << spelled;
+      EXPECT_FALSE(IsPascalIdentifier(spelled)) << spelled;
+    }
+    // One letter more or less, a digit or an underscore: a name.
+    for (const std::string& near :
+         {std::string(word) + "s", std::string(word.substr(1)), std::string(word) + "1",
+          "_" + std::string(word), std::string(word.substr(0, word.size() - 1))}) {
+      if (std::find(std::begin(reserved), std::end(reserved), near) != std::end(reserved)) {
+        continue;  // "in" and "inline", "do" and "downto" are both reserved
+      }
+      EXPECT_FALSE(IsReservedWord(near)) << near;
+    }
+  }
+  for (const char* name : {"", "a", "x", "en", "ends", "Create", "Items", "TabOrder", "_4C",
+                           "implementations", "resourcestrings", "Button1", "e nd", "end."}) {
+    EXPECT_FALSE(IsReservedWord(name)) << name;
   }
 }
 

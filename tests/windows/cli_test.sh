@@ -244,13 +244,16 @@ run_in "$tmp/work" 'Sub Folder\plain.dfm' -o NUL
 check "-o NUL: exit 0, nothing left" [ "$code" -eq 0 -a -z "$(find "$tmp/work" -iname 'nul*')" ]
 run_in "$fixtures" plain.dfm --no-companion --lists modern
 check "--lists modern beside the .exe" [ "$code" -eq 0 -a "$(head -n 1 "$out")" = $'unit\r' ]
+run_in "$fixtures" plain.dfm --no-companion --target lcl
+check "--target lcl finds its table beside the .exe" \
+  [ "$code" -eq 0 -a "$(sed -n 2p "$out")" = $'{$mode delphi}\r' ]
 
 # Settings files at Windows paths.
 run_in "$tmp/work" --save-settings 'Sub Folder\formswap.dat' --unlisted none --strings never
 run_in "$tmp/work" --show-settings "$(win "$tmp/work/Sub Folder/formswap.dat")"
 check "settings file written and read back" [ "$(tr -d '\r' <"$out" | head -n 6 | tr '\n' ' ')" = "f n a f t t " ]
 
-# Every corpus form gives the Linux converter's unit, byte for byte.
+# Every corpus form gives the Linux converter's unit, byte for byte, for either target.
 corpus=${LUMIVEX_CORPUS_DIR:-$src/../shared/corpus}
 if [ -n "$linux" ] && [ -x "$linux" ] && [ -d "$corpus" ]; then
   differ=()
@@ -259,9 +262,11 @@ if [ -n "$linux" ] && [ -x "$linux" ] && [ -d "$corpus" ]; then
     [ -e "$form" ] || continue
     total=$((total + 1))
     name=$(basename "$form")
-    (cd "$corpus" && "$linux" "$name" --no-companion >"$tmp/linux.pas" 2>/dev/null) || true
-    (cd "$corpus" && "$wine" "$exe" "$name" --no-companion >"$tmp/win.pas" 2>/dev/null) || true
-    cmp -s "$tmp/linux.pas" "$tmp/win.pas" || differ+=("$name")
+    for target in vcl lcl; do
+      (cd "$corpus" && "$linux" "$name" --no-companion --target $target >"$tmp/linux.pas" 2>/dev/null) || true
+      (cd "$corpus" && "$wine" "$exe" "$name" --no-companion --target $target >"$tmp/win.pas" 2>/dev/null) || true
+      cmp -s "$tmp/linux.pas" "$tmp/win.pas" || differ+=("$name ($target)")
+    done
   done
   [ ${#differ[@]} -eq 0 ] || echo "  differ: ${differ[*]}"
   check "corpus: $total forms give the Linux converter's units" [ ${#differ[@]} -eq 0 ]
