@@ -126,7 +126,7 @@ TEST_F(Cli, FailuresPrintOneMessageAndNothingElse) {
 }
 
 TEST_F(Cli, TargetLclWritesByTheShippedTableAndTheUsers) {
-  const fs::path form = tmp_ / "f.dfm", table = tmp_ / "mine.txt", bad = tmp_ / "bad.txt";
+  const fs::path form = dir_ / "f.dfm", table = dir_ / "mine.txt", bad = dir_ / "bad.txt";
   std::ofstream(form) << "object F: TF\n  OldCreateOrder = False\n  object B: TBitBtn\n"
                          "    Ctl3D = False\n  end\nend\n";
   std::ofstream(table) << "# mine\nproperty * Ctl3D = Ctl3D\nclass TBitBtn = MyButtons\n";
