@@ -55,6 +55,7 @@ int TvxListBox::AddItem(std::string_view text) {
   UpdateItem(index);
   ItemAdded(items_.back());
   LayoutBars();
+  emit ItemsChanged();
   return index;
 }
 
@@ -66,6 +67,7 @@ void TvxListBox::InsertItem(int index, std::string_view text) {
   UpdateAll();
   ItemInserted(index, items_[static_cast<std::size_t>(at)]);
   LayoutBars();
+  emit ItemsChanged();
 }
 
 void TvxListBox::DeleteItem(int index) {
@@ -79,6 +81,7 @@ void TvxListBox::DeleteItem(int index) {
   UpdateAll();
   ItemDeleted(index);
   LayoutBars();
+  emit ItemsChanged();
 }
 
 void TvxListBox::ClearItems() {
@@ -87,6 +90,7 @@ void TvxListBox::ClearItems() {
   UpdateAll();
   ItemsReset();
   LayoutBars();
+  emit ItemsChanged();
 }
 
 const std::string& TvxListBox::Item(int index) const {

@@ -131,6 +131,8 @@ class TvxListBox : public QAbstractScrollArea {
  signals:
   void Click();
   void DblClick();
+  // After each change of the item list: an item added, inserted or deleted, or all cleared.
+  void ItemsChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

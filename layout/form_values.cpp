@@ -105,6 +105,38 @@ constexpr std::array<NamedColor, 47> kNamedColors = {{
 
 }  // namespace
 
+std::string Utf8FromWindows1252(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : byte);
+  }
+  return out;
+}
+
+std::string Utf8FromUtf16(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  auto unit = [bytes](std::size_t at) -> std::uint32_t {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+  };
+  for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+    const std::uint32_t u = unit(at);
+    if (u >= 0xD800 && u < 0xDC00 && at + 3 < bytes.size()) {
+      const std::uint32_t low = unit(at + 2);
+      if (low >= 0xDC00 && low < 0xE000) {
+        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        at += 2;
+        continue;
+      }
+    }
+    AppendUtf8(out, u >= 0xD800 && u < 0xE000 ? 0xFFFDu : u);
+  }
+  return out;
+}
+
 std::optional<std::int64_t> IntegerValue(std::string_view value) {
   value = Trim(value);
   if (value.empty()) return std::nullopt;

@@ -15,6 +15,11 @@ std::optional<std::int64_t> IntegerValue(std::string_view value);
 // A string value ('text'#13#10'more', parts joined by "+" too) as UTF-8: quoted
 // bytes as Windows-1252, #codes as code points. nullopt when it is no string.
 std::optional<std::string> StringValue(std::string_view value);
+// Bytes of Windows-1252 as UTF-8.
+std::string Utf8FromWindows1252(std::string_view bytes);
+// UTF-16 code units, least significant byte first, as UTF-8; a lone surrogate
+// becomes U+FFFD and an odd last byte is dropped.
+std::string Utf8FromUtf16(std::string_view bytes);
 // True/False; nullopt for anything else.
 std::optional<bool> BooleanValue(std::string_view value);
 // The members of a set value "[a, b]"; empty for "[]" and anything else.

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "layout/form_values.h"
+#include "layout/view_items.h"
 #include "preview/qt_text_metrics.h"
 
 namespace lumivex {
@@ -153,6 +154,11 @@ class Drawer {
   void Box(QRect r, QColor fill);
   void Check(QRect r, std::size_t c, bool radio);
   void Tabs(QRect r, const QStringList& captions, int active);
+  void TreeItems(std::size_t c, QRect inside);
+  void ListViewItems(std::size_t c, QRect inside);
+  // The bytes of the binary value `name` of `c`, or nullptr when it is not set or damaged (then
+  // with a warning).
+  const FormProperty* StreamedValue(std::size_t c, std::string_view name, std::string& bytes);
 
   const FormModel& model_;
   const FormLayout& layout_;
@@ -241,6 +247,173 @@ void Drawer::Tabs(QRect r, const QStringList& captions, int active) {
     x += width;
   }
   Raised(QRect(r.left(), r.top() + height, r.width(), r.height() - height));
+}
+
+const FormProperty* Drawer::StreamedValue(std::size_t c, std::string_view name,
+                                          std::string& bytes) {
+  const FormProperty* prop = model_.Find(c, name);
+  if (!prop || prop->shape != ValueShape::Binary) return nullptr;
+  try {
+    bytes = model_.BinaryBytes(*prop);
+  } catch (const ELayoutError&) {
+    bytes.clear();
+    Warn(prop->first_line + 1, "the items of " + std::string(model_[c].name) + "." +
+                                   std::string(name) + " are damaged; they draw empty");
+    return nullptr;
+  }
+  return prop;
+}
+
+void Drawer::TreeItems(std::size_t c, QRect inside) {
+  std::string bytes;
+  const FormProperty* prop = StreamedValue(c, "Items.NodeData", bytes);
+  StreamedText kind = StreamedText::Utf16;
+  if (!prop) {
+    prop = StreamedValue(c, "Items.Data", bytes);
+    kind = StreamedText::Bytes;
+  }
+  if (!prop) return;
+  bool damaged = false;
+  const std::vector<TreeNodeItem> nodes = ReadTreeNodes(bytes, kind, damaged);
+  if (damaged) {
+    Warn(prop->first_line + 1, "the nodes of " + std::string(model_[c].name) + "." +
+                                   std::string(prop->name) + " are damaged; the " +
+                                   std::to_string(nodes.size()) + " read before the damage draw");
+  }
+  const int indent = static_cast<int>(std::clamp<std::int64_t>(Int(c, "Indent", 19), 0, 200));
+  const int row = p_.fontMetrics().height() + 2;
+  const bool buttons = Bool(c, "ShowButtons", true);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const int top = inside.top() + static_cast<int>(i) * row;
+    if (top > inside.bottom()) break;
+    const int level = static_cast<int>(std::min<std::uint32_t>(nodes[i].level, 1000));
+    const int left = inside.left() + level * indent;
+    if (left > inside.right()) continue;
+    // A node with children has its button: a box with a minus, it is shown expanded.
+    if (buttons && i + 1 < nodes.size() && nodes[i + 1].level > nodes[i].level) {
+      const QRect box(left + 4, top + (row - 9) / 2, 8, 8);
+      p_.setPen(QColor(128, 128, 128));
+      p_.drawRect(box);
+      p_.setPen(Qt::black);
+      p_.drawLine(box.left() + 2, box.center().y(), box.right() - 2, box.center().y());
+    }
+    SetFont(c);
+    p_.drawText(QRect(left + 17, top, std::max(inside.right() - left - 16, 1), row),
+                Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(nodes[i].text));
+  }
+}
+
+void Drawer::ListViewItems(std::size_t c, QRect inside) {
+  std::vector<ListViewItem> items;
+  std::string bytes;
+  const FormProperty* prop = StreamedValue(c, "Items.ItemData", bytes);
+  StreamedText kind = StreamedText::Utf16;
+  if (!prop) {
+    prop = StreamedValue(c, "Items.Data", bytes);
+    kind = StreamedText::Bytes;
+  }
+  if (prop) {
+    bool damaged = false;
+    items = ReadListItems(bytes, kind, damaged);
+    if (damaged) {
+      Warn(prop->first_line + 1, "the items of " + std::string(model_[c].name) + "." +
+                                     std::string(prop->name) + " are damaged; the " +
+                                     std::to_string(items.size()) + " read before the damage draw");
+    }
+  } else if (const FormProperty* collection = model_.Find(c, "Items");
+             collection && collection->shape == ValueShape::Collection) {
+    for (const auto& fields : model_.CollectionItems(*collection)) {
+      ListViewItem item;
+      for (const FormProperty& field : fields) {
+        if (ClassIs(field.name, "Caption")) {
+          item.caption = StringValue(field.value).value_or(std::string());
+        } else if (ClassIs(field.name, "SubItems.Strings")) {
+          for (const std::string_view sub : model_.ListItems(field)) {
+            item.sub_items.push_back(StringValue(sub).value_or(std::string(sub)));
+          }
+        }
+      }
+      items.push_back(std::move(item));
+    }
+  }
+  const QColor face(192, 192, 192);
+  const int line = p_.fontMetrics().height();
+  const std::string_view style = Ident(c, "ViewStyle");
+  if (style == "vsReport") {
+    // The column headers, then a row per item: its caption under the first column, its
+    // sub-items under the next ones.
+    std::vector<std::pair<int, int>> columns;  // left and width
+    int x = inside.left();
+    if (const FormProperty* heads = model_.Find(c, "Columns")) {
+      for (const auto& fields : model_.CollectionItems(*heads)) {
+        int width = 50;
+        std::string text;
+        for (const FormProperty& field : fields) {
+          if (ClassIs(field.name, "Width")) {
+            width = static_cast<int>(
+                std::clamp<std::int64_t>(IntegerValue(field.value).value_or(50), 0, 4096));
+          }
+          if (ClassIs(field.name, "Caption")) {
+            text = StringValue(field.value).value_or(std::string());
+          }
+        }
+        if (x > inside.right()) break;
+        if (Bool(c, "ShowColumnHeaders", true)) {
+          const QRect head(x, inside.top(), width, line + 4);
+          p_.fillRect(head, face);
+          Raised(head);
+          SetFont(c);
+          p_.drawText(head.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                      QString::fromStdString(text));
+        }
+        columns.emplace_back(x, width);
+        x += width;
+      }
+    }
+    if (columns.empty()) return;  // a report without columns shows no items
+    const int first = inside.top() + (Bool(c, "ShowColumnHeaders", true) ? line + 4 : 0);
+    const int row = line + 2;
+    SetFont(c);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const int top = first + static_cast<int>(i) * row;
+      if (top > inside.bottom()) break;
+      for (std::size_t k = 0; k < columns.size() && k <= items[i].sub_items.size(); ++k) {
+        const std::string& text = k == 0 ? items[i].caption : items[i].sub_items[k - 1];
+        p_.drawText(QRect(columns[k].first + 4, top, std::max(columns[k].second - 6, 1), row),
+                    Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(text));
+      }
+    }
+  } else if (style == "vsList" || style == "vsSmallIcon") {
+    // Rows top down in columns of a width, a small icon's room before each caption.
+    const int row = std::max(line + 2, 18);
+    const int per_column = std::max(inside.height() / row, 1);
+    const int width = 120;
+    SetFont(c);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const int column = static_cast<int>(i / static_cast<std::size_t>(per_column));
+      const int left = inside.left() + column * width;
+      if (left > inside.right()) break;
+      const int top =
+          inside.top() + static_cast<int>(i % static_cast<std::size_t>(per_column)) * row;
+      p_.drawText(QRect(left + 20, top, width - 22, row), Qt::AlignLeft | Qt::AlignVCenter,
+                  QString::fromStdString(items[i].caption));
+    }
+  } else {
+    // Large icons: cells left to right, the caption centred below the icon's room.
+    const int cell_w = 75, cell_h = 36 + 2 * line;
+    const int per_row = std::max(inside.width() / cell_w, 1);
+    SetFont(c);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const int top =
+          inside.top() + static_cast<int>(i / static_cast<std::size_t>(per_row)) * cell_h;
+      if (top > inside.bottom()) break;
+      const int left =
+          inside.left() + static_cast<int>(i % static_cast<std::size_t>(per_row)) * cell_w;
+      p_.drawText(QRect(left, top + 36, cell_w, cell_h - 36),
+                  Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                  QString::fromStdString(items[i].caption));
+    }
+  }
 }
 
 QImage Drawer::Picture(std::size_t c, std::string_view property, bool with_class_name) {
@@ -633,28 +806,11 @@ void Drawer::Control(std::size_t c, QRect r) {
   } else if (is({"TTreeView", "TListView", "TOutline", "TDBLookupListBox", "TFileListBox",
                  "TDirectoryListBox"})) {
     Box(r, Color(c, Qt::white));
-    if (ClassIs(cls, "TListView")) {
-      const FormProperty* columns = model_.Find(c, "Columns");
-      if (columns && Ident(c, "ViewStyle") == "vsReport") {
-        int x = r.left() + 2;
-        for (const auto& item : model_.CollectionItems(*columns)) {
-          int width = 50;
-          std::string text;
-          for (const FormProperty& prop : item) {
-            if (ClassIs(prop.name, "Width"))
-              width = static_cast<int>(IntegerValue(prop.value).value_or(50));
-            if (ClassIs(prop.name, "Caption"))
-              text = StringValue(prop.value).value_or(std::string());
-          }
-          const QRect head(x, r.top() + 2, width, p_.fontMetrics().height() + 4);
-          p_.fillRect(head, face);
-          Raised(head);
-          SetFont(c);
-          p_.drawText(head.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                      QString::fromStdString(text));
-          x += width;
-        }
-      }
+    SetFont(c);
+    if (ClassIs(cls, "TTreeView")) {
+      TreeItems(c, r.adjusted(2, 2, -2, -2));
+    } else if (ClassIs(cls, "TListView")) {
+      ListViewItems(c, r.adjusted(2, 2, -2, -2));
     }
   } else if (is({"TScrollBox", "TNotebook", "TTabSheet", "TTabPage", "TPage", "TFrame"})) {
     p_.fillRect(r, Color(c, face));

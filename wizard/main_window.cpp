@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 #include <exception>
 #include <filesystem>
@@ -151,6 +152,16 @@ void TfmMain::Connect() {
   // The preview is of the form text: its button stands below the pages that show it.
   connect(ui_.Notebook1, &QStackedWidget::currentChanged, this, [this](int index) {
     ui_.btnPreview->setVisible(index == kTextPage || index == kOutputPage);
+  });
+  // The class lists decide what is a control: the preview follows their edits, drawn once per
+  // pass of the event loop however many items changed (defaults loaded, a run's appends).
+  lists_.OnChange(this, [this] {
+    if (preview_lists_pending_) return;
+    preview_lists_pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      preview_lists_pending_ = false;
+      if (preview_ && preview_->isVisible()) preview_->ShowLists(lists_.Read());
+    });
   });
   connect(ui_.eFilename, &QLineEdit::textChanged, this, [this] { eFilenameChange(); });
   connect(ui_.TabbedNotebook1, &QTabWidget::currentChanged, this,

@@ -140,7 +140,8 @@ class TfmMain : public QDialog {
   QStringListModel* recent_model_;
   QCompleter* recent_completer_;
   bool ended_ = false;
-  PreviewWindow* preview_ = nullptr;  // a child window, made at the first preview
+  PreviewWindow* preview_ = nullptr;    // a child window, made at the first preview
+  bool preview_lists_pending_ = false;  // a change of the class lists not yet shown in it
 };
 
 }  // namespace lumivex::wizard

@@ -85,6 +85,12 @@ void ClassListsView::Append(ClassList list, const std::string& class_name) {
   ui_.ClassListBox(list)->AddItem(class_name);
 }
 
+void ClassListsView::OnChange(QObject* context, std::function<void()> handler) const {
+  for (const ClassList list : kClassLists) {
+    QObject::connect(ui_.ClassListBox(list), &TvxListBox::ItemsChanged, context, handler);
+  }
+}
+
 // ---- Run status ----
 
 void RunStatus::ShowClass(const std::string& class_name) {

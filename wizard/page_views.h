@@ -3,6 +3,7 @@
 // page as ConversionOptions, the Lists page as ClassLists, and the status of a run. The controls
 // hold the only copy of the options and lists; the views keep none.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/conversion_host.h"
 #include "engine/conversion_options.h"
 #include "shell/default_lists.h"
+
+class QObject;
 
 namespace lumivex::wizard {
 
@@ -42,6 +45,10 @@ class ClassListsView {
   // Exact comparison, letter case counts.
   bool Contains(ClassList list, std::string_view class_name) const;
   void Append(ClassList list, const std::string& class_name);
+
+  // Runs `handler` after each change of any of the three boxes' items, however made, while
+  // `context` lives.
+  void OnChange(QObject* context, std::function<void()> handler) const;
 
  private:
   const WizardUi& ui_;

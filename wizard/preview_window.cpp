@@ -70,6 +70,12 @@ void PreviewWindow::ShowForm(const std::vector<std::string>& lines, const ClassL
   Draw();
 }
 
+void PreviewWindow::ShowLists(const ClassLists& lists) {
+  if (lists == lists_) return;
+  lists_ = lists;
+  Draw();
+}
+
 void PreviewWindow::SetScale(int scale) {
   const int index = scale_box_->findData(scale);
   if (index >= 0) scale_box_->setCurrentIndex(index);

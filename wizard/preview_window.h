@@ -1,7 +1,7 @@
 #pragma once
 // The picture of the loaded form in a window of its own beside the wizard: drawn from the form
-// text as the converter reads it, at a scale the user picks, and drawn again when the text
-// changes.
+// text as the converter reads it, at a scale the user picks, and drawn again when the text or the
+// class lists change.
 
 #include <QDialog>
 #include <QImage>
@@ -27,6 +27,9 @@ class PreviewWindow : public QDialog {
   // titles the window.
   void ShowForm(const std::vector<std::string>& lines, const ClassLists& lists,
                 const QString& name);
+  // Draws the form shown again when `lists` differ from the lists it was drawn with.
+  void ShowLists(const ClassLists& lists);
+  const ClassLists& Lists() const { return lists_; }
   // 1 to 4.
   void SetScale(int scale);
   int Scale() const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <chrono>
 #include <filesystem>
@@ -290,6 +291,132 @@ TEST(PreviewTest, ThePngFileHoldsThePicture) {
                                 static_cast<int>(png.size()), "PNG"));
   EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32),
             p.image.convertToFormat(QImage::Format_RGB32));
+}
+
+// How many pixels of `rect` are dark, as text is.
+int Dark(const QImage& image, QRect rect) {
+  int count = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) count += qGray(image.pixel(x, y)) < 100;
+  }
+  return count;
+}
+
+// A streamed text: its length, a byte (or two, wide) per character.
+std::string Streamed(const std::string& text, bool wide) {
+  std::string out(1, static_cast<char>(text.size()));
+  for (const char c : text) {
+    out += c;
+    if (wide) out += '\0';
+  }
+  return out;
+}
+
+// A tree node: its size, its indexes, data and count of children, its text.
+std::string TreeNode(const std::string& text, std::size_t children, bool wide) {
+  const std::string record =
+      std::string(16, '\0') + Le32(0) + Le32(children) + Streamed(text, wide);
+  return Le32(record.size()) + record;
+}
+
+int RowHeight() {
+  return QFontMetrics(QtFont(ClassicDefaultFont(), ClassicDefaultFont())).height() + 2;
+}
+
+std::vector<std::string> WithValue(std::vector<std::string> head, const std::string& name,
+                                   const std::string& bytes) {
+  for (const std::string& line : BinaryValue(name, bytes)) head.push_back(line);
+  head.push_back("  end");
+  return head;
+}
+
+TEST(PreviewTest, ATreeViewsNodesStandIndentedByLevel) {
+  const std::vector<std::string> view{"  object T: TTreeView", "    Left = 0", "    Top = 0",
+                                      "    Width = 150", "    Height = 80"};
+  for (const char* name : {"Items.Data", "Items.NodeData"}) {
+    SCOPED_TRACE(name);
+    const bool wide = std::string(name) == "Items.NodeData";
+    const Picture p =
+        Draw(Form(WithValue(view, name,
+                            Le32(2) + TreeNode("Root", 1, wide) + TreeNode("Leaf", 0, wide) +
+                                TreeNode("Next", 0, wide))));
+    EXPECT_TRUE(p.warnings.empty());
+    const int row = RowHeight();
+    const QPoint inside = p.origin + QPoint(2, 2);
+    // Root's text from 17 pixels in, Leaf's a level's indent (19) further, Next as Root.
+    EXPECT_GT(Dark(p.image, QRect(inside + QPoint(17, 0), QSize(30, row))), 10);
+    EXPECT_EQ(Dark(p.image, QRect(inside + QPoint(0, row), QSize(35, row))), 0);
+    EXPECT_GT(Dark(p.image, QRect(inside + QPoint(36, row), QSize(30, row))), 10);
+    EXPECT_GT(Dark(p.image, QRect(inside + QPoint(17, 2 * row), QSize(30, row))), 10);
+    EXPECT_EQ(Dark(p.image, QRect(inside + QPoint(0, 3 * row), QSize(140, row))), 0);
+  }
+}
+
+TEST(PreviewTest, ADamagedNodeDataDrawsTheNodesReadSoFarWithAWarning) {
+  // Two roots promised, the second cut short.
+  const std::string bytes = Le32(2) + TreeNode("Root", 0, true) + TreeNode("Lost", 0, true);
+  const Picture p =
+      Draw(Form(WithValue({"  object T: TTreeView", "    Width = 150", "    Height = 80"},
+                          "Items.NodeData", bytes.substr(0, bytes.size() - 4))));
+  ASSERT_EQ(p.warnings.size(), 1u);
+  EXPECT_EQ(p.warnings[0].line, 8u);
+  EXPECT_NE(p.warnings[0].message.find("T.Items.NodeData are damaged; the 1 read"),
+            std::string::npos)
+      << p.warnings[0].message;
+  const int row = RowHeight();
+  const QPoint inside = p.origin + QPoint(2, 2);
+  EXPECT_GT(Dark(p.image, QRect(inside + QPoint(17, 0), QSize(30, row))), 10);
+  EXPECT_EQ(Dark(p.image, QRect(inside + QPoint(0, row), QSize(140, row))), 0);
+}
+
+TEST(PreviewTest, AReportListViewsItemsStandInTheirColumns) {
+  // A header of 20 bytes, the caption, the sub-items; the whole value's size and count first.
+  const std::string item = Le32(0) + Le32(0) + Le32(0) + Le32(1) + Le32(0) +
+                           Streamed("Alpha", true) + Streamed("12", true);
+  const Picture p = Draw(Form(WithValue(
+      {"  object L: TListView", "    Width = 180", "    Height = 90", "    ViewStyle = vsReport",
+       "    Columns = <", "      item", "        Caption = 'Name'", "        Width = 60",
+       "      end", "      item", "        Caption = 'Size'", "        Width = 50", "      end>"},
+      "Items.ItemData", Le32(8 + item.size()) + Le32(1) + item)));
+  EXPECT_TRUE(p.warnings.empty());
+  const int line = RowHeight() - 2;
+  const QPoint first = p.origin + QPoint(2, 2 + line + 4);
+  EXPECT_GT(Dark(p.image, QRect(first + QPoint(4, 0), QSize(54, line))), 10);
+  EXPECT_GT(Dark(p.image, QRect(first + QPoint(64, 0), QSize(44, line))), 5);
+  EXPECT_EQ(Dark(p.image, QRect(first + QPoint(112, 0), QSize(60, line))), 0);
+  EXPECT_EQ(Dark(p.image, QRect(first + QPoint(0, line + 2), QSize(170, line))), 0);
+}
+
+TEST(PreviewTest, AListViewsItemsInTextDrawInItsListStyle) {
+  const Picture p = Draw(
+      Form({"  object L: TListView", "    Width = 180", "    Height = 90", "    ViewStyle = vsList",
+            "    Items = <", "      item", "        Caption = 'First'", "      end", "      item",
+            "        Caption = 'Second'", "        SubItems.Strings = (", "          'hidden')",
+            "      end>", "  end"}));
+  EXPECT_TRUE(p.warnings.empty());
+  const int row = std::max(RowHeight(), 18);
+  const QPoint inside = p.origin + QPoint(2, 2);
+  // A small icon's room before each caption.
+  EXPECT_EQ(Dark(p.image, QRect(inside, QSize(19, 2 * row))), 0);
+  EXPECT_GT(Dark(p.image, QRect(inside + QPoint(20, 0), QSize(40, row))), 10);
+  EXPECT_GT(Dark(p.image, QRect(inside + QPoint(20, row), QSize(40, row))), 10);
+  EXPECT_EQ(Dark(p.image, QRect(inside + QPoint(0, 2 * row), QSize(170, row))), 0);
+}
+
+TEST(PreviewTest, AListViewsLargeIconsHaveTheirCaptionsBelowTheirRoom) {
+  // By default a list view shows large icons: cells 75 pixels wide, the caption under 36 pixels.
+  const Picture p =
+      Draw(Form({"  object L: TListView", "    Width = 180", "    Height = 90", "    Items = <",
+                 "      item", "        Caption = 'One'", "      end", "      item",
+                 "        Caption = 'Two'", "      end>", "  end"}));
+  const int line = RowHeight() - 2;
+  const QPoint inside = p.origin + QPoint(2, 2);
+  EXPECT_EQ(Dark(p.image, QRect(inside, QSize(170, 36))), 0);
+  EXPECT_GT(Dark(p.image, QRect(inside + QPoint(15, 36), QSize(45, line))), 10);
+  EXPECT_GT(Dark(p.image, QRect(inside + QPoint(90, 36), QSize(45, line))), 10);
+  // Centred: clear of the cells' edges.
+  EXPECT_EQ(Dark(p.image, QRect(inside + QPoint(0, 36), QSize(10, line))), 0);
+  EXPECT_EQ(Dark(p.image, QRect(inside + QPoint(70, 36), QSize(10, line))), 0);
 }
 
 // Every corpus form and fuzz seed draws, within a bound of time.
