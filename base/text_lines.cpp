@@ -7,7 +7,19 @@
 
 namespace lumivex {
 
-TextLines::TextLines(const std::vector<std::string>& lines) {
+std::string CrLfText(const Lines& lines) {
+  std::size_t bytes = 0;
+  for (const std::string& line : lines) bytes += line.size() + TextLines::kLineEnd.size();
+  std::string text;
+  text.reserve(bytes);
+  for (const std::string& line : lines) {
+    text += line;
+    text += TextLines::kLineEnd;
+  }
+  return text;
+}
+
+TextLines::TextLines(const Lines& lines) {
   std::size_t bytes = 0;
   for (const std::string& line : lines) bytes += line.size() + kLineEnd.size();
   reserve(bytes, lines.size());
@@ -55,14 +67,14 @@ void TextLines::reserve(std::size_t bytes, std::size_t lines) {
   if (indexed_) AdviseLargeBlock(starts_.data(), starts_.capacity() * sizeof(std::uint32_t));
 }
 
-std::vector<std::string> TextLines::ToVector() const {
-  std::vector<std::string> lines;
+Lines TextLines::ToVector() const {
+  Lines lines;
   lines.reserve(size());
   for (const std::string_view line : *this) lines.emplace_back(line);
   return lines;
 }
 
-bool operator==(const TextLines& a, const std::vector<std::string>& b) {
+bool operator==(const TextLines& a, const Lines& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < b.size(); ++i) {
     if (a[i] != b[i]) return false;

@@ -13,6 +13,12 @@
 
 namespace lumivex {
 
+// Lines of text, one string each.
+using Lines = std::vector<std::string>;
+
+// `lines` as a file holds them: every line followed by CR LF.
+std::string CrLfText(const Lines& lines);
+
 class TextLines {
  public:
   static constexpr std::string_view kLineEnd = "\r\n";
@@ -25,7 +31,7 @@ class TextLines {
     lines.indexed_ = false;
     return lines;
   }
-  TextLines(const std::vector<std::string>& lines);  // NOLINT: converts implicitly
+  TextLines(const Lines& lines);  // NOLINT: converts implicitly
   TextLines(std::initializer_list<std::string_view> lines);
 
   std::size_t size() const { return count_; }
@@ -74,7 +80,7 @@ class TextLines {
   const std::string& Text() const { return text_; }
   std::string TakeText() && { return std::move(text_); }
   std::size_t Bytes() const { return text_.size(); }
-  std::vector<std::string> ToVector() const;
+  Lines ToVector() const;
 
   class const_iterator {
    public:
@@ -110,7 +116,7 @@ class TextLines {
   bool operator==(const TextLines& other) const {
     return text_ == other.text_ && starts_ == other.starts_ && count_ == other.count_;
   }
-  friend bool operator==(const TextLines& a, const std::vector<std::string>& b);
+  friend bool operator==(const TextLines& a, const Lines& b);
 
  private:
   void Start() {

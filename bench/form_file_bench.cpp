@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/text_lines.h"
 #include "formfile/form_file.h"
 
 namespace {
@@ -35,7 +36,7 @@ std::string BinaryForm(size_t size) {
   form += Property("Font.Style", "\x0B" + Short("fsBold") + Short("fsItalic") + '\0');
   form += Property("Scaled", "\x08");
   form += '\0';
-  std::string picture(256 * 1024, '\0');
+  std::string picture(std::size_t{256} * 1024, '\0');
   for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7 + i / 251);
   for (int i = 0; form.size() < size / 2; ++i) {
     form += Short("TImage") + Short("Image" + std::to_string(i));
@@ -62,19 +63,10 @@ std::string BinaryForm(size_t size) {
   return form;
 }
 
-std::string TextOf(const lumivex::Lines& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
-
 void BM_BinaryForm(benchmark::State& state) {
   const std::string form = BinaryForm(static_cast<size_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(lumivex::FormTextFromBytes(form));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * form.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(form.size()));
   state.SetComplexityN(static_cast<int64_t>(form.size()));
 }
 BENCHMARK(BM_BinaryForm)
@@ -85,10 +77,10 @@ BENCHMARK(BM_BinaryForm)
     ->Complexity(benchmark::oN);
 
 void BM_TextForm(benchmark::State& state) {
-  const std::string text =
-      TextOf(lumivex::FormTextFromBytes(BinaryForm(static_cast<size_t>(state.range(0)))));
+  const std::string text = lumivex::CrLfText(
+      lumivex::FormTextFromBytes(BinaryForm(static_cast<size_t>(state.range(0)))));
   for (auto _ : state) benchmark::DoNotOptimize(lumivex::FormTextFromBytes(text));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
   state.SetComplexityN(static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_TextForm)
@@ -115,7 +107,7 @@ void BM_ExtendedValues(benchmark::State& state) {
   }
   form += std::string(3, '\0');
   for (auto _ : state) benchmark::DoNotOptimize(lumivex::FormTextFromBytes(form));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * form.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(form.size()));
 }
 BENCHMARK(BM_ExtendedValues)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
 

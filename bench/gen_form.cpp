@@ -310,7 +310,8 @@ class FormWriter {
       txt_.Put(last_);
       txt_.Put("\r\n");
     }
-    last_.assign(static_cast<size_t>(2 * level), ' ');
+    const int spaces = 2 * level;
+    last_.assign(static_cast<size_t>(spaces), ' ');
     last_ += text;
     have_last_ = true;
     ++lines_;
@@ -376,7 +377,7 @@ std::string Glyph(Random& rnd) {
   std::string bmp = Bitmap(rnd, side * (rnd.Chance(30) ? 2 : 1), side, bits);
   std::string data(4, '\0');
   const auto n = static_cast<uint32_t>(bmp.size());
-  for (int i = 0; i < 4; ++i) data[i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+  for (std::size_t i = 0; i < 4; ++i) data[i] = static_cast<char>((n >> (8 * i)) & 0xFF);
   return data + bmp;
 }
 

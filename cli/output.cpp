@@ -11,15 +11,6 @@
 
 namespace lumivex {
 
-std::string JoinLines(const Lines& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
-
 std::optional<std::string> UnitNameOf(const FormJob& job) {
   if (job.unit_name) return job.unit_name;
   if (job.output.empty() || job.output == "-") return std::nullopt;

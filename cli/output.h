@@ -8,13 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "formfile/form_file.h"
+#include "base/byte_sink.h"
 
 namespace lumivex {
 
 struct FormJob;
-
-std::string JoinLines(const Lines& lines);
 
 // The unit's name: the one given, or the output file's name without its
 // extension; none on standard output.
@@ -29,8 +27,7 @@ std::string UnitLine(const FormJob& job);
 // Writes to standard output (`path` empty or "-") or replaces the file.
 void WriteOutput(const std::string& path, std::string_view bytes);
 // The same for bytes that `produce` hands over in pieces.
-void WriteOutput(const std::string& path,
-                 const std::function<void(const std::function<void(std::string_view)>&)>& produce);
+void WriteOutput(const std::string& path, const std::function<void(const ByteSink&)>& produce);
 
 // What a file the run reads is to the run.
 enum class InputRole { FormFile, CompanionUnit, SettingsFile, TargetTable };

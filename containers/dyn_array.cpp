@@ -43,8 +43,8 @@ constexpr std::size_t kMinBlockBytes = 64;
 // ---- Sort keys ------------------------------------------------------------
 // Fields are stored little-endian, whatever the host.
 
-std::int64_t ReadSigned(const unsigned char* p, int bytes) {
-  const int shift = 64 - 8 * bytes;
+std::int64_t ReadSigned(const unsigned char* p, std::size_t bytes) {
+  const std::size_t shift = 64 - 8 * bytes;
   return static_cast<std::int64_t>(LoadLittleEndian(p, bytes) << shift) >> shift;
 }
 
@@ -209,7 +209,7 @@ struct Fields {
 };
 
 std::vector<std::size_t> SortOrder(const Fields& f, std::uint8_t sort_type) {
-  const auto integers = [&](int bytes, bool is_signed) {
+  const auto integers = [&](std::size_t bytes, bool is_signed) {
     return BubbleOrder(f.Map([=](const unsigned char* p) {
       return is_signed ? ReadSigned(p, bytes)
                        : static_cast<std::int64_t>(LoadLittleEndian(p, bytes));

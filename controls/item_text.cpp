@@ -97,7 +97,8 @@ std::string ClipColumn(std::string_view column, int k, std::span<const std::int1
   int xw = measurer.TextWidth("X", font);
   if (xw < 1) xw = 1;
   const int e = w - room;
-  const std::size_t n = static_cast<std::size_t>(e / xw + (e % xw > 0 ? 1 : 0) + 1);
+  const int cut = e / xw + (e % xw > 0 ? 1 : 0) + 1;  // characters, one more than too wide
+  const auto n = static_cast<std::size_t>(cut);
   if (n >= column.size()) return {};
   return std::string(column.substr(0, column.size() - n));
 }

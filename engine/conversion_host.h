@@ -1,7 +1,8 @@
 #pragma once
 // The engine's only view of the world during a conversion run: the options and
-// class lists (read at the moment of use), the questions it asks, what it
-// reports, and its progress.
+// class lists (read at the moment of use), the companion unit's text (the
+// engine opens no file), the questions it asks, what it reports, and its
+// progress.
 
 #include <functional>
 #include <optional>

@@ -10,8 +10,6 @@
 
 namespace lumivex {
 
-using Lines = std::vector<std::string>;
-
 // A conversion that cannot go on (malformed form text, a value that cannot be
 // read). Container errors pass through as their own exceptions.
 // `Line()` is the form text line the error is about (0-based), or -1; the

@@ -1,6 +1,6 @@
 #pragma once
-// The six options of a conversion, as the Options page, the settings file and
-// the converter's flags hold them.
+// The seven options of a conversion, as the converter's flags hold them; the
+// Options page and the settings file hold the first six.
 
 namespace lumivex {
 
@@ -27,8 +27,8 @@ struct ConversionOptions {
   bool text_height_commented = true;              // TextHeight becomes a comment, else dropped
   // Components of a class in no list (and not added to one) are decided from
   // their object instead: controls when it stores a size or holds a child
-  // control, else non-visual. parent_left_top is then not used. The settings
-  // file does not hold it.
+  // control, else non-visual. parent_left_top is then not used. Neither the
+  // settings file nor the Options page holds it.
   bool unlisted_from_form = false;
 
   static ConversionOptions Defaults() { return {}; }

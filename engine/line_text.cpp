@@ -25,8 +25,11 @@ std::string TrimBlanks(std::string_view s) {
 }
 
 int Indentation(std::string_view line) {
-  int n = 0;
-  while (static_cast<std::size_t>(n) < line.size() && IsLineBlank(line[n])) ++n;
+  int n = 0;  // counts up from 0: never negative
+  while (static_cast<std::size_t>(n) < line.size() &&
+         IsLineBlank(line[static_cast<std::size_t>(n)])) {
+    ++n;
+  }
   return n;
 }
 

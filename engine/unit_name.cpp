@@ -64,13 +64,8 @@ bool IsPascalUnitName(std::string_view name) {
   }
 }
 
-std::string UnitNameFromFileName(const std::string& path) {
-  // Bytes, not a filesystem path: where paths are wide (Windows) the name
-  // would come back in another encoding than the one it was given in.
-  const std::size_t slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
-  return name;
+std::string UnitNameFromFileName(const std::string& file_name) {
+  return file_name.substr(0, file_name.rfind('.'));
 }
 
 }  // namespace lumivex

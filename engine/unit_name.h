@@ -19,9 +19,9 @@ bool IsPascalIdentifier(std::string_view name);
 // stops ("Main", "Form.Main"), as today's compilers accept.
 bool IsPascalUnitName(std::string_view name);
 
-// The unit name a file gives: its name after the last '/', cut at its last full
-// stop (hosts on systems with other separators pass the bare file name) ("MyUnit.pas" and
-// "MyUnit.pp" give "MyUnit", "Unit1" gives "Unit1").
-std::string UnitNameFromFileName(const std::string& path);
+// The unit name a file name gives (a bare name: the hosts take it from the path
+// with FileNameOf): cut at its last full stop ("MyUnit.pas" and "MyUnit.pp"
+// give "MyUnit", "Unit1" gives "Unit1", ".pas" gives "").
+std::string UnitNameFromFileName(const std::string& file_name);
 
 }  // namespace lumivex

@@ -80,21 +80,21 @@ void UnitText::Append(std::initializer_list<std::string_view> parts) {
 
 void UnitText::RecordMark(Mark mark) {
   // Lines appended from now on stand behind this mark (and every earlier one).
-  recorded_ = mark + 1;
+  recorded_ = static_cast<std::size_t>(mark) + 1;
 }
 
 void UnitText::InsertAtMark(Mark mark, std::string_view line) {
-  segments_[mark].lines.push_back(line);
-  segments_[mark].origins.push_back(origin_);
+  At(mark).lines.push_back(line);
+  At(mark).origins.push_back(origin_);
 }
 
 void UnitText::InsertAtMark(Mark mark, std::initializer_list<std::string_view> parts) {
-  segments_[mark].lines.push_back(parts);
-  segments_[mark].origins.push_back(origin_);
+  At(mark).lines.push_back(parts);
+  At(mark).origins.push_back(origin_);
 }
 
 void UnitText::InsertAtMark(Mark mark, const HexArrayLines& array) {
-  Segment& segment = segments_[mark];
+  Segment& segment = At(mark);
   segment.arrays.emplace_back(segment.lines.size(), array);
 }
 
@@ -126,7 +126,7 @@ void UnitText::ExpandArrays(const TextLines& form_text, Segment& segment) {
 }
 
 void UnitText::RemoveLast() {
-  for (int k = kMarkCount; k >= 0; --k) {
+  for (std::size_t k = kMarkCount + 1; k-- > 0;) {
     Segment& segment = segments_[k];
     if (segment.lines.empty()) continue;
     segment.lines.pop_back();
@@ -158,7 +158,7 @@ void UnitText::Reserve(std::size_t bytes) {
   segments_[kMarkCount].lines.reserve(bytes, bytes / 32);
 }
 
-void UnitText::Write(const TextLines& form_text, const Sink& sink) const {
+void UnitText::Write(const TextLines& form_text, const ByteSink& sink) const {
   for (const Segment& s : segments_) {
     const std::string_view text = s.lines.Text();
     std::size_t at = 0;

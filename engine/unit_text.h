@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/byte_sink.h"
 #include "base/text_lines.h"
 
 namespace lumivex {
@@ -55,7 +56,6 @@ constexpr std::int32_t kCompanionOrigin = -2;
 
 class UnitText {
  public:
-  using Sink = std::function<void(std::string_view)>;
   using LineVisitor = std::function<void(std::string_view line, std::int32_t origin)>;
 
   // The origin of the lines appended or inserted from now on.
@@ -85,7 +85,7 @@ class UnitText {
   // The whole unit, concatenated once.
   std::vector<std::string> Lines(const TextLines& form_text) const;
   // The whole unit, every line followed by CR LF, handed to `sink` in pieces.
-  void Write(const TextLines& form_text, const Sink& sink) const;
+  void Write(const TextLines& form_text, const ByteSink& sink) const;
   // Every line of the unit in order (array lines included), with its origin.
   void VisitLines(const TextLines& form_text, const LineVisitor& visit) const;
 
@@ -97,10 +97,12 @@ class UnitText {
     std::vector<std::pair<std::size_t, HexArrayLines>> arrays;
   };
   static void ExpandArrays(const TextLines& form_text, Segment& segment);
+  // The segment in front of `mark` (marks count from 0).
+  Segment& At(Mark mark) { return segments_[static_cast<std::size_t>(mark)]; }
 
   // segments_[k] holds the lines in front of mark k; segments_[kMarkCount] the tail.
   std::array<Segment, kMarkCount + 1> segments_;
-  int recorded_ = 0;  // marks recorded so far: appends go to segments_[recorded_]
+  std::size_t recorded_ = 0;  // marks recorded so far: appends go to segments_[recorded_]
   std::int32_t origin_ = kNoOrigin;
 };
 

@@ -16,8 +16,6 @@
 
 namespace lumivex {
 
-using Lines = std::vector<std::string>;
-
 // "Cannot open file " + name, "Invalid stream format", ... The message is
 // only that; a malformed form also says what is wrong (Detail) and where: the
 // byte offset in a binary file, or the line (from 1) in a text form.

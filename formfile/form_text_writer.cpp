@@ -19,7 +19,7 @@ struct HexPairs {
   char pairs[512];
   constexpr HexPairs() : pairs() {
     constexpr char kDigits[] = "0123456789ABCDEF";
-    for (int b = 0; b < 256; ++b) {
+    for (std::size_t b = 0; b < 256; ++b) {
       pairs[2 * b] = kDigits[b >> 4];
       pairs[2 * b + 1] = kDigits[b & 0x0F];
     }
@@ -31,7 +31,7 @@ constexpr HexPairs kHexPairs;
 struct HexWords {
   uint16_t words[256];
   constexpr HexWords() : words() {
-    for (int b = 0; b < 256; ++b) {
+    for (std::size_t b = 0; b < 256; ++b) {
       const auto high = static_cast<uint16_t>(static_cast<unsigned char>(kHexPairs.pairs[2 * b]));
       const auto low =
           static_cast<uint16_t>(static_cast<unsigned char>(kHexPairs.pairs[2 * b + 1]));
@@ -188,7 +188,8 @@ void FormTextWriter::Reserve(std::size_t input_bytes, bool binary) {
 }
 
 std::string_view FormTextWriter::Indent(int level) {
-  const auto width = static_cast<size_t>(2 * level);
+  const int spaces = 2 * level;
+  const auto width = static_cast<size_t>(spaces);
   if (spaces_.size() < width) spaces_.assign(width + 64, ' ');
   return std::string_view(spaces_).substr(0, width);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_lines.h"
 #include "formfile/form_file.h"
 #include "unit_oracle.h"
 
@@ -17,12 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const lumivex::EFormFileError&) {
     return 0;
   }
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  if (lumivex::FormTextFromBytes(text) != lines) __builtin_trap();
+  if (lumivex::FormTextFromBytes(lumivex::CrLfText(lines)) != lines) __builtin_trap();
   lumivex::ConversionInput input;
   input.form_text = lines;
   lumivex_fuzz::ConvertAndCheck(input, size > 0 ? data[size - 1] : 0);

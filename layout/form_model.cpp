@@ -193,7 +193,9 @@ FormModel::FormModel(const TextLines& text) : text_(&text) {
   }
   if (components_.empty()) throw ELayoutError("no object in the form text", 1);
   if (!open.empty()) {
-    throw ELayoutError("the object " + std::string(components_[open.back()].name) + " has no end",
+    throw ELayoutError("the object " +
+                           std::string(components_[static_cast<std::size_t>(open.back())].name) +
+                           " has no end",
                        text.size());
   }
   // Names looked up by others (a menu, an associate, an image list) are found in a sorted index:

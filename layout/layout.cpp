@@ -70,7 +70,7 @@ class Layouter {
   }
   // The caption as drawn: "&" marks the next letter, "&&" is one "&".
   std::string Caption(std::size_t c) const {
-    const std::string text = Text(c, "Caption");
+    std::string text = Text(c, "Caption");
     if (!Bool(c, "ShowAccelChar", true)) return text;
     std::string shown;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -32,8 +32,8 @@ class Reader {
     std::string_view length;
     std::string_view chars;
     if (!Bytes(1, length)) return false;
-    const std::size_t count =
-        static_cast<unsigned char>(length[0]) * (kind == StreamedText::Utf16 ? 2u : 1u);
+    const std::size_t count = std::size_t{static_cast<unsigned char>(length[0])} *
+                              (kind == StreamedText::Utf16 ? std::size_t{2} : std::size_t{1});
     if (!Bytes(count, chars)) return false;
     out = kind == StreamedText::Utf16 ? Utf8FromUtf16(chars) : Utf8FromWindows1252(chars);
     return true;

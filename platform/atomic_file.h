@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/byte_sink.h"
 #include "base/exception.h"
 
 namespace lumivex {
@@ -29,7 +30,6 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes);
 // The same for bytes made in pieces: `produce` hands them to its sink in
 // order, so that they need not be held at once. An exception from `produce`
 // passes through after the temporary file is removed.
-using ByteSink = std::function<void(std::string_view)>;
 void WriteFileAtomically(const std::string& path,
                          const std::function<void(const ByteSink&)>& produce);
 

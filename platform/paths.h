@@ -3,6 +3,7 @@
 // narrow names are bytes on POSIX and in the process's code page on Windows
 // (UTF-8 where the converter's manifest applies, else the ANSI code page).
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,16 @@ namespace lumivex {
 // The last part of `path`: what follows its last separator ('/' on POSIX;
 // '\\', '/' or a drive's ':' on Windows); all of `path` when it has none.
 std::string FileNameOf(const std::string& path);
+
+// FileNameOf(path) without its extension: cut at its last full stop, unless
+// the name begins with it ("/f/About.dfm" gives "About", ".dfm" stays ".dfm").
+inline std::string StemOf(const std::string& path) {
+  std::string name = FileNameOf(path);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+    name.resize(dot);
+  }
+  return name;
+}
 
 // A path of the filesystem library for a narrow name, and the narrow name of
 // such a path, in the system's narrow encoding both ways (the library's own

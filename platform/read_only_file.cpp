@@ -113,17 +113,6 @@ class MappedFile : public ReadOnlyFile {
   int slot_;
 };
 
-// Read whole: what is read is a copy, which nothing changes.
-class ReadFile : public ReadOnlyFile {
- public:
-  explicit ReadFile(ByteBlock bytes) : bytes_(std::move(bytes)) {}
-  std::string_view Bytes() const override { return bytes_.View(); }
-  bool Changed() const override { return false; }
-
- private:
-  ByteBlock bytes_;
-};
-
 // Closes the descriptor however Open ends.
 struct Descriptor {
   int fd;
@@ -176,7 +165,7 @@ std::unique_ptr<ReadOnlyFile> ReadOnlyFile::Open(const std::string& path,
       read, S_ISREG(info.st_mode) ? std::optional<std::uint64_t>(info.st_size) : std::nullopt,
       bounds);
   if (!bytes) return nullptr;
-  return std::make_unique<ReadFile>(std::move(*bytes));
+  return std::make_unique<FileCopy>(std::move(*bytes));
 }
 
 }  // namespace lumivex

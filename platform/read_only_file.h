@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/bounded_read.h"
 
@@ -25,6 +26,18 @@ class ReadOnlyFile {
   // bytes may then be partly new and partly zeros, and are not the file's.
   // Reading past a cut never ends the process.
   virtual bool Changed() const = 0;
+};
+
+// A file read whole into memory, as Open gives what it does not map (on
+// Windows, every file): the bytes are a copy, which nothing changes.
+class FileCopy : public ReadOnlyFile {
+ public:
+  explicit FileCopy(ByteBlock bytes) : bytes_(std::move(bytes)) {}
+  std::string_view Bytes() const override { return bytes_.View(); }
+  bool Changed() const override { return false; }
+
+ private:
+  ByteBlock bytes_;
 };
 
 }  // namespace lumivex

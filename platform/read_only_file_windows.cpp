@@ -9,17 +9,6 @@
 namespace lumivex {
 namespace {
 
-// Read whole: what is read is a copy, which nothing changes.
-class FileCopy : public ReadOnlyFile {
- public:
-  explicit FileCopy(ByteBlock bytes) : bytes_(std::move(bytes)) {}
-  std::string_view Bytes() const override { return bytes_.View(); }
-  bool Changed() const override { return false; }
-
- private:
-  ByteBlock bytes_;
-};
-
 // Closes the handle however Open ends.
 struct Handle {
   HANDLE handle;

@@ -60,7 +60,7 @@ QColor ToQColor(std::uint32_t value) {
 
 std::uint32_t Le32(std::string_view bytes, std::size_t at) {
   std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  for (std::size_t i = 4; i-- > 0;) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
   return v;
 }
 
@@ -869,7 +869,8 @@ std::vector<QImage> DecodeImageList(std::string_view bytes) {
     const auto height = static_cast<std::int32_t>(Le32(bytes, at + 22));
     const int bits = le16(at + 28);
     if (width <= 0 || width > 4096 || bits <= 0 || bits > 32) return 0;
-    const std::uint64_t row = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+    const std::uint64_t row =
+        (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32 * 4;
     const std::uint64_t length =
         offset + row * static_cast<std::uint64_t>(height < 0 ? -height : height);
     return length <= bytes.size() - at ? static_cast<std::size_t>(length) : 0;
@@ -877,7 +878,8 @@ std::vector<QImage> DecodeImageList(std::string_view bytes) {
   const std::size_t image_length = bitmap_length(kHeader);
   if (image_length == 0) return {};
   std::string image_file(bytes.substr(kHeader, image_length));
-  for (int i = 0; i < 4; ++i) image_file[2 + i] = static_cast<char>(image_length >> (8 * i));
+  for (std::size_t i = 0; i < 4; ++i)
+    image_file[2 + i] = static_cast<char>(image_length >> (8 * i));
   QImage sheet;
   if (!sheet.loadFromData(reinterpret_cast<const uchar*>(image_file.data()),
                           static_cast<int>(image_file.size()), "BMP")) {
@@ -887,7 +889,8 @@ std::vector<QImage> DecodeImageList(std::string_view bytes) {
   const std::size_t mask_at = kHeader + image_length;
   if (const std::size_t mask_length = bitmap_length(mask_at)) {
     std::string mask_file(bytes.substr(mask_at, mask_length));
-    for (int i = 0; i < 4; ++i) mask_file[2 + i] = static_cast<char>(mask_length >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i)
+      mask_file[2 + i] = static_cast<char>(mask_length >> (8 * i));
     QImage mask;
     if (mask.loadFromData(reinterpret_cast<const uchar*>(mask_file.data()),
                           static_cast<int>(mask_file.size()), "BMP") &&
@@ -970,7 +973,8 @@ QImage DrawForm(const FormModel& model, const FormLayout& layout, const DrawOpti
   std::vector<QRect> clip(model.size());
   constexpr std::int64_t kPixelBudget = 256;
   const std::int64_t budget =
-      kPixelBudget * std::max<std::int64_t>(std::int64_t{client_w} * client_h, 640 * 480);
+      kPixelBudget *
+      std::max<std::int64_t>(std::int64_t{client_w} * client_h, std::int64_t{640} * 480);
   std::int64_t drawn_pixels = 0;
   at[0] = origin;
   clip[0] = QRect(origin, QSize(client_w, client_h));

@@ -204,10 +204,8 @@ int Run(const Flags& flags) {
   return failed ? kExitFailure : kExitSuccess;
 }
 
-}  // namespace
-}  // namespace lumivex
-
-int main(int argc, char** argv) {
+// The program: its flags parsed, then the forms drawn.
+int Preview(int argc, char** argv) {
   lumivex::SetUpCommandLineProcess();
   lumivex::RemoveTemporaryFilesOnSignals();
   lumivex::Flags flags;
@@ -245,6 +243,19 @@ int main(int argc, char** argv) {
   QGuiApplication qt(qt_argc, argv);
   try {
     return lumivex::Run(flags);
+  } catch (const std::exception& e) {
+    std::cerr << lumivex::kProgram << ": " << e.what() << '\n';
+    return lumivex::kExitFailure;
+  }
+}
+
+}  // namespace
+}  // namespace lumivex
+
+int main(int argc, char** argv) {
+  // What fails before the forms are drawn (setting up the flags, Qt) is told too.
+  try {
+    return lumivex::Preview(argc, argv);
   } catch (const std::exception& e) {
     std::cerr << lumivex::kProgram << ": " << e.what() << '\n';
     return lumivex::kExitFailure;

@@ -9,9 +9,11 @@
 #include <iterator>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "base/ascii.h"
 #include "base/system_reason.h"
+#include "base/text_lines.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/program_folder.h"
@@ -55,8 +57,9 @@ void ScrambleInPlace(const ScrambleKey& key, char* data, std::size_t size, std::
   // The first byte of each block of 7 changes; blocks count from 1 and wrap from 255 to 0.
   for (std::size_t pos = (7 - offset % 7) % 7; pos < size; pos += 7) {
     const int c = static_cast<std::uint8_t>((offset + pos) / 7 + 1);
-    const int k = c % 2 == 0 ? table(c % length + 1) ^ (c >> key.even_shift)
-                             : table((c % length + 1) / 2) ^ std::abs(key.odd_constant - c);
+    const std::size_t at = static_cast<std::size_t>(c) % length + 1;  // c is 0 to 255
+    const int k = c % 2 == 0 ? table(at) ^ (c >> key.even_shift)
+                             : table(at / 2) ^ std::abs(key.odd_constant - c);
     data[pos] = static_cast<char>(static_cast<unsigned char>(data[pos]) ^ (k & 0xFF));
   }
 }
@@ -202,7 +205,7 @@ bool ForEachFileLine(const std::string& path, const std::function<void(std::stri
   std::ifstream in(PathOf(path), std::ios::binary);
   if (!in) return false;
   LineSplitter splitter(line);
-  constexpr std::size_t kBlock = 7 * 9362;  // about 64 KB, whole scrambler blocks
+  constexpr std::size_t kBlock = std::size_t{7} * 9362;  // about 64 KB, whole scrambler blocks
   std::vector<char> block(kBlock);
   std::size_t offset = 0;
   while (in) {
@@ -295,11 +298,8 @@ std::vector<std::string> SplitSettingsLines(std::string_view text) {
 }
 
 std::string SettingsText(const ConversionOptions& options, const ClassLists& lists) {
-  std::string text;
-  auto line = [&text](std::string_view s) {
-    text.append(s);
-    text.append("\r\n");
-  };
+  TextLines text = TextLines::TextOnly();
+  auto line = [&text](std::string_view s) { text.push_back(s); };
   line(CheckLine(options.parent_left_top));
   line(GroupLine(options.strings));
   line(GroupLine(options.binaries));
@@ -311,7 +311,7 @@ std::string SettingsText(const ConversionOptions& options, const ClassLists& lis
     line(markers[static_cast<int>(list)]);
     for (const auto& item : lists[list]) line(item);
   }
-  return text;
+  return std::move(text).TakeText();
 }
 
 void ApplySettingsLines(const std::vector<std::string>& lines, ConversionOptions& options,

@@ -29,6 +29,7 @@
 #include "formfile/form_file.h"
 #include "platform/atomic_file.h"
 #include "platform/file_identity.h"
+#include "platform/paths.h"
 #include "shell/default_lists.h"
 #include "shell/settings.h"
 #include "wizard/dialogs.h"
@@ -551,7 +552,7 @@ void TfmMain::btnSaveClick() {
       }
     }
   }
-  const std::string name = UnitNameFromFileName(file);
+  const std::string name = UnitNameFromFileName(FileNameOf(file));
   // Refused as an error that ends the handler, so that Cancel and Finish do not end the program
   // with the unit unsaved.
   if (!IsPascalUnitName(name)) {

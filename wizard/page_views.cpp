@@ -85,7 +85,7 @@ void ClassListsView::Append(ClassList list, const std::string& class_name) {
   ui_.ClassListBox(list)->AddItem(class_name);
 }
 
-void ClassListsView::OnChange(QObject* context, std::function<void()> handler) const {
+void ClassListsView::OnChange(QObject* context, const std::function<void()>& handler) const {
   for (const ClassList list : kClassLists) {
     QObject::connect(ui_.ClassListBox(list), &TvxListBox::ItemsChanged, context, handler);
   }

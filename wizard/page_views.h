@@ -48,7 +48,7 @@ class ClassListsView {
 
   // Runs `handler` after each change of any of the three boxes' items, however made, while
   // `context` lives.
-  void OnChange(QObject* context, std::function<void()> handler) const;
+  void OnChange(QObject* context, const std::function<void()>& handler) const;
 
  private:
   const WizardUi& ui_;

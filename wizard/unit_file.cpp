@@ -1,16 +1,14 @@
 #include "wizard/unit_file.h"
 
 #include "base/ascii.h"
+#include "base/text_lines.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 
 namespace lumivex::wizard {
 
 std::string ProposedUnitFileName(const std::string& form_file, const std::string& companion_file) {
-  std::string base = FileNameOf(form_file);
-  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos && dot > 0) {
-    base.resize(dot);
-  }
+  const std::string base = StemOf(form_file);
   const std::string companion = FileNameOf(companion_file);
   for (int n = 1;; ++n) {
     std::string name = base + "Unit" + (n == 1 ? "" : std::to_string(n)) + ".pas";
@@ -18,13 +16,8 @@ std::string ProposedUnitFileName(const std::string& form_file, const std::string
   }
 }
 
-void WriteUnitFile(const std::string& path, const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
-  }
-  WriteFileAtomically(path, bytes);
+void WriteUnitFile(const std::string& path, const Lines& lines) {
+  WriteFileAtomically(path, CrLfText(lines));
 }
 
 }  // namespace lumivex::wizard

@@ -3,7 +3,8 @@
 // name: engine/unit_name.h).
 
 #include <string>
-#include <vector>
+
+#include "base/text_lines.h"
 
 namespace lumivex::wizard {
 
@@ -15,6 +16,6 @@ std::string ProposedUnitFileName(const std::string& form_file, const std::string
 
 // Writes `lines`, each followed by CR LF, to `path`, replacing it atomically: on failure the old
 // file stays whole and EFileError("Cannot create file " + path) is raised.
-void WriteUnitFile(const std::string& path, const std::vector<std::string>& lines);
+void WriteUnitFile(const std::string& path, const Lines& lines);
 
 }  // namespace lumivex::wizard

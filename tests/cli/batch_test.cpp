@@ -135,7 +135,7 @@ TEST_F(CliBatch, CorpusUnitsAreThoseOfSingleRuns) {
   std::map<std::string, std::string> expected;
   int failing = 1;  // the damaged form
   for (const auto& entry : fs::directory_iterator(corpus)) {
-    const fs::path form = entry.path();
+    const fs::path& form = entry.path();
     if (form.extension() != ".dfm" && form.extension() != ".lfm") continue;
     const std::string name = form.stem().string() + ".pas";
     const Result r = Run("'" + form.string() + "' -o single.pas");

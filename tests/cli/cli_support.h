@@ -10,18 +10,11 @@
 #include <iterator>
 #include <string>
 
+#include "support/files.h"
+
 namespace lumivex::testing {
 
 namespace fs = std::filesystem;
-
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 inline std::string Fixture(const std::string& name) {
   return ReadFile(fs::path(LUMIVEX_FIXTURES_DIR) / name);
@@ -52,7 +45,7 @@ class CliFolder : public ::testing::Test {
     fs::remove_all(dir_, error);
   }
 
-  // Runs the converter in the folder with `args` (shell words) and no
+  // Runs the converter in the folder (work_dir_ when set) with `args` (shell words) and no
   // terminal on standard input; `before` is shell text put before the
   // converter's name ("ulimit -f 4; ", "timeout 60 ").
   Result Run(const std::string& args, const std::string& before = "") const {
@@ -64,8 +57,9 @@ class CliFolder : public ::testing::Test {
                     const std::string& before = "", const std::string& input = "</dev/null",
                     const std::string& output = "") const {
     const fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
+    const fs::path& folder = work_dir_.empty() ? dir_ : work_dir_;
     const std::string command =
-        "cd '" + dir_.string() + "' && " + before + "'" + program + "' " + args + " " + input +
+        "cd '" + folder.string() + "' && " + before + "'" + program + "' " + args + " " + input +
         " >'" + (output.empty() ? out.string() : output) + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     Result result{WEXITSTATUS(status), ReadFile(out), ReadFile(err)};
@@ -75,6 +69,7 @@ class CliFolder : public ::testing::Test {
   }
 
   fs::path dir_;
+  fs::path work_dir_;  // where the programs run; empty: dir_
 };
 
 }  // namespace lumivex::testing

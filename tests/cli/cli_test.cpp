@@ -4,50 +4,22 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "cli_support.h"
+
+namespace lumivex::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-struct Result {
-  int code;
-  std::string out, err;
-};
-
-class Cli : public ::testing::Test {
+// Runs the converter in the fixtures folder; its outputs go to dir_.
+class Cli : public CliFolder {
  protected:
   void SetUp() override {
-    tmp_ = fs::temp_directory_path() /
-           ("lumivex-cli-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(tmp_);
-    fs::create_directories(tmp_);
+    CliFolder::SetUp();
+    work_dir_ = LUMIVEX_FIXTURES_DIR;
   }
-  void TearDown() override { fs::remove_all(tmp_); }
-
-  // Runs the converter in the fixtures folder with `args` (shell words) and
-  // no terminal on standard input.
-  Result Run(const std::string& args) {
-    const fs::path out = tmp_ / "stdout", err = tmp_ / "stderr";
-    const std::string command = std::string("cd '") + LUMIVEX_FIXTURES_DIR + "' && '" +
-                                LUMIVEX_BIN_DIR + "/lumivex-convert' " + args + " </dev/null >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    return {WEXITSTATUS(status), ReadFile(out), ReadFile(err)};
-  }
-  static std::string Fixture(const std::string& name) {
-    return ReadFile(fs::path(LUMIVEX_FIXTURES_DIR) / name);
-  }
-  fs::path tmp_;
 };
 
 TEST_F(Cli, GoldenUnits) {
@@ -66,14 +38,14 @@ TEST_F(Cli, GoldenUnits) {
 }
 
 TEST_F(Cli, OutputFileNamesTheUnitAndEndsLinesWithCrLf) {
-  const fs::path target = tmp_ / "MyForm.pas";
+  const fs::path target = dir_ / "MyForm.pas";
   const Result r = Run("plain.dfm -o '" + target.string() + "'");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(r.out.empty());
   std::string expected = Fixture("plain.unit");
   expected.replace(0, 4, "unit MyForm;");
   EXPECT_EQ(ReadFile(target), expected);
-  EXPECT_EQ(std::distance(fs::directory_iterator(tmp_), fs::directory_iterator()), 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(Cli, UnlistedClassesFollowTheAddAnswer) {
@@ -90,7 +62,7 @@ TEST_F(Cli, UnlistedClassesFollowTheAddAnswer) {
   for (const Case& c : {Case{"skip", ""}, Case{"component", "(*TComponents*)"},
                         Case{"control", "(*TControls*)"}, Case{"wincontrol", "(*TWinControls*)"}}) {
     SCOPED_TRACE(c.answer);
-    const std::string file = (tmp_ / (std::string(c.answer) + ".dat")).string();
+    const std::string file = (dir_ / (std::string(c.answer) + ".dat")).string();
     ASSERT_EQ(Run(std::string("plain.dfm --no-companion --lists builtin --add-unlisted ") +
                   c.answer + " --save-settings '" + file + "'")
                   .code,
@@ -115,10 +87,12 @@ TEST_F(Cli, MissingCompanionWarnsAndGoesOn) {
   EXPECT_EQ(Run("plain.dfm --no-companion").err, "");
 }
 
+const std::string kUsageHint = "\nRun 'lumivex-convert --help' for more information.\n";
+
 TEST_F(Cli, FailuresPrintOneMessageAndNothingElse) {
-  const fs::path bad = tmp_ / "bad.dfm";
+  const fs::path bad = dir_ / "bad.dfm";
   std::ofstream(bad) << "object F: TF\n  object B: TButton\n    TabOrder = one\n  end\nend\n";
-  const fs::path target = tmp_ / "Out.pas";
+  const fs::path target = dir_ / "Out.pas";
   struct Case {
     std::string args;
     int code;
@@ -132,24 +106,27 @@ TEST_F(Cli, FailuresPrintOneMessageAndNothingElse) {
            Case{"plain.dfm -o /nonexistent-dir/x.pas", 1,
                 "lumivex-convert: Cannot create file /nonexistent-dir/x.pas: No such file or "
                 "directory\n"},
-           Case{"plain.dfm --events loud", 2, ""},
-           Case{"plain.dfm --strings prompt", 2, ""},
+           Case{"plain.dfm --events loud", 2,
+                "lumivex-convert: --events must be comment or code, not 'loud'" + kUsageHint},
+           Case{"plain.dfm --strings prompt", 2,
+                "lumivex-convert: --strings prompt and --binary prompt need a terminal on "
+                "standard input" +
+                    kUsageHint},
            Case{"", 1,
                 "<stdin>: offset 0: error: Invalid stream format: neither a binary form nor a text "
                 "form\n"},
        }) {
+    SCOPED_TRACE(c.args);
     const Result r = Run(c.args);
-    EXPECT_EQ(r.code, c.code) << c.args;
-    EXPECT_EQ(r.out, "") << c.args;
-    if (!c.message.empty()) {
-      EXPECT_EQ(r.err, c.message) << c.args;
-    }
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.message);
   }
   EXPECT_FALSE(fs::exists(target));
 }
 
 TEST_F(Cli, TargetLclWritesByTheShippedTableAndTheUsers) {
-  const fs::path form = tmp_ / "f.dfm", table = tmp_ / "mine.txt", bad = tmp_ / "bad.txt";
+  const fs::path form = dir_ / "f.dfm", table = dir_ / "mine.txt", bad = dir_ / "bad.txt";
   std::ofstream(form) << "object F: TF\n  OldCreateOrder = False\n  object B: TBitBtn\n"
                          "    Ctl3D = False\n  end\nend\n";
   std::ofstream(table) << "# mine\nproperty * Ctl3D = Ctl3D\nclass TBitBtn = MyButtons\n";
@@ -206,7 +183,7 @@ TEST_F(Cli, TargetLclWritesByTheShippedTableAndTheUsers) {
 }
 
 TEST_F(Cli, SettingsFilesCarryOptionsAndLists) {
-  const std::string file = (tmp_ / "formswap.dat").string();
+  const std::string file = (dir_ / "formswap.dat").string();
   ASSERT_EQ(Run("--save-settings '" + file + "' --unlisted none --strings never").code, 0);
   const Result shown = Run("--show-settings '" + file + "'");
   EXPECT_EQ(shown.out.substr(0, 28), "f\nn\na\nf\nt\nt\n(*TComponents*)\n");
@@ -222,7 +199,7 @@ TEST_F(Cli, SettingsFilesCarryOptionsAndLists) {
 
 // Today's lists are the default; classes in no list are decided from the form.
 TEST_F(Cli, UnlistedClassesAreDecidedFromTheFormByDefault) {
-  const fs::path form = tmp_ / "today.dfm";
+  const fs::path form = dir_ / "today.dfm";
   std::ofstream(form) << "object F: TF\n"
                          "  object Data1: TClientDataSet\n    Left = 1\n"
                          "    object Data1Id: TIntegerField\n    end\n  end\n"
@@ -259,7 +236,7 @@ TEST_F(Cli, UnlistedClassesAreDecidedFromTheFormByDefault) {
     for (const auto& text : c.absent) EXPECT_EQ(r.out.find(text), std::string::npos) << c.flags;
   }
   // A settings file decides through its own option unless --unlisted is given.
-  const std::string file = (tmp_ / "formswap.dat").string();
+  const std::string file = (dir_ / "formswap.dat").string();
   ASSERT_EQ(Run("--lists builtin --save-settings '" + file + "'").code, 0);
   const Result from_file = Run(args + " --settings '" + file + "'");
   EXPECT_NE(from_file.out.find("    Parent:= F;\r\n    Name:= 'Data1';"), std::string::npos);
@@ -269,18 +246,17 @@ TEST_F(Cli, UnlistedClassesAreDecidedFromTheFormByDefault) {
 
 TEST_F(Cli, ModernListsComeFromBesideTheProgram) {
   // With a settings file, the lists are still the modern ones.
-  const std::string file = (tmp_ / "formswap.dat").string();
+  const std::string file = (dir_ / "formswap.dat").string();
   ASSERT_EQ(Run("--save-settings '" + file + "' --lists modern").code, 0);
   EXPECT_NE(Run("--show-settings '" + file + "'").out.find("\nTClientDataSet\n"),
             std::string::npos);
   // A converter with no lists beside it says so.
-  const fs::path lonely = tmp_ / "lumivex-convert";
+  const fs::path lonely = dir_ / "lumivex-convert";
   fs::copy_file(fs::path(LUMIVEX_BIN_DIR) / "lumivex-convert", lonely);
-  const std::string command = "'" + lonely.string() + "' --lists modern '" + LUMIVEX_FIXTURES_DIR +
-                              "/plain.dfm' >/dev/null 2>'" + (tmp_ / "err").string() + "'";
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(ReadFile(tmp_ / "err"),
+  const Result r = RunProgram(lonely.string(), "--lists modern plain.dfm");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
             "lumivex-convert: Cannot find the class lists modern-lists.dat beside "
             "lumivex-convert or in its share/lumivex folder\n");
 }
@@ -289,7 +265,7 @@ TEST_F(Cli, BinaryFormGivesTheSameUnitAsItsText) {
 #ifndef LUMIVEX_FORM_ENCODER
   GTEST_SKIP() << "Free Pascal encoder not built (fpc absent)";
 #else
-  const fs::path binary = tmp_ / "full.dfm";
+  const fs::path binary = dir_ / "full.dfm";
   const std::string encode = std::string("'") + LUMIVEX_FORM_ENCODER + "' res '" +
                              LUMIVEX_FIXTURES_DIR + "/full.dfm' '" + binary.string() + "'";
   ASSERT_EQ(std::system(encode.c_str()), 0);
@@ -319,7 +295,7 @@ TEST_F(Cli, UnitAndClassNamesMustBeIdentifiers) {
     int code;
     std::string message;
   };
-  const std::string dir = tmp_.string();
+  const std::string dir = dir_.string();
   const Case cases[] = {
       {"a blank and a leading digit", "plain.dfm -o '" + dir + "/1-my form.pas'", 1,
        "lumivex-convert: \"1-my form\" is not a valid unit name\n"},
@@ -327,31 +303,33 @@ TEST_F(Cli, UnitAndClassNamesMustBeIdentifiers) {
        "lumivex-convert: \"My.Unit\" is not a valid unit name\n"},
       {"a reserved word", "plain.dfm -o '" + dir + "/Type.pas'", 1,
        "lumivex-convert: \"Type\" is not a valid unit name\n"},
-      {"a class name with a leading digit", "plain.dfm --class 1x", 2, ""},
-      {"a class name with a blank", "plain.dfm --class 'T x' -o '" + dir + "/Unit1.pas'", 2, ""},
+      {"a class name with a leading digit", "plain.dfm --class 1x", 2,
+       "lumivex-convert: --class must be a Pascal identifier (the class's name), not '1x'" +
+           kUsageHint},
+      {"a class name with a blank", "plain.dfm --class 'T x' -o '" + dir + "/Unit1.pas'", 2,
+       "lumivex-convert: --class must be a Pascal identifier (the class's name), not 'T x'" +
+           kUsageHint},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
     const Result r = Run(c.args);
-    EXPECT_EQ(r.code, c.code) << c.shows;
-    EXPECT_EQ(r.out, "") << c.shows;
-    if (!c.message.empty()) {
-      EXPECT_EQ(r.err, c.message) << c.shows;
-    }
-    EXPECT_EQ(std::distance(fs::directory_iterator(tmp_), fs::directory_iterator()), 2) << c.shows;
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_TRUE(fs::is_empty(dir_));
   }
   const Result pp = Run("plain.dfm --class TMine -o '" + dir + "/MyUnit.pp'");
   ASSERT_EQ(pp.code, 0) << pp.err;
-  EXPECT_EQ(ReadFile(tmp_ / "MyUnit.pp").substr(0, 14), "unit MyUnit;\r\n");
+  EXPECT_EQ(ReadFile(dir_ / "MyUnit.pp").substr(0, 14), "unit MyUnit;\r\n");
 }
 
 // examples/about-unit.pas is what the README's first command prints.
 TEST_F(Cli, TheSampleUnitIsCurrent) {
-  const fs::path out = tmp_ / "stdout";
-  const std::string command =
-      std::string("cd '") + LUMIVEX_SOURCE_DIR + "' && '" + LUMIVEX_BIN_DIR +
-      "/lumivex-convert' examples/about.dfm </dev/null >'" + out.string() + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(ReadFile(out), ReadFile(fs::path(LUMIVEX_SOURCE_DIR) / "examples/about-unit.pas"));
+  work_dir_ = LUMIVEX_SOURCE_DIR;
+  const Result r = Run("examples/about.dfm");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, ReadFile(fs::path(LUMIVEX_SOURCE_DIR) / "examples/about-unit.pas"));
 }
 
 }  // namespace
+}  // namespace lumivex::testing

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -353,8 +354,9 @@ TEST(DynArraySort, OffsetAtOrPastItemSizeRaisesEvenWhenEmpty) {
   for (std::int32_t count : {0, 1, 3}) {
     TvxDynArray a(4);
     for (std::int32_t i = 0; i < count; ++i) a.Add(&i);
-    for (std::uint16_t offset : {4, 5, 65535}) {
-      for (std::uint8_t type : {7, 14}) {  // checked before the sort type
+    for (const std::uint16_t offset : std::initializer_list<std::uint16_t>{4, 5, 65535}) {
+      for (const std::uint8_t type :
+           std::initializer_list<std::uint8_t>{7, 14}) {  // checked before the sort type
         EXPECT_TRUE(Raises<EDynArraySortError>([&] { a.Sort(offset, type); }, kSortFailed))
             << count << " elements, offset " << offset;
       }
@@ -363,7 +365,7 @@ TEST(DynArraySort, OffsetAtOrPastItemSizeRaisesEvenWhenEmpty) {
 }
 
 TEST(DynArraySort, InvalidSortTypeRaisesOnlyWithTwoOrMoreElements) {
-  for (std::uint8_t type : {14, 255}) {
+  for (const std::uint8_t type : std::initializer_list<std::uint8_t>{14, 255}) {
     TvxDynArray a(4);
     EXPECT_EQ(a.Sort(0, type), nullptr);
     const std::int32_t first = 5;
@@ -384,6 +386,8 @@ TEST(DynArraySort, FieldOverrunningItsElementRaisesBeforeAnythingMoves) {
     std::int32_t item_size;
   } cases[] = {{7, 3, 6}, {11, 0, 9}, {9, 1, 8}, {1, 0, 7}, {10, 2, 7}};
   for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type) + ", offset " + std::to_string(c.offset) +
+                 ", size " + std::to_string(c.item_size));
     TvxDynArray a(c.item_size);
     Bytes high(static_cast<std::size_t>(c.item_size), 0x7F), low(high.size(), 0x01);
     a.Add(high.data());

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -138,11 +139,12 @@ TEST(DynArrayInsert, PutsTheItemBeforeIndexOrAppendsAtCount) {
       {3, {1, 2, 3, 9}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
     TvxDynArray a(4);
     Fill(a, {1, 2, 3});
     const std::int32_t x = 9;
     EXPECT_EQ(a.Insert(c.index, &x), a.Data());
-    EXPECT_EQ(Values(a), c.expected) << c.index;
+    EXPECT_EQ(Values(a), c.expected);
     ExpectShape(a, 4);
   }
 }
@@ -188,10 +190,11 @@ TEST(DynArrayDelete, RemovesIndexOrTheLastElementBeyondIt) {
       {0, {2, 3}}, {1, {1, 3}}, {2, {1, 2}}, {3, {1, 2}}, {5, {1, 2}}, {0x7FFFFFFF, {1, 2}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
     TvxDynArray a(4);
     Fill(a, {1, 2, 3});
     EXPECT_EQ(a.Delete(c.index), a.Data());
-    EXPECT_EQ(Values(a), c.expected) << c.index;
+    EXPECT_EQ(Values(a), c.expected);
     ExpectShape(a, 2);
   }
 }
@@ -267,8 +270,8 @@ TEST(DynArraySwap, BadOrEqualIndexesRaiseAndChangeNothing) {
   TvxDynArray a(4);
   Fill(a, {1, 2, 3});
   for (const auto& c : cases) {
-    EXPECT_TRUE(Raises<EDynArrayIndexBounds>([&] { a.Swap(c.i, c.j); }, kUpperBounds))
-        << c.i << "," << c.j;
+    SCOPED_TRACE(std::to_string(c.i) + "," + std::to_string(c.j));
+    EXPECT_TRUE(Raises<EDynArrayIndexBounds>([&] { a.Swap(c.i, c.j); }, kUpperBounds));
     EXPECT_EQ(Values(a), (Ints{1, 2, 3}));
   }
 }
@@ -291,6 +294,7 @@ TEST(DynArrayExceptions, FormOneFamilyWithFixedMessages) {
       {std::make_exception_ptr(EDynArraySortError("x")), "x"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
     try {
       std::rethrow_exception(c.error);
     } catch (const EDynArrayException& e) {

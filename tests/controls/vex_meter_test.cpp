@@ -103,6 +103,7 @@ TEST(MeterTest, BevelEdges) {
       {TPanelBevel::bvNone, test::kBtnFace, test::kBtnFace},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.style));
     TVexMeter meter;
     meter.resize(50, 17);
     meter.SetStyle(c.style);

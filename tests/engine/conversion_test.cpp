@@ -86,6 +86,7 @@ TEST(Skeleton, ClassNameAnswers) {
                         Case{std::string(), false, "  TProc_Form1 = class"},
                         Case{std::nullopt, true, "  TProc_FForm1 = class"},
                         Case{std::string("TMine"), false, "  TMine = class"}}) {
+    SCOPED_TRACE(c.declared);
     ScriptedHost host;
     host.class_answer = c.answer;
     host.options.field_prefix = c.field;
@@ -281,7 +282,7 @@ TEST(Components, DeclarationsCreationAndBlocks) {
   ScriptedHost host;
   const Lines unit = Convert(kNested, host);
   const auto at = [&unit](const std::string& line) {
-    return std::find(unit.begin(), unit.end(), line) - unit.begin();
+    return static_cast<std::size_t>(std::find(unit.begin(), unit.end(), line) - unit.begin());
   };
   // Declarations and create statements in form-text order, after the form's.
   const auto decl = at("    Form1 : TForm;");
@@ -383,18 +384,17 @@ TEST(Classification, ListsDialogAndOptions) {
     const Lines body = Body(Convert(
         {"object Form1: TForm1", "  object X: " + c.class_name, "    Left = 3", "  end", "end"},
         host));
-    const std::string what =
-        c.class_name + " answer " + std::to_string(c.answer ? static_cast<int>(*c.answer) : -1);
+    SCOPED_TRACE(c.class_name + " answer " +
+                 std::to_string(c.answer ? static_cast<int>(*c.answer) : -1));
     const bool asked = host.asked.size() == 2;
-    EXPECT_EQ(asked, c.asked) << what;
+    EXPECT_EQ(asked, c.asked);
     if (asked) {
       EXPECT_EQ(host.asked[1], "Do you want to add " + c.class_name + " to the default list?");
     }
-    EXPECT_EQ(body[2] == "    Parent:= Form1;", c.parent) << what;
-    EXPECT_EQ(std::find(body.begin(), body.end(), "    Left := 3;") != body.end(), c.left_top)
-        << what;
-    for (int l = 0; l < 3; ++l) {
-      EXPECT_EQ(host.lists[l].size(), sizes[l] + (l == c.list_grown ? 1 : 0)) << what;
+    EXPECT_EQ(body[2] == "    Parent:= Form1;", c.parent);
+    EXPECT_EQ(std::find(body.begin(), body.end(), "    Left := 3;") != body.end(), c.left_top);
+    for (std::size_t l = 0; l < 3; ++l) {
+      EXPECT_EQ(host.lists[l].size(), sizes[l] + (static_cast<int>(l) == c.list_grown ? 1 : 0));
     }
   }
 }
@@ -470,11 +470,8 @@ TEST(TabOrders, NameTheWholeComponent) {
     ScriptedHost host;
     host.options.field_prefix = c.field;
     host.lists[2].push_back("TFrame1");
-    Lines text = {"object Form1: TForm1"};
-    for (const std::string& line : c.form) text.push_back("  " + line);
-    text.push_back("end");
     Lines statements;
-    for (const std::string& line : Convert(text, host)) {
+    for (const std::string& line : Convert(InForm(c.form), host)) {
       if (line.find(".taborder:= ") != std::string::npos) statements.push_back(line);
     }
     EXPECT_THAT(statements, ElementsAreArray(c.statements)) << c.shows;
@@ -584,8 +581,6 @@ TEST(UnitNames, FromTheFileNameAndChecked) {
       {"a two-letter extension", "MyUnit.pp", "MyUnit", true},
       {"a short name and extension", "a.pa", "a", true},
       {"no extension", "Unit1", "Unit1", true},
-      {"folders are dropped", "/tmp/forms.d/Main.pas", "Main", true},
-      {"a full stop in a folder only", "forms.d/Unit1", "Unit1", true},
       {"underscores and digits", "_unit_2.pas", "_unit_2", true},
       {"a blank and a leading digit", "1-my form.pas", "1-my form", false},
       {"only the last extension goes: a dotted name", "Form.Main.pas", "Form.Main", true},

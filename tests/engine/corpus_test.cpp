@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "base/text_lines.h"
 #include "formfile/form_file.h"
 #include "scripted_host.h"
 #include "unit_check.h"
@@ -76,12 +77,11 @@ TEST(Corpus, EveryFormConvertsToWholeStatements) {
       ScriptedHost again;
       again.options = host.options;
       again.lists = {};  // the same lists as the first run began with
-      std::string written, joined;
+      std::string written;
       ConvertFormUnit(input, again).Write(input.form_text, [&written](std::string_view piece) {
         written += piece;
       });
-      for (const std::string& line : unit) joined += line + "\r\n";
-      EXPECT_TRUE(written == joined) << name;
+      EXPECT_TRUE(written == CrLfText(unit)) << name;
       if (from_form) {
         EXPECT_EQ(ParentOfNonControl(unit), "") << name;
       }

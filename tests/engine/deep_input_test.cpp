@@ -76,7 +76,7 @@ TEST(DeepInput, NestedCollectionsUpToTheLimitConvert) {
   // from the sixth level on the lines are indented no further (the unit stays
   // a small multiple of the form).
   const auto at = [](int k, const std::string& text) {
-    return std::string(4 + 2 * std::min(k, 6), ' ') + text;
+    return std::string(static_cast<std::size_t>(4 + 2 * std::min(k, 6)), ' ') + text;
   };
   const auto width = std::find(unit.begin(), unit.end(), at(depth, "Width := 1;"));
   ASSERT_NE(width, unit.end());

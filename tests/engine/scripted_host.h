@@ -15,6 +15,8 @@
 
 #include "engine/conversion_host.h"
 #include "engine/convert.h"
+#include "support/files.h"
+#include "support/form_text.h"
 
 namespace lumivex::testing {
 
@@ -42,13 +44,13 @@ class ScriptedHost : public ConversionHost {
 
   ConversionOptions Options() const override { return options; }
   bool ClassListContains(ClassList list, std::string_view name) const override {
-    for (const auto& item : lists[static_cast<int>(list)]) {
+    for (const auto& item : lists[static_cast<std::size_t>(list)]) {
       if (item == name) return true;
     }
     return false;
   }
   void AppendToClassList(ClassList list, const std::string& name) override {
-    lists[static_cast<int>(list)].push_back(name);
+    lists[static_cast<std::size_t>(list)].push_back(name);
   }
   std::optional<std::string> AskClassName(const std::string& proposed) override {
     asked.push_back("class name " + proposed);
@@ -76,9 +78,7 @@ class ScriptedHost : public ConversionHost {
                      const std::function<bool(std::string_view)>& piece) override {
     std::error_code ec;
     if (name.empty() || !std::filesystem::is_regular_file(name, ec)) return false;
-    std::ifstream in(name, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    piece(text);
+    piece(ReadFile(name));
     return true;
   }
 
@@ -111,14 +111,6 @@ inline Lines Convert(const Lines& text, ConversionHost& host,
   input.source_file_name = source;
   input.companion_file = std::move(companion);
   return ConvertForm(input, host);
-}
-
-// `lines` as the components of a form Form1, two blanks deeper.
-inline Lines InForm(const Lines& lines) {
-  Lines text = {"object Form1: TForm1"};
-  for (const auto& l : lines) text.push_back("  " + l);
-  text.push_back("end");
-  return text;
 }
 
 // The lines of CreateForm1 after the form's "with" line, up to "end;".

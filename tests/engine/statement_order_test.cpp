@@ -26,10 +26,7 @@ void ExpectBodies(const OrderCase (&cases)[N]) {
   for (const OrderCase& c : cases) {
     ScriptedHost host;
     host.options.field_prefix = c.field_prefix;
-    Lines text = {"object Form1: TForm1"};
-    for (const std::string& line : c.form) text.push_back("  " + line);
-    text.push_back("end");
-    const Lines unit = Convert(text, host);
+    const Lines unit = Convert(InForm(c.form), host);
     const Lines body = Body(unit);
     const auto first = std::find_if(body.begin() + 1, body.end(),
                                     [](const std::string& l) { return l.starts_with("  with "); });

@@ -19,8 +19,14 @@ using ::testing::HasSubstr;
 bool Has(const Lines& unit, const std::string& line) {
   return std::find(unit.begin(), unit.end(), line) != unit.end();
 }
-std::ptrdiff_t At(const Lines& unit, const std::string& line) {
-  return std::find(unit.begin(), unit.end(), line) - unit.begin();
+// The index of the first `line` of `unit`; its size when there is none.
+std::size_t At(const Lines& unit, const std::string& line) {
+  return static_cast<std::size_t>(std::find(unit.begin(), unit.end(), line) - unit.begin());
+}
+// Lines `from` up to `to` of `unit`.
+Lines Slice(const Lines& unit, std::size_t from, std::size_t to) {
+  return Lines(unit.begin() + static_cast<std::ptrdiff_t>(from),
+               unit.begin() + static_cast<std::ptrdiff_t>(to));
 }
 std::ptrdiff_t Occurrences(const Lines& unit, const std::string& line) {
   return std::count(unit.begin(), unit.end(), line);
@@ -89,8 +95,7 @@ TEST(NotebookPages, PagesByCaptionAndTheSearchFunction) {
       "end;",
       "",
       "{************************************}"};
-  EXPECT_THAT(Lines(unit.begin() + body, unit.begin() + body + 14),
-              ElementsAreArray(expected_body));
+  EXPECT_THAT(Slice(unit, body, body + 14), ElementsAreArray(expected_body));
   EXPECT_FALSE(
       Has(unit, "    function TabNameToPage( NB: TTabbedNotebook; S : string): TTabPage;"));
 }
@@ -175,6 +180,7 @@ TEST(StringLists, ItemsBecomeAddCalls) {
        {"    Lines.add('a=b');", "    Lines.add(#13#10);", "    Lines.add('x = (');"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.items.front());
     ScriptedHost host;
     Lines expected = {"  with Memo1 do begin", "    Parent:= Form1;", "    Name:= 'Memo1';",
                       "    Text := '';"};
@@ -198,10 +204,11 @@ TEST(StringLists, AddedToThePathBeforeTheLastFullStop) {
       {"four parts", "Columns.Titles.Captions.Strings", "    Columns.Titles.Captions.add('a');"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
     ScriptedHost host;
     const Lines body = Body(Convert(WithList({"'a')"}, c.property), host));
-    EXPECT_EQ(body[5], c.call) << c.shows;
-    EXPECT_EQ(body[6], "    Width := 5;") << c.shows;
+    EXPECT_EQ(body[5], c.call);
+    EXPECT_EQ(body[6], "    Width := 5;");
   }
 }
 
@@ -304,7 +311,7 @@ TEST(BinaryData, FirstValueWritesSupportCodeArrayAndStatements) {
   ScriptedHost host;
   const Lines unit = Convert(WithData(Framed12(Range(0, 20))), host);
   const auto header = At(unit, "Procedure TProc_Form1.CreateForm1;");
-  EXPECT_THAT(Lines(unit.begin() + header + 1, unit.begin() + header + 10),
+  EXPECT_THAT(Slice(unit, header + 1, header + 10),
               ElementsAreArray(Lines{
                   "type",
                   "  TGlyphData1 = array[0..19] of THex;",
@@ -355,11 +362,11 @@ TEST(BinaryData, DataLinesAndElementCount) {
       {1, {"    _00);"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
     ScriptedHost host;
     const Lines unit = Convert(WithData(Framed12(Range(0, c.bytes))), host);
     const auto header = At(unit, "  GlyphData1: TGlyphData1 = (");
-    EXPECT_THAT(Lines(unit.begin() + header + 1, unit.begin() + header + 1 + c.data.size()),
-                ElementsAreArray(c.data));
+    EXPECT_THAT(Slice(unit, header + 1, header + 1 + c.data.size()), ElementsAreArray(c.data));
     EXPECT_TRUE(
         Has(unit, "  TGlyphData1 = array[0.." + std::to_string(c.bytes - 1) + "] of THex;"));
   }
@@ -394,11 +401,11 @@ TEST(BinaryData, FramingOfPicturesGlyphsAndOthers) {
       {Framed12({0xAA}), "    _AA);", "Picture"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.load);
     ScriptedHost host;
     const Lines unit = Convert(WithData(c.bytes, "Picture.Data"), host);
-    EXPECT_EQ(unit[At(unit, "  PictureData1: TPictureData1 = (") + 1], c.first_data_line) << c.load;
-    EXPECT_TRUE(Has(unit, "    " + c.load + ".LoadFromStream(HextoStream(PictureData1));"))
-        << c.load;
+    EXPECT_EQ(unit[At(unit, "  PictureData1: TPictureData1 = (") + 1], c.first_data_line);
+    EXPECT_TRUE(Has(unit, "    " + c.load + ".LoadFromStream(HextoStream(PictureData1));"));
   }
 }
 
@@ -483,7 +490,7 @@ class UsesClause : public ::testing::Test {
   // The lines between "interface" and "type".
   static Lines Clause(const Lines& unit) {
     const auto i = At(unit, "interface"), t = At(unit, "type");
-    return Lines(unit.begin() + i + 1, unit.begin() + t);
+    return Slice(unit, i + 1, t);
   }
   std::filesystem::path dir_;
 };

@@ -17,11 +17,13 @@
 #include <sstream>
 
 #include "formfile/form_float.h"
+#include "support/files.h"
 
 namespace lumivex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
 
 // ---------------------------------------------------------------- helpers
 
@@ -135,13 +137,6 @@ class TempDir {
  private:
   fs::path path_;
 };
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // ---------------------------------------------------------------- floats
 
@@ -383,7 +378,7 @@ constexpr const char* kEncoder = LUMIVEX_FORM_ENCODER;
 constexpr const char* kEncoder = nullptr;
 #endif
 
-class EncodedForm : public testing::Test {
+class EncodedForm : public ::testing::Test {
  protected:
   void SetUp() override {
     if (kEncoder == nullptr || !fs::exists(kEncoder)) {

@@ -10,11 +10,13 @@
 
 #include "platform/file_identity.h"
 #include "platform/program_folder.h"
+#include "support/files.h"
 
 namespace lumivex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
 
 class AtomicFile : public ::testing::Test {
  protected:
@@ -27,10 +29,6 @@ class AtomicFile : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   int Entries() const {
     return static_cast<int>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
   }
@@ -41,9 +39,9 @@ class AtomicFile : public ::testing::Test {
 TEST_F(AtomicFile, CreatesAndReplacesWithExactlyTheBytes) {
   const fs::path target = dir_ / "unit.pas";
   WriteFileAtomically(target.string(), std::string("old\0text", 8));
-  EXPECT_EQ(Read(target), std::string("old\0text", 8));
+  EXPECT_EQ(ReadFile(target), std::string("old\0text", 8));
   WriteFileAtomically(target.string(), "new\r\n");
-  EXPECT_EQ(Read(target), "new\r\n");
+  EXPECT_EQ(ReadFile(target), "new\r\n");
   EXPECT_EQ(Entries(), 1);  // no temporary file left beside it
 }
 
@@ -61,7 +59,7 @@ TEST_F(AtomicFile, FailureLeavesTheTargetAndNoTemporaryFile) {
       EXPECT_EQ(e.Message(), "Cannot create file " + target.string() + why);
     }
   }
-  EXPECT_EQ(Read(folder / "inside"), "kept");
+  EXPECT_EQ(ReadFile(folder / "inside"), "kept");
   EXPECT_EQ(Entries(), 1);
 }
 
@@ -72,7 +70,7 @@ TEST_F(AtomicFile, WritesThroughLinksAndKeepsTheMode) {
   fs::create_symlink("real.pas", link);
   WriteFileAtomically(link.string(), "new");
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
-  EXPECT_EQ(Read(real), "new");
+  EXPECT_EQ(ReadFile(real), "new");
   EXPECT_EQ(fs::status(real).permissions() & fs::perms::mask,
             fs::perms::owner_read | fs::perms::owner_write);
   // A loop of links leads to no file.
@@ -88,7 +86,7 @@ TEST_F(AtomicFile, DevicesAndPipesAreWrittenNotReplaced) {
   const fs::path pipe = dir_ / "pipe";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   std::string read;
-  std::thread reader([&] { read = Read(pipe); });
+  std::thread reader([&] { read = ReadFile(pipe); });
   WriteFileAtomically(pipe.string(), "unit\r\n");
   reader.join();
   EXPECT_EQ(read, "unit\r\n");

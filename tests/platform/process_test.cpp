@@ -29,7 +29,7 @@ TEST(UsableProcessors, FollowTheAffinityMask) {
   // One processor allowed: one counted, whatever the machine has.
   cpu_set_t one;
   CPU_ZERO(&one);
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+  for (std::size_t cpu = 0; cpu < std::size_t{CPU_SETSIZE}; ++cpu) {
     if (CPU_ISSET(cpu, &all)) {
       CPU_SET(cpu, &one);
       break;

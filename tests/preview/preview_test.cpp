@@ -96,7 +96,8 @@ std::string Bitmap(int width, int height, QRgb (*color_at)(int x, int y)) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const QRgb c = color_at(x, height - 1 - y);
-      const auto at = static_cast<std::size_t>(54 + y * row + x * 3);
+      const int offset = 54 + y * row + x * 3;
+      const auto at = static_cast<std::size_t>(offset);
       bmp[at] = static_cast<char>(qBlue(c));
       bmp[at + 1] = static_cast<char>(qGreen(c));
       bmp[at + 2] = static_cast<char>(qRed(c));
@@ -227,9 +228,9 @@ TEST(PreviewTest, AToolButtonShowsItsImageOfTheToolBarsImageList) {
 TEST(PreviewTest, ADamagedPictureDrawsEmptyWithAWarning) {
   std::vector<std::string> body{"  object I: TImage", "    Left = 0", "    Top = 0",
                                 "    Width = 40", "    Height = 40"};
-  for (const std::string& line : BinaryValue("Picture.Data", "\x07TBitmap\x10\x00\x00\x00BMjunk")) {
-    body.push_back(line);
-  }
+  // A bitmap of 16 bytes by its size, of which only "BMjunk" is there.
+  const std::string damaged = std::string("\x07TBitmap\x10\x00\x00\x00", 12) + "BMjunk";
+  for (const std::string& line : BinaryValue("Picture.Data", damaged)) body.push_back(line);
   body.push_back("  end");
   const Picture p = Draw(Form(body));
   ASSERT_EQ(p.warnings.size(), 1u);

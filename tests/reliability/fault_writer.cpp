@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     } else if (kind == "recent-forms") {
       std::vector<std::string> forms;
       for (int i = 0; i < 10; ++i) {
-        forms.push_back("/home/user/projects/forms/" + std::string(200, 'a' + variant) +
+        forms.push_back("/home/user/projects/forms/" + std::string(200, variant == 0 ? 'a' : 'b') +
                         std::to_string(i) + ".dfm");
       }
       lumivex::wizard::WriteRecentForms(path, forms);

@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
+
 namespace lumivex::testing {
 namespace {
 
@@ -37,11 +39,6 @@ namespace fs = std::filesystem;
 using Command = std::vector<std::string>;
 
 const std::string kBin = LUMIVEX_BIN_DIR;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void Write(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -69,7 +66,7 @@ const fs::path& Forms() {
     constexpr int kSide = 128;
     std::string bitmap = "BM" + std::string(52, '\0');
     const auto put32 = [&bitmap](std::size_t at, std::uint32_t v) {
-      for (int i = 0; i < 4; ++i) bitmap[at + i] = static_cast<char>(v >> (8 * i));
+      for (std::size_t i = 0; i < 4; ++i) bitmap[at + i] = static_cast<char>(v >> (8 * i));
     };
     put32(2, 54 + kSide * kSide * 3);
     put32(10, 54);
@@ -82,7 +79,7 @@ const fs::path& Forms() {
     for (int i = 0; i < kSide * kSide * 3; ++i) bitmap += static_cast<char>(noise() & 0xFF);
     std::string data = "\x07TBitmap";
     data += std::string(4, '\0');
-    for (int i = 0; i < 4; ++i) data[8 + i] = static_cast<char>(bitmap.size() >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i) data[8 + i] = static_cast<char>(bitmap.size() >> (8 * i));
     data += bitmap;
     std::string picture =
         "object Form2: TForm\r\n  Width = 200\r\n  Height = 200\r\n"
@@ -261,7 +258,7 @@ Outcome WaitWriter(pid_t pid, const fs::path& error_file) {
   outcome.exited = WIFEXITED(status);
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  outcome.error_output = Read(error_file);
+  outcome.error_output = ReadFile(error_file);
   return outcome;
 }
 
@@ -281,7 +278,7 @@ Outcome RunWriter(const Command& command, const Fault& fault, const fs::path& er
 // that many writers held at their fsync.
 bool WaitForHeld(const fs::path& file, std::size_t count) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (Read(file).size() < count) {
+  while (ReadFile(file).size() < count) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -305,7 +302,7 @@ class FileFaults : public ::testing::TestWithParam<Writer> {
       const fs::path made = root_ / "scratch" / target_.filename();
       const Outcome o = RunWriter(GetParam().command(made.string(), variant), {}, root_ / "err");
       ASSERT_TRUE(o.exited && o.status == 0) << o.error_output;
-      versions_[variant] = Read(made);
+      versions_[variant] = ReadFile(made);
       fs::remove(made);
     }
     ASSERT_NE(versions_[0], versions_[1]);
@@ -335,7 +332,7 @@ class FileFaults : public ::testing::TestWithParam<Writer> {
     EXPECT_NE(o.error_output.find("Cannot create file " + target_.string() + why),
               std::string::npos)
         << o.error_output;
-    EXPECT_TRUE(Read(target_) == versions_[0]) << "the earlier file was changed";
+    EXPECT_TRUE(ReadFile(target_) == versions_[0]) << "the earlier file was changed";
     EXPECT_TRUE(Strays().empty()) << Strays().front();
   }
 
@@ -400,10 +397,10 @@ TEST_P(FileFaults, EndingSignalsRemoveTheTemporaryFile) {
     ASSERT_TRUE(was_held) << "the writer never reached its fsync: " << o.error_output;
     if (sent.number == SIGXFSZ) {
       EXPECT_TRUE(o.exited && o.status == 0) << o.error_output;
-      EXPECT_TRUE(Read(target_) == versions_[1]) << "the new file is not whole";
+      EXPECT_TRUE(ReadFile(target_) == versions_[1]) << "the new file is not whole";
     } else {
       EXPECT_EQ(o.signal, sent.number) << o.error_output;
-      EXPECT_TRUE(Read(target_) == versions_[0]) << "the earlier file was changed";
+      EXPECT_TRUE(ReadFile(target_) == versions_[0]) << "the earlier file was changed";
     }
     EXPECT_TRUE(Strays().empty()) << Strays().front();
   }
@@ -414,7 +411,7 @@ TEST_P(FileFaults, KilledAtRandomMomentsLeavesTheOldFileOrTheNewOneWhole) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(RunWriter(WriteNew(), {}, root_ / "err").status, 0);
-    ASSERT_TRUE(Read(target_) == versions_[1]);
+    ASSERT_TRUE(ReadFile(target_) == versions_[1]);
     ASSERT_TRUE(Strays().empty());
   }
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -426,7 +423,7 @@ TEST_P(FileFaults, KilledAtRandomMomentsLeavesTheOldFileOrTheNewOneWhole) {
   for (int kill = 0; kill < GetParam().kills; ++kill) {
     Write(target_, versions_[0]);
     RunWriter(WriteNew(), {}, root_ / "err", std::chrono::microseconds(moment(random)));
-    const std::string now = Read(target_);
+    const std::string now = ReadFile(target_);
     const bool is_old = now == versions_[0], is_new = now == versions_[1];
     ASSERT_TRUE(is_old || is_new) << "kill " << kill << ": the target is neither file whole ("
                                   << now.size() << " bytes)";
@@ -469,8 +466,8 @@ TEST(BatchFaults, ASignalRemovesTheTemporaryFileOfEveryWorker) {
   ASSERT_TRUE(both_held) << o.error_output;
   EXPECT_EQ(entries, 4u) << "two units and the two temporary files being written";
   EXPECT_EQ(o.signal, SIGTERM) << o.error_output;
-  EXPECT_EQ(Read(out / "form0.pas"), "old 0");
-  EXPECT_EQ(Read(out / "form1.pas"), "old 1");
+  EXPECT_EQ(ReadFile(out / "form0.pas"), "old 0");
+  EXPECT_EQ(ReadFile(out / "form1.pas"), "old 1");
   std::vector<fs::path> strays;
   for (const auto& entry : fs::directory_iterator(out)) {
     if (entry.path().filename().string().find(".tmp") != std::string::npos) {

@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 
 #include "shell/default_lists.h"
+#include "support/files.h"
 #include "wizard/add_component_dialog.h"
 #include "wizard/dialogs.h"
 #include "wizard/main_window.h"
@@ -47,11 +48,6 @@ namespace lumivex::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Case {
   fs::path form;
@@ -108,7 +104,7 @@ Result FreshRun(const Case& c, const fs::path& out) {
   command.replace(0, std::string("'lumivex-convert'").size(),
                   "'" + std::string(LUMIVEX_BIN_DIR) + "/lumivex-convert'");
   const int status = std::system((command + "2>/dev/null").c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out)};
 }
 
 struct SoakHost {
@@ -298,7 +294,7 @@ TEST_P(Soak, TwoThousandConversionsEqualFreshRunsInSteadyMemory) {
     const fs::path out = dir / "soak" / cases[i].name;
     fs::remove(out);
     const int status = GetParam().convert(cases[i], out);
-    const std::string unit = fs::exists(out) ? Read(out) : std::string();
+    const std::string unit = fs::exists(out) ? ReadFile(out) : std::string();
     if (status != fresh[i].status || unit != fresh[i].unit) {
       if (mismatches++ == 0) first_mismatch = cases[i].name + " in run " + std::to_string(run);
     }

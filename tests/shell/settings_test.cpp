@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <random>
 #include <set>
 
 #include "platform/program_folder.h"
+#include "support/files.h"
 
 #if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
@@ -23,6 +26,7 @@ namespace lumivex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
 
 const ConversionOptions kDesign{true, ValueChoice::AlwaysAdd, ValueChoice::AlwaysAdd, false, true,
                                 true};
@@ -47,7 +51,7 @@ ClassLists SomeLists() {
 // ---------------------------------------------------------------- scrambler
 
 TEST(ScrambleStream, SecondPassRestoresTextsOfAnyLength) {
-  for (std::size_t size : {0, 1, 6, 7, 8, 5000}) {
+  for (const std::size_t size : std::initializer_list<std::size_t>{0, 1, 6, 7, 8, 5000}) {
     SCOPED_TRACE(size);
     const std::string plain = RandomBytes(size);
     const std::string stored = ScrambleStream(kSettingsKey, plain);
@@ -98,7 +102,7 @@ TEST(SplitSettingsLines, SplitsAtEveryLineEndAndStopsAtNulOrCtrlZ) {
       {longest + "yz\r\nw", {longest, "w"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SplitSettingsLines(c.text), c.lines) << testing::PrintToString(c.text);
+    EXPECT_EQ(SplitSettingsLines(c.text), c.lines) << ::testing::PrintToString(c.text);
   }
 }
 
@@ -226,7 +230,8 @@ TEST(ApplySettingsLines, FewerThanSixLinesKeepTheOptionsReadAndRaise) {
     ConversionOptions options = kOther;
     ClassLists lists = SomeLists();
     try {
-      ApplySettingsLines({lines.begin(), lines.begin() + n}, options, lists);
+      ApplySettingsLines({lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(n)}, options,
+                         lists);
       ADD_FAILURE() << "no error";
     } catch (const ESettingsError& e) {
       EXPECT_EQ(e.Message(), "List index out of bounds");
@@ -238,7 +243,7 @@ TEST(ApplySettingsLines, FewerThanSixLinesKeepTheOptionsReadAndRaise) {
 
 // ---------------------------------------------------------------- files
 
-class SettingsFile : public testing::Test {
+class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
     std::random_device seed;
@@ -258,10 +263,6 @@ class SettingsFile : public testing::Test {
     return (dir_ / name).string();
   }
 
-  static std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   static void Put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
@@ -436,7 +437,7 @@ TEST_F(SettingsFile, RoundTripKeepsEverythingButAnUnselectedGroup) {
 TEST_F(SettingsFile, StoresTheScrambledTextAndShowsItsLines) {
   WriteSettings(Path(), kOther, SomeLists());
   const std::string plain = SettingsText(kOther, SomeLists());
-  EXPECT_EQ(Bytes(Path()), ScrambleStream(kSettingsKey, plain));
+  EXPECT_EQ(ReadFile(Path()), ScrambleStream(kSettingsKey, plain));
   EXPECT_EQ(ReadSettingsLines(Path()), SplitSettingsLines(plain));
   EXPECT_EQ(Entries(), std::set<std::string>{Path()});
 }
@@ -561,19 +562,19 @@ TEST_F(SettingsFile, AFileThatCannotBeCreatedRaisesAndLeavesNothingBehind) {
 
 TEST_F(SettingsFilePermissions, AReadOnlyFolderKeepsTheEarlierFile) {
   WriteSettings(Path(), kOther, SomeLists());
-  const std::string earlier = Bytes(Path());
+  const std::string earlier = ReadFile(Path());
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   if (CanCreateIn(dir_)) GTEST_SKIP() << "permission bits do not apply to this user";
   ExpectSettingsError([&] { WriteSettings(Path(), kDesign, ClassLists{}); },
                       "Cannot create file " + Path() + ": Permission denied");
-  EXPECT_EQ(Bytes(Path()), earlier);
+  EXPECT_EQ(ReadFile(Path()), earlier);
   EXPECT_EQ(Entries(), std::set<std::string>{Path()});
 }
 
 #ifdef LUMIVEX_HAVE_RLIMIT
 TEST_F(SettingsFile, AWriteCutShortKeepsTheEarlierFile) {
   WriteSettings(Path(), kOther, SomeLists());
-  const std::string earlier = Bytes(Path());
+  const std::string earlier = ReadFile(Path());
   ClassLists big;
   LoadDefaultLists(big);
 
@@ -594,7 +595,7 @@ TEST_F(SettingsFile, AWriteCutShortKeepsTheEarlierFile) {
   std::signal(SIGXFSZ, previous);
 
   EXPECT_TRUE(raised);
-  EXPECT_EQ(Bytes(Path()), earlier);
+  EXPECT_EQ(ReadFile(Path()), earlier);
   EXPECT_EQ(Entries(), std::set<std::string>{Path()});
 }
 #endif

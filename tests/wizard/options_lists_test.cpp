@@ -210,7 +210,8 @@ TEST_F(WizardTest, ListsPageButtons) {
     EXPECT_EQ(Items(list), defaults(tab));
     for (int other = 0; other < 3; ++other) {
       if (other != tab) {
-        EXPECT_EQ(Items(*U().ClassListBox(ListOfTab(other))), before[other]);
+        EXPECT_EQ(Items(*U().ClassListBox(ListOfTab(other))),
+                  before[static_cast<std::size_t>(other)]);
       }
     }
     TvxListBox& next = *U().ClassListBox(ListOfTab((tab + 1) % 3));
@@ -352,7 +353,9 @@ TEST_F(WizardTest, SettingsWrittenAtExitAndReadAtStart) {
 
   Start();
   EXPECT_EQ(Options(U()), "t p a t t t");
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Items(*U().ClassListBox(ListOfTab(i))), lists[i]);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Items(*U().ClassListBox(ListOfTab(i))), lists[static_cast<std::size_t>(i)]);
+  }
   EXPECT_TRUE(dialogs_.Take().empty());
 
   // A damaged file: the error at start, the options read so far, empty lists.

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "controls/vx_list_box.h"
+#include "support/files.h"
 #include "wizard/dialogs.h"
 #include "wizard/main_window.h"
 #include "wizard/radio_group.h"
@@ -35,15 +36,8 @@ namespace lumivex::wizard::test {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using lumivex::testing::ReadFile;
+using lumivex::testing::WriteFile;
 
 // Answers the wizard's questions from queues and logs every one, in order. A question without a
 // queued answer fails the test and is answered with its last button or Cancel.

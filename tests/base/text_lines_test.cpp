@@ -1,0 +1,87 @@
+#include "base/text_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace lumivex {
+namespace {
+
+TEST(TextLines, HoldsEveryLineEndedByCrLfWithItsOffset) {
+  TextLines lines;
+  lines.push_back("object A");
+  lines.push_back({"  Left", " = ", "3"});
+  lines.push_back("");
+  lines.push_back("end");
+  EXPECT_EQ(lines.Text(), "object A\r\n  Left = 3\r\n\r\nend\r\n");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "  Left = 3");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines.front(), "object A");
+  EXPECT_EQ(lines.back(), "end");
+  EXPECT_EQ(lines.Offset(0), 0u);
+  EXPECT_EQ(lines.Offset(1), 10u);
+  EXPECT_EQ(lines.Offset(3), 24u);
+  EXPECT_EQ(lines.Offset(4), lines.Bytes());  // past the last line: the end
+  EXPECT_EQ(lines, (Lines{"object A", "  Left = 3", "", "end"}));
+  EXPECT_EQ(lines.ToVector(), (Lines{"object A", "  Left = 3", "", "end"}));
+}
+
+TEST(TextLines, ReplaceMovesTheLaterLinesAndPopBackDropsTheLast) {
+  TextLines lines{"a", "bb", "ccc"};
+  lines.Replace(0, "long first");
+  EXPECT_EQ(lines.Text(), "long first\r\nbb\r\nccc\r\n");
+  EXPECT_EQ(lines[1], "bb");
+  EXPECT_EQ(lines[2], "ccc");
+  lines.Replace(1, "");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "ccc");
+  lines.pop_back();
+  EXPECT_EQ(lines.Text(), "long first\r\n\r\n");
+  EXPECT_EQ(lines.size(), 2u);
+  lines.push_back("d");
+  EXPECT_EQ(lines.back(), "d");
+  lines.clear();
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(lines.Text(), "");
+}
+
+TEST(TextLines, AppendingToTheLastLineKeepsItsEnd) {
+  TextLines lines{"a", "b"};
+  lines.OpenLast() += "cd";
+  lines.CloseLast();
+  EXPECT_EQ(lines.Text(), "a\r\nbcd\r\n");
+  EXPECT_EQ(lines.back(), "bcd");
+}
+
+TEST(TextLines, TextOnlyCountsLinesWithoutOffsets) {
+  TextLines lines = TextLines::TextOnly();
+  lines.push_back("x");
+  lines.push_back({"y", "z"});
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(std::move(lines).TakeText(), "x\r\nyz\r\n");
+}
+
+TEST(TextLines, EqualsTheLinesItWasMadeFromAndIteratesThem) {
+  const Lines source = {"one", "", "three"};
+  const TextLines lines(source);
+  EXPECT_EQ(lines, source);
+  EXPECT_FALSE(lines == (Lines{"one", "", "three", ""}));
+  EXPECT_FALSE(lines == (Lines{"one", " ", "three"}));
+  Lines back;
+  for (const std::string_view line : lines) back.emplace_back(line);
+  EXPECT_EQ(back, source);
+  EXPECT_EQ(lines.end() - lines.begin(), 3);
+}
+
+TEST(CrLfText, EndsEveryLineWithCrLf) {
+  EXPECT_EQ(CrLfText({}), "");
+  EXPECT_EQ(CrLfText({""}), "\r\n");
+  EXPECT_EQ(CrLfText({"a", "", "b\r"}), "a\r\n\r\nb\r\r\n");  // lines are not looked into
+  const Lines lines = {"unit X;", "interface"};
+  EXPECT_EQ(CrLfText(lines), TextLines(lines).Text());
+}
+
+}  // namespace
+}  // namespace lumivex
