@@ -14,14 +14,6 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 // Letter case ignored; equal names keep their creation order in a stable sort.
 bool NameBefore(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
@@ -33,7 +25,7 @@ bool NameBefore(std::string_view a, std::string_view b) {
 }
 
 bool StartsWordNoCase(std::string_view line, std::string_view word) {
-  return line.size() > word.size() && EqualNoCase(line.substr(0, word.size()), word) &&
+  return line.size() > word.size() && EqualsNoCase(line.substr(0, word.size()), word) &&
          (line[word.size()] == ' ' || line[word.size()] == '\t');
 }
 
@@ -102,7 +94,7 @@ std::size_t ReadValue(const TextLines& text, std::size_t at, FormProperty& prope
         ++depth;
         continue;
       }
-      if (!(t.size() >= 3 && EqualNoCase(t.substr(0, 3), "end"))) {
+      if (!(t.size() >= 3 && EqualsNoCase(t.substr(0, 3), "end"))) {
         // A nested list or binary value inside an item.
         if (split.ok && (split.value == "(" || split.value == "{")) {
           FormProperty inner{split.name, split.value, 0, 0, ValueShape::Plain};
@@ -164,7 +156,7 @@ FormModel::FormModel(const TextLines& text) : text_(&text) {
       ++at;
       continue;
     }
-    if (EqualNoCase(line, "end")) {
+    if (EqualsNoCase(line, "end")) {
       if (open.empty()) throw ELayoutError("an end without its object", at + 1);
       open.pop_back();
       ++at;
@@ -217,7 +209,7 @@ FormModel::FormModel(const TextLines& text) : text_(&text) {
 const FormProperty* FormModel::Find(std::size_t component, std::string_view name) const {
   const FormProperty* found = nullptr;
   for (const FormProperty* p = PropertiesBegin(component); p != PropertiesEnd(component); ++p) {
-    if (EqualNoCase(p->name, name)) found = p;
+    if (EqualsNoCase(p->name, name)) found = p;
   }
   return found;
 }
@@ -228,7 +220,7 @@ std::int64_t FormModel::FindByName(std::string_view name) const {
                                    [this](std::uint32_t c, std::string_view wanted) {
                                      return NameBefore(components_[c].name, wanted);
                                    });
-  if (at == by_name_.end() || !EqualNoCase(components_[*at].name, name)) return -1;
+  if (at == by_name_.end() || !EqualsNoCase(components_[*at].name, name)) return -1;
   return *at;
 }
 

@@ -15,14 +15,6 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 void AppendUtf8(std::string& out, std::uint32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
@@ -209,8 +201,8 @@ std::optional<std::string> StringValue(std::string_view value) {
 
 std::optional<bool> BooleanValue(std::string_view value) {
   value = Trim(value);
-  if (EqualNoCase(value, "True")) return true;
-  if (EqualNoCase(value, "False")) return false;
+  if (EqualsNoCase(value, "True")) return true;
+  if (EqualsNoCase(value, "False")) return false;
   return std::nullopt;
 }
 
@@ -231,7 +223,7 @@ std::vector<std::string_view> SetMembers(std::string_view value) {
 
 bool SetHas(std::string_view value, std::string_view member) {
   for (const std::string_view m : SetMembers(value)) {
-    if (EqualNoCase(m, member)) return true;
+    if (EqualsNoCase(m, member)) return true;
   }
   return false;
 }
@@ -239,7 +231,7 @@ bool SetHas(std::string_view value, std::string_view member) {
 std::optional<std::uint32_t> ColorValue(std::string_view value) {
   value = Trim(value);
   for (const NamedColor& named : kNamedColors) {
-    if (EqualNoCase(named.name, value)) return named.value;
+    if (EqualsNoCase(named.name, value)) return named.value;
   }
   const std::optional<std::int64_t> number = IntegerValue(value);
   if (!number) return std::nullopt;
