@@ -58,29 +58,10 @@ for form in "$corpus"/*.dfm; do
     "$work/text/$name.txt" | awk '$1 == "object" { print $2 } $1 == "inline" { print "frame:" $2 }' | sort -u | tr '\n' ' ')"
 done
 
-# Which classes the LCL lacks: one unit declares a variable of each.
+# Which classes the LCL lacks.
 all_classes="$(printf '%s\n' "${classes_of[@]}" | tr ' ' '\n' | grep -v -e '^$' -e : | sort -u)"
-{
-  echo "unit ClassProbe;"
-  echo "interface"
-  echo "uses $lcl_units;"
-  echo "var"
-  n=0
-  for class in $all_classes; do
-    n=$((n + 1))
-    echo "  V$n: $class;"
-  done
-  echo "implementation"
-  echo "end."
-} >"$work/classprobe.pas"
-(cd "$work" && fpc "${fpc_flags[@]}" -Se10000 classprobe.pas) >"$work/classprobe.log" 2>&1
-if grep -q "Fatal: Can't find unit" "$work/classprobe.log"; then
-  show_errors "$work/classprobe.log"
-  fail "the LCL's units are not all there"
-  exit 1
-fi
 declare -A lacking
-for class in $(sed -nE 's/.*Identifier not found "([A-Za-z0-9_]+)".*/\1/p' "$work/classprobe.log"); do
+for class in $(lcl_lacking_classes $all_classes); do
   lacking[$class]=1
 done
 

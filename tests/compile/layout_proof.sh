@@ -43,24 +43,10 @@ for form in "${forms[@]}"; do
     "$work/text/$name.txt" | awk '$1 == "object" { print $2 } $1 != "object" { print "frame:" $2 }' | sort -u | tr '\n' ' ')"
 done
 
-# Which classes the LCL has: one unit declares a variable of each.
+# Which classes the LCL lacks.
 all_classes="$(printf '%s\n' "${classes_of[@]}" | tr ' ' '\n' | grep -v -e '^$' -e : | sort -u)"
-{
-  echo "unit LayoutClassProbe;"
-  echo "interface"
-  echo "uses $lcl_units;"
-  echo "var"
-  n=0
-  for class in $all_classes; do
-    n=$((n + 1))
-    echo "  V$n: $class;"
-  done
-  echo "implementation"
-  echo "end."
-} >"$work/layoutclassprobe.pas"
-(cd "$work" && fpc "${fpc_flags[@]}" -Se10000 layoutclassprobe.pas) >"$work/classprobe.log" 2>&1
 declare -A lacking
-for class in $(sed -nE 's/.*Identifier not found "([A-Za-z0-9_]+)".*/\1/p' "$work/classprobe.log"); do
+for class in $(lcl_lacking_classes $all_classes); do
   lacking[$class]=1
 done
 registered=""
@@ -82,17 +68,9 @@ if ! (cd "$work" && fpc "${fpc_flags[@]}" "-FE$work" layoutproof.pas) >"$work/la
   fail "the layout dump program does not build"
   exit 1
 fi
-# A private X server at 96 dots per inch, the resolution the layout's
-# metrics use (Xvfb's own is 100).
-Xvfb -displayfd 3 -nolisten tcp -dpi 96 -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || skip "Xvfb did not start: $(head -n 3 "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+# At 96 dots per inch, the resolution the layout's metrics use (Xvfb's own
+# is 100).
+start_xvfb -dpi 96
 
 declare -A known
 while IFS=$'\t' read -r form control reason; do

@@ -154,9 +154,35 @@ build_program() {
   fi
 }
 
-# A private X server, gone when the stage ends.
+# The classes of the words given that the LCL lacks, one per line: a probe unit
+# declares a variable of each. Fails when the LCL's units are not all there.
+lcl_lacking_classes() {
+  {
+    echo "unit ClassProbe;"
+    echo "interface"
+    echo "uses $lcl_units;"
+    echo "var"
+    local n=0 class
+    for class in "$@"; do
+      n=$((n + 1))
+      echo "  V$n: $class;"
+    done
+    echo "implementation"
+    echo "end."
+  } >"$work/classprobe.pas"
+  (cd "$work" && fpc "${fpc_flags[@]}" -Se10000 classprobe.pas) >"$work/classprobe.log" 2>&1
+  if grep -q "Fatal: Can't find unit" "$work/classprobe.log"; then
+    show_errors "$work/classprobe.log"
+    fail "the LCL's units are not all there"
+    exit 1
+  fi
+  sed -nE 's/.*Identifier not found "([A-Za-z0-9_]+)".*/\1/p' "$work/classprobe.log"
+}
+
+# A private X server, gone when the stage ends; extra arguments go to Xvfb
+# (a resolution, say).
 start_xvfb() {
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -nolisten tcp "$@" -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
   for _ in $(seq 100); do
