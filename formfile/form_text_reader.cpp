@@ -9,6 +9,7 @@
 
 #include "base/ascii.h"
 #include "base/number_syntax.h"
+#include "formfile/form_bytes.h"
 #include "formfile/form_syntax.h"
 
 namespace lumivex {
@@ -27,6 +28,30 @@ std::optional<ObjectKeyword> ObjectKeywordOf(std::string_view word) {
 std::string_view WithoutByteOrderMark(std::string_view file) {
   if (file.starts_with(kByteOrderMark)) file.remove_prefix(kByteOrderMark.size());
   return file;
+}
+
+// Classes of characters, by byte: blanks, the first character of an
+// identifier, and the characters of a word (identifier characters and dots).
+enum : uint8_t { kBlank = 1, kStart = 2, kWordChar = 4 };
+struct CharClasses {
+  uint8_t of[256];
+  constexpr CharClasses() : of() {
+    // As IsSpace, IsIdentifierStart and IsIdentifierChar say.
+    for (const char c : std::string_view(" \t\n\v\f\r")) Add(c, kBlank);
+    for (char c = 'A'; c <= 'Z'; ++c) Add(c, kStart | kWordChar);
+    for (char c = 'a'; c <= 'z'; ++c) Add(c, kStart | kWordChar);
+    for (char c = '0'; c <= '9'; ++c) Add(c, kWordChar);
+    Add('_', kStart | kWordChar);
+    Add('.', kWordChar);
+  }
+  constexpr void Add(char c, int classes) {
+    of[static_cast<unsigned char>(c)] |= static_cast<uint8_t>(classes);
+  }
+};
+constexpr CharClasses kClasses;
+
+bool Is(char c, uint8_t classes) {
+  return (kClasses.of[static_cast<unsigned char>(c)] & classes) != 0;
 }
 
 class TextReader {
@@ -54,7 +79,15 @@ class TextReader {
   }
 
   void SkipBlanks() {
-    while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
+    const char* const data = text_.data();
+    const size_t size = text_.size();
+    size_t p = pos_;
+    while (p < size && Is(data[p], kBlank)) {
+      ++p;
+      // Indentation, eight blanks at a time.
+      while (size - p >= 8 && form_bytes::Load8(data + p) == form_bytes::kOnes * ' ') p += 8;
+    }
+    pos_ = p;
   }
   // The next character after blanks, or '\0' at the end.
   char Next() {
@@ -67,14 +100,22 @@ class TextReader {
   }
   bool AtIdentifierChar() const { return pos_ < text_.size() && IsIdentifierChar(text_[pos_]); }
 
-  // A word of identifier characters and dots, unchecked; empty if there is none.
-  std::string_view PeekWord() {
-    SkipBlanks();
+  // The word of identifier characters and dots at the position, unchecked;
+  // empty if there is none.
+  std::string_view WordHere() const {
+    const char* const data = text_.data();
+    const size_t size = text_.size();
     size_t end = pos_;
-    if (end < text_.size() && IsIdentifierStart(text_[end])) {
-      while (end < text_.size() && (IsIdentifierChar(text_[end]) || text_[end] == '.')) ++end;
+    if (end < size && Is(data[end], kStart)) {
+      ++end;
+      while (end < size && Is(data[end], kWordChar)) ++end;
     }
     return text_.substr(pos_, end - pos_);
+  }
+  // The same after blanks.
+  std::string_view PeekWord() {
+    SkipBlanks();
+    return WordHere();
   }
   std::string_view Word() {
     const std::string_view word = PeekWord();
@@ -92,18 +133,20 @@ class TextReader {
     return word;
   }
 
-  // Whether the next word is `keyword` in its role as a keyword: a property
+  // Whether `word`, at the position, is in its role as a keyword: a property
   // may have the same name, but is followed by "=".
-  bool AtKeyword(bool (*is_keyword)(std::string_view)) {
-    const std::string_view word = PeekWord();
-    if (word.empty() || !is_keyword(word)) return false;
+  bool KeywordRole(std::string_view word) const {
+    const char* const data = text_.data();
+    const size_t size = text_.size();
     size_t after = pos_ + word.size();
-    while (after < text_.size() && IsSpace(text_[after])) ++after;
-    return after >= text_.size() || text_[after] != '=';
+    while (after < size && Is(data[after], kBlank)) ++after;
+    return after >= size || data[after] != '=';
   }
-  static bool IsEnd(std::string_view word) { return EqualsNoCase(word, "end"); }
+  static bool IsEnd(std::string_view word) { return word.size() == 3 && EqualsNoCase(word, "end"); }
   static bool IsItem(std::string_view word) { return EqualsNoCase(word, "item"); }
-  static bool IsObjectKeyword(std::string_view word) { return ObjectKeywordOf(word).has_value(); }
+  static bool IsObjectKeyword(std::string_view word) {
+    return (word.size() == 6 || word.size() == 9) && ObjectKeywordOf(word).has_value();
+  }
 
   void Enter() {
     if (++depth_ > kMaxFormNesting) {
@@ -134,23 +177,26 @@ class TextReader {
     while (!open.empty()) {
       switch (open.back()) {
         case Frame::Object:
-        case Frame::ObjectChildren:
-          if (AtKeyword(IsEnd)) {
-            Word();
+        case Frame::ObjectChildren: {
+          SkipBlanks();
+          const std::string_view word = WordHere();
+          if (IsEnd(word) && KeywordRole(word)) {
+            pos_ += word.size();
             out_.EndObject();
             Leave();
             open.pop_back();
-          } else if (Next() == '\0') {
+          } else if (pos_ >= text_.size() || text_[pos_] == '\0') {
             Invalid("expected \"end\"");
-          } else if (AtKeyword(IsObjectKeyword)) {
+          } else if (IsObjectKeyword(word) && KeywordRole(word)) {
             open.back() = Frame::ObjectChildren;
             BeginObject(open);
           } else if (open.back() == Frame::ObjectChildren) {
             Invalid("a property after the components (expected \"end\")");
           } else {
-            Property(open);
+            Property(open, word);
           }
           break;
+        }
         case Frame::List:
           if (Next() == ')') {
             ++pos_;
@@ -176,16 +222,19 @@ class TextReader {
             open.push_back(Frame::Item);
           }
           break;
-        case Frame::Item:
-          if (AtKeyword(IsEnd)) {
-            Word();
+        case Frame::Item: {
+          SkipBlanks();
+          const std::string_view word = WordHere();
+          if (IsEnd(word) && KeywordRole(word)) {
+            pos_ += word.size();
             out_.EndItem();
             open.pop_back();
           } else {
-            if (Next() == '\0') Invalid("expected \"end\"");
-            Property(open);
+            if (pos_ >= text_.size() || text_[pos_] == '\0') Invalid("expected \"end\"");
+            Property(open, word);
           }
           break;
+        }
       }
     }
   }
@@ -208,10 +257,12 @@ class TextReader {
     open.push_back(Frame::Object);
   }
 
-  void Property(std::vector<Frame>& open) {
-    const std::string_view name = DottedIdentifier();
+  // A property whose name, `word`, is at the position.
+  void Property(std::vector<Frame>& open, std::string_view word) {
+    pos_ += word.size();
+    if (!IsDottedIdentifier(word)) Invalid("expected a property name");
     Expect('=');
-    out_.BeginProperty(name);
+    out_.BeginProperty(word);
     Value(open);
   }
 
@@ -237,7 +288,7 @@ class TextReader {
     } else if (c == '\'' || c == '#') {
       String();
     } else if (c == '-' || c == '$' || IsDigit(c)) {
-      Number();
+      if (!PlainInteger()) Number();
     } else if (IsIdentifierStart(c)) {
       out_.Ident(DottedIdentifier());
     } else {
@@ -258,20 +309,34 @@ class TextReader {
     out_.Set(members);
   }
 
-  // The digits are checked and counted here; the writer copies them.
+  // The digits are checked and counted here, eight at a time; the writer
+  // copies them.
   void Binary() {
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
     const size_t start = pos_;
+    const char* p = begin + pos_;
     size_t digits = 0;
-    for (;; ++pos_) {
-      if (pos_ >= text_.size()) Invalid("expected \"}\"");
-      const char c = text_[pos_];
-      if (c == '}') break;
-      if (IsSpace(c)) continue;
-      if (HexDigitValue(c) < 0) Invalid("expected a hexadecimal digit");
-      ++digits;
+    bool lower = false;
+    for (;;) {
+      const size_t run = form_bytes::HexRun(p, end, lower);
+      digits += run;
+      p += run;
+      while (end - p >= 8 && form_bytes::Load8(p) == form_bytes::kOnes * ' ') p += 8;
+      while (p < end && IsSpace(*p)) ++p;
+      if (p == end) {
+        pos_ = text_.size();
+        Invalid("expected \"}\"");
+      }
+      if (*p == '}') break;
+      if (HexDigitValue(*p) < 0) {
+        pos_ = static_cast<size_t>(p - begin);
+        Invalid("expected a hexadecimal digit");
+      }
     }
+    pos_ = static_cast<size_t>(p - begin);
     if (digits % 2 != 0) Invalid("an odd number of hexadecimal digits");
-    out_.HexDigits(text_.substr(start, pos_ - start), digits);
+    out_.HexDigits(text_.substr(start, pos_ - start), digits, lower);
     ++pos_;
   }
 
@@ -366,6 +431,28 @@ class TextReader {
     if (!magnitude || AtIdentifierChar()) return std::nullopt;
     return negative ? static_cast<int64_t>(uint64_t{0} - *magnitude)
                     : static_cast<int64_t>(*magnitude);
+  }
+
+  // An integer at the position written as the writer writes it (no sign but
+  // "-", no leading zero, not "-0", at most 18 digits) and followed by
+  // neither a dot nor a letter: written as it stands, the position after it.
+  // Otherwise false, the position kept.
+  bool PlainInteger() {
+    const char* const data = text_.data();
+    const size_t size = text_.size();
+    const size_t start = pos_;
+    size_t p = start;
+    if (data[p] == '-') ++p;
+    const size_t first = p;
+    while (p < size && IsDigit(data[p])) ++p;
+    const size_t digits = p - first;
+    if (digits == 0 || digits > 18 || (data[first] == '0' && (digits > 1 || first > start))) {
+      return false;
+    }
+    if (p < size && (data[p] == '.' || IsIdentifierChar(data[p]))) return false;
+    pos_ = p;
+    out_.Literal(text_.substr(start, p - start));
+    return true;
   }
 
   // An integer, or a float kept as it is written: digits, an optional

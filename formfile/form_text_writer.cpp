@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/ascii.h"
+#include "formfile/form_bytes.h"
 #include "formfile/form_float.h"
 
 namespace lumivex {
@@ -43,12 +44,8 @@ struct HexWords {
 };
 constexpr HexWords kHexWords;
 
-void AppendHex(std::string& out, std::string_view bytes) {
-  const size_t at = out.size();
-  out.resize(at + 2 * bytes.size());
-  char* p = out.data() + at;
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t count = bytes.size();
+// Writes the digits of `count` bytes at `p` and returns their end.
+char* WriteHex(char* p, const unsigned char* b, size_t count) {
   size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
     // Four bytes' digits stored at once.
@@ -60,87 +57,18 @@ void AppendHex(std::string& out, std::string_view bytes) {
     }
   }
   for (; i < count; ++i, p += 2) std::memcpy(p, &kHexWords.words[b[i]], 2);
+  return p;
 }
 
-void AppendInteger(std::string& out, int64_t value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
+bool IsPlain(unsigned char c) {
+  return c >= 32 && c != '\'';
 }
-
-// A string as quoted runs of the characters 32 to 255 (the quote excepted)
-// and "#" codes for everything else; codes up to 255 stand for that byte.
-class Quoter {
- public:
-  explicit Quoter(std::string& out) : out_(out) {}
-
-  // Bytes that all stand for themselves, as Add would write them one by one.
-  void AddBytes(std::string_view bytes) {
-    size_t at = 0;
-    while (at < bytes.size()) {
-      size_t end = at;
-      while (end < bytes.size() && IsPlain(static_cast<unsigned char>(bytes[end]))) ++end;
-      if (end > at) {
-        empty_ = false;
-        if (!open_) out_ += '\'';
-        open_ = true;
-        out_.append(bytes.substr(at, end - at));
-        at = end;
-      } else {
-        Add(static_cast<unsigned char>(bytes[at++]));
-      }
-    }
-  }
-
-  void Add(uint32_t code) {
-    empty_ = false;
-    if (code >= 32 && code <= 255 && code != '\'') {
-      if (!open_) out_ += '\'';
-      open_ = true;
-      out_ += static_cast<char>(code);
-      return;
-    }
-    if (open_) out_ += '\'';
-    open_ = false;
-    out_ += '#';
-    AppendInteger(out_, code);
-  }
-
-  void Finish() {
-    if (open_) {
-      out_ += '\'';
-    } else if (empty_) {
-      out_ += "''";
-    }
-  }
-
- private:
-  static bool IsPlain(uint32_t code) { return code >= 32 && code <= 255 && code != '\''; }
-
-  std::string& out_;
-  bool open_ = false;
-  bool empty_ = true;
-};
 
 bool IsHighSurrogate(uint32_t u) {
   return u >= 0xD800 && u <= 0xDBFF;
 }
 bool IsLowSurrogate(uint32_t u) {
   return u >= 0xDC00 && u <= 0xDFFF;
-}
-
-// UTF-16 code units to code points; a surrogate without its partner stays a unit.
-template <typename Units>
-void AddUtf16(Quoter& quoter, size_t count, Units unit) {
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t u = unit(i);
-    if (IsHighSurrogate(u) && i + 1 < count && IsLowSurrogate(unit(i + 1))) {
-      quoter.Add(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
-      ++i;
-    } else {
-      quoter.Add(u);
-    }
-  }
 }
 
 // Length of the well-formed UTF-8 sequence at `p`, 0 if there is none.
@@ -200,44 +128,132 @@ void FormTextWriter::StreamTo(std::function<void(std::string_view)> sink, std::s
   lines_.reserve(piece + piece / 4, 0);
 }
 
+TextLines FormTextWriter::TakeLines() {
+  EndLine();
+  return std::move(lines_);
+}
+
 void FormTextWriter::Flush() {
+  EndLine();
   if (!sink_ || lines_.Bytes() == 0) return;
   sink_(lines_.Text());
   lines_.clear();
 }
 
-TextLines& FormTextWriter::Room() {
-  // Only the last line is ever reopened: the lines before a new one are done.
+void FormTextWriter::EndLine() {
+  if (last_ == LastLine::Gathered) lines_.push_back(std::string_view(line_, line_size_));
+  last_ = LastLine::None;
+}
+
+void FormTextWriter::BeginLine() {
+  EndLine();
+  // Only the last line is ever added to: the lines before a new one are done.
   if (lines_.Bytes() >= piece_) Flush();
-  return lines_;
+  last_ = LastLine::Gathered;
+  line_size_ = 0;
+}
+
+void FormTextWriter::PutLong(std::string_view text) {
+  if (last_ == LastLine::Gathered) {
+    lines_.push_back(std::string_view(line_, line_size_));
+    last_ = LastLine::InLines;
+  }
+  lines_.OpenLast().append(text);
+  lines_.CloseLast();
+}
+
+void FormTextWriter::PutInteger(int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  Put(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
 }
 
 void FormTextWriter::NewLine(int level, std::string_view text) {
-  Room().push_back({Indent(level), text});
+  BeginLine();
+  Put(Indent(level));
+  Put(text);
 }
 
-std::string& FormTextWriter::StartValue() {
+void FormTextWriter::StartValue() {
   if (!frames_.empty() && frames_.back() == Frame::List) NewLine(level_, {});
-  return lines_.OpenLast();
 }
 
 void FormTextWriter::EndValue() {
-  lines_.CloseLast();
   if (!frames_.empty() && frames_.back() == Frame::Property) frames_.pop_back();
 }
 
 void FormTextWriter::OpenBlock(Frame frame, std::string_view opener) {
-  StartValue() += opener;
-  lines_.CloseLast();
+  StartValue();
+  Put(opener);
   Push(frame);
   ++level_;
 }
 
 void FormTextWriter::CloseBlock(std::string_view closer) {
   --level_;
-  lines_.OpenLast() += closer;
+  Put(closer);
   frames_.pop_back();
   EndValue();
+}
+
+void FormTextWriter::BeginQuote() {
+  quote_open_ = false;
+  quote_empty_ = true;
+}
+
+void FormTextWriter::QuoteBytes(std::string_view bytes) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t count = bytes.size();
+  size_t at = 0;
+  while (at < count) {
+    size_t end = at;
+    while (end < count && IsPlain(b[end])) ++end;
+    if (end > at) {
+      quote_empty_ = false;
+      if (!quote_open_) Put('\'');
+      quote_open_ = true;
+      Put(bytes.substr(at, end - at));
+      at = end;
+    } else {
+      Quote(b[at++]);
+    }
+  }
+}
+
+void FormTextWriter::Quote(uint32_t code) {
+  quote_empty_ = false;
+  if (code >= 32 && code <= 255 && code != '\'') {
+    if (!quote_open_) Put('\'');
+    quote_open_ = true;
+    Put(static_cast<char>(code));
+    return;
+  }
+  if (quote_open_) Put('\'');
+  quote_open_ = false;
+  Put('#');
+  PutInteger(code);
+}
+
+void FormTextWriter::EndQuote() {
+  if (quote_open_) {
+    Put('\'');
+  } else if (quote_empty_) {
+    Put("''");
+  }
+}
+
+// UTF-16 code units to code points; a surrogate without its partner stays a unit.
+template <typename Units>
+void FormTextWriter::QuoteUtf16(size_t count, Units unit) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t u = unit(i);
+    if (IsHighSurrogate(u) && i + 1 < count && IsLowSurrogate(unit(i + 1))) {
+      Quote(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+      ++i;
+    } else {
+      Quote(u);
+    }
+  }
 }
 
 void FormTextWriter::BeginObject(ObjectKeyword keyword, std::string_view name,
@@ -245,10 +261,16 @@ void FormTextWriter::BeginObject(ObjectKeyword keyword, std::string_view name,
   const std::string_view word = keyword == ObjectKeyword::Inline      ? "inline "
                                 : keyword == ObjectKeyword::Inherited ? "inherited "
                                                                       : "object ";
-  Room().push_back({Indent(level_), word, name, name.empty() ? "" : ": ", class_name});
+  BeginLine();
+  Put(Indent(level_));
+  Put(word);
+  Put(name);
+  if (!name.empty()) Put(": ");
+  Put(class_name);
   if (position) {
-    lines_.OpenLast() += " [" + std::to_string(*position) + "]";
-    lines_.CloseLast();
+    Put(" [");
+    PutInteger(*position);
+    Put(']');
   }
   Push(Frame::Object);
   ++level_;
@@ -261,12 +283,16 @@ void FormTextWriter::EndObject() {
 }
 
 void FormTextWriter::BeginProperty(std::string_view name) {
-  Room().push_back({Indent(level_), name, " = "});
+  BeginLine();
+  Put(Indent(level_));
+  Put(name);
+  Put(" = ");
   Push(Frame::Property);
 }
 
 void FormTextWriter::Integer(int64_t value) {
-  AppendInteger(StartValue(), value);
+  StartValue();
+  PutInteger(value);
   EndValue();
 }
 
@@ -291,44 +317,49 @@ void FormTextWriter::Date(uint64_t bits) {
 }
 
 void FormTextWriter::Literal(std::string_view text) {
-  StartValue() += text;
+  StartValue();
+  Put(text);
   EndValue();
 }
 
 void FormTextWriter::AnsiString(std::string_view bytes) {
-  Quoter quoter(StartValue());
-  quoter.AddBytes(bytes);
-  quoter.Finish();
+  StartValue();
+  BeginQuote();
+  QuoteBytes(bytes);
+  EndQuote();
   EndValue();
 }
 
 void FormTextWriter::Utf16String(std::string_view little_endian) {
-  Quoter quoter(StartValue());
+  StartValue();
+  BeginQuote();
   const auto* p = reinterpret_cast<const unsigned char*>(little_endian.data());
-  AddUtf16(quoter, little_endian.size() / 2,
-           [p](size_t i) { return uint32_t{p[2 * i]} | uint32_t{p[2 * i + 1]} << 8; });
-  quoter.Finish();
+  QuoteUtf16(little_endian.size() / 2,
+             [p](size_t i) { return uint32_t{p[2 * i]} | uint32_t{p[2 * i + 1]} << 8; });
+  EndQuote();
   EndValue();
 }
 
 void FormTextWriter::Utf8String(std::string_view bytes) {
-  Quoter quoter(StartValue());
+  StartValue();
+  BeginQuote();
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   for (size_t i = 0; i < bytes.size();) {
     uint32_t code = 0;
     const size_t length = Utf8Sequence(p + i, bytes.size() - i, code);
     // A byte that is not part of well-formed UTF-8 passes through as itself.
-    quoter.Add(length == 0 ? p[i] : code);
+    Quote(length == 0 ? p[i] : code);
     i += length == 0 ? 1 : length;
   }
-  quoter.Finish();
+  EndQuote();
   EndValue();
 }
 
 void FormTextWriter::CodeString(const std::u32string& codes) {
-  Quoter quoter(StartValue());
-  AddUtf16(quoter, codes.size(), [&codes](size_t i) { return uint32_t{codes[i]}; });
-  quoter.Finish();
+  StartValue();
+  BeginQuote();
+  QuoteUtf16(codes.size(), [&codes](size_t i) { return uint32_t{codes[i]}; });
+  EndQuote();
   EndValue();
 }
 
@@ -349,61 +380,78 @@ void FormTextWriter::Null() {
 }
 
 void FormTextWriter::Binary(std::string_view bytes) {
-  std::string& line = StartValue();
-  line += '{';
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  char digits[2 * kBytesPerHexLine];
+  StartValue();
+  Put('{');
   if (bytes.size() < kBytesPerHexLine) {
-    AppendHex(line, bytes);
-    line += '}';
+    Put(std::string_view(digits, static_cast<size_t>(WriteHex(digits, b, bytes.size()) - digits)));
+    Put('}');
   } else {
-    lines_.CloseLast();
-    const std::string indent(Indent(level_ + 1));
+    const int level = level_ + 1;
     for (size_t at = 0; at < bytes.size(); at += kBytesPerHexLine) {
-      Room().push_back(indent);
-      AppendHex(lines_.OpenLast(), bytes.substr(at, kBytesPerHexLine));
-      lines_.CloseLast();
+      const size_t count = std::min(kBytesPerHexLine, bytes.size() - at);
+      const char* const end = WriteHex(digits, b + at, count);
+      NewLine(level, std::string_view(digits, static_cast<size_t>(end - digits)));
     }
-    lines_.OpenLast() += '}';
+    Put('}');
   }
   EndValue();
 }
 
-void FormTextWriter::HexDigits(std::string_view text, size_t digits) {
+void FormTextWriter::HexDigits(std::string_view text, size_t digits, bool lower) {
   size_t at = 0;
-  // Appends the next `count` digits of `text` in upper case, the blanks left out.
-  const auto copy = [&text, &at](std::string& out, size_t count) {
-    const size_t start = out.size();
-    out.resize(start + count);
-    char* p = out.data() + start;
-    for (size_t k = 0; k < count; ++at) {
-      if (!IsSpace(text[at])) p[k++] = static_cast<char>(AsciiUpper(text[at]));
+  // Writes the next `count` digits of `text` to `out` in upper case, the
+  // blanks left out; the text holds only digits and blanks, and the blanks
+  // are the bytes below '0'.
+  const auto copy = [&text, &at, lower](char* out, size_t count) {
+    const char* const from = text.data();
+    if (lower) {
+      for (size_t k = 0; k < count; ++at) {
+        if (!IsSpace(from[at])) out[k++] = static_cast<char>(AsciiUpper(from[at]));
+      }
+      return;
+    }
+    for (size_t k = 0; k < count;) {
+      while (static_cast<unsigned char>(from[at]) < '0') ++at;
+      const char* const run = from + at;
+      const size_t most = count - k;
+      size_t n = 0;
+      while (n + 8 <= most && !form_bytes::HasBelow(form_bytes::Load8(run + n), '0')) n += 8;
+      while (n < most && static_cast<unsigned char>(run[n]) >= '0') ++n;
+      std::memcpy(out + k, run, n);
+      k += n;
+      at += n;
     }
   };
-  std::string& line = StartValue();
-  line += '{';
+  char line_digits[2 * kBytesPerHexLine];
+  StartValue();
+  Put('{');
   if (digits < 2 * kBytesPerHexLine) {
-    copy(line, digits);
-    line += '}';
+    copy(line_digits, digits);
+    Put(std::string_view(line_digits, digits));
+    Put('}');
   } else {
-    lines_.CloseLast();
-    const std::string indent(Indent(level_ + 1));
+    const int level = level_ + 1;
     for (size_t done = 0; done < digits; done += 2 * kBytesPerHexLine) {
-      Room().push_back(indent);
-      copy(lines_.OpenLast(), std::min(2 * kBytesPerHexLine, digits - done));
-      lines_.CloseLast();
+      const size_t count = std::min(2 * kBytesPerHexLine, digits - done);
+      copy(line_digits, count);
+      NewLine(level, std::string_view(line_digits, count));
     }
-    lines_.OpenLast() += '}';
+    Put('}');
   }
   EndValue();
 }
 
 void FormTextWriter::Set(const std::vector<std::string_view>& members) {
-  std::string text = "[";
+  StartValue();
+  Put('[');
   for (size_t i = 0; i < members.size(); ++i) {
-    if (i > 0) text += ", ";
-    text += members[i];
+    if (i > 0) Put(", ");
+    Put(members[i]);
   }
-  text += ']';
-  Literal(text);
+  Put(']');
+  EndValue();
 }
 
 void FormTextWriter::BeginList() {
@@ -419,7 +467,12 @@ void FormTextWriter::BeginCollection() {
 }
 
 void FormTextWriter::BeginItem(std::optional<int64_t> index) {
-  NewLine(level_, index ? "item [" + std::to_string(*index) + "]" : "item");
+  NewLine(level_, "item");
+  if (index) {
+    Put(" [");
+    PutInteger(*index);
+    Put(']');
+  }
   Push(Frame::Item);
   ++level_;
 }

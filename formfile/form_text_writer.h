@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,9 +51,9 @@ class FormTextWriter {
   void Null();
   void Binary(std::string_view bytes);
   // The binary value of a text form's `text` between its braces: `digits`
-  // hexadecimal digits, an even number, among blanks; written as Binary
-  // writes the bytes they stand for.
-  void HexDigits(std::string_view text, std::size_t digits);
+  // hexadecimal digits, an even number, among blanks (`lower` when any is
+  // a lower-case letter); written as Binary writes the bytes they stand for.
+  void HexDigits(std::string_view text, std::size_t digits, bool lower);
   void Set(const std::vector<std::string_view>& members);
   void BeginList();
   void EndList();
@@ -63,7 +64,7 @@ class FormTextWriter {
 
   // Room for the text of a form read from `input_bytes` bytes.
   void Reserve(std::size_t input_bytes, bool binary);
-  TextLines TakeLines() { return std::move(lines_); }
+  TextLines TakeLines();
 
   // Hands the text written so far to `sink` (and forgets it) whenever it has
   // grown to `piece` bytes, between lines; Flush hands over the rest. For a
@@ -74,17 +75,52 @@ class FormTextWriter {
  private:
   enum class Frame { Object, Property, List, Collection, Item };
 
-  // The lines, with the text so far handed to the sink first when it has grown
-  // to a piece: called before each new line.
-  TextLines& Room();
-  // The line a value goes on, opened for appending; the value's writer closes it.
-  std::string& StartValue();
+  // The last line, gathered here in pieces and added to lines_ whole when
+  // the next line begins (one append to the text for most lines); a line
+  // that outgrows the room is added as it stands and goes on in lines_.
+  static constexpr std::size_t kLineRoom = 512;
+  enum class LastLine : std::uint8_t { None, Gathered, InLines };
+
+  // Ends the last line; the text so far is handed to the sink first when it
+  // has grown to a piece. Every new line begins here.
+  void BeginLine();
+  void EndLine();
+  // Appends to the last line.
+  void Put(std::string_view text) {
+    if (last_ == LastLine::Gathered && text.size() <= kLineRoom - line_size_) {
+      std::memcpy(line_ + line_size_, text.data(), text.size());
+      line_size_ += text.size();
+    } else {
+      PutLong(text);
+    }
+  }
+  void Put(char c) {
+    if (last_ == LastLine::Gathered && line_size_ < kLineRoom) {
+      line_[line_size_++] = c;
+    } else {
+      PutLong(std::string_view(&c, 1));
+    }
+  }
+  void PutLong(std::string_view text);
+  void PutInteger(int64_t value);
+
+  // The line a value goes on: a new one for a list item.
+  void StartValue();
   void NewLine(int level, std::string_view text);
   std::string_view Indent(int level);
   void Push(Frame frame) { frames_.push_back(frame); }
   void EndValue();
   void OpenBlock(Frame frame, std::string_view opener);
   void CloseBlock(std::string_view closer);
+  // A string value as quoted runs of the characters 32 to 255 (the quote
+  // excepted) and "#" codes for everything else: BeginQuote, then Quote for
+  // each code (QuoteBytes for bytes that stand for themselves), then EndQuote.
+  void BeginQuote();
+  void QuoteBytes(std::string_view bytes);
+  void Quote(uint32_t code);
+  template <typename Units>
+  void QuoteUtf16(std::size_t count, Units unit);
+  void EndQuote();
 
   TextLines lines_;
   std::function<void(std::string_view)> sink_;
@@ -92,6 +128,11 @@ class FormTextWriter {
   std::string spaces_;
   std::vector<Frame> frames_;
   int level_ = 0;  // level of the next property, list item or collection item
+  LastLine last_ = LastLine::None;
+  std::size_t line_size_ = 0;
+  bool quote_open_ = false;   // of the string being written: inside quotes
+  bool quote_empty_ = true;   // nothing of it written yet
+  char line_[kLineRoom];
 };
 
 }  // namespace lumivex
