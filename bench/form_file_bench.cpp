@@ -5,9 +5,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/text_lines.h"
 #include "formfile/form_file.h"
@@ -122,5 +126,47 @@ void BM_LoadFormFile50MB(benchmark::State& state) {
   std::filesystem::remove(file);
 }
 BENCHMARK(BM_LoadFormFile50MB)->Unit(benchmark::kMillisecond);
+
+// The forms named in LUMIVEX_BENCH_FORMS (paths separated by ":"), read into
+// their text as the converter reads them (FormTextLinesFromBytes), e.g. the
+// shapes of bench/gen_form, binary and text:
+//   build/bin/gen_form dense --items 100000 /tmp/ff/dense
+//   build/bin/gen_form corpus --bytes 40000000 /tmp/ff/real
+//   export LUMIVEX_BENCH_FORMS=/tmp/ff/dense.dfm:/tmp/ff/dense.txt:/tmp/ff/real.txt
+//   build/bin/bench_form_file --benchmark_filter=FormFile/
+// Each is one benchmark, FormFile/NAME; none without the variable.
+void BM_FormFile(benchmark::State& state, const std::shared_ptr<const std::string>& bytes) {
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    const lumivex::TextLines text = lumivex::FormTextLinesFromBytes(*bytes);
+    lines = text.size();
+    benchmark::DoNotOptimize(text.Text().data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes->size()));
+  state.counters["lines"] = static_cast<double>(lines);
+}
+
+const bool kFormFilesRegistered = [] {
+  const char* const list = std::getenv("LUMIVEX_BENCH_FORMS");
+  if (list == nullptr) return false;
+  std::string_view rest(list);
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string path(rest.substr(0, colon));
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    if (path.empty()) continue;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+      std::fprintf(stderr, "bench_form_file: cannot read %s\n", path.c_str());
+      continue;
+    }
+    auto bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(file),
+                                                     std::istreambuf_iterator<char>());
+    const std::string name = "FormFile/" + std::filesystem::path(path).filename().string();
+    benchmark::RegisterBenchmark(name.c_str(), BM_FormFile, bytes)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 }  // namespace

@@ -2,14 +2,62 @@
 // Runs of bytes of one class, eight bytes at a time: what the readers and the
 // writer scan most (hexadecimal digits, blanks, plain string characters).
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "base/ascii.h"
 
 namespace lumivex {
 namespace form_bytes {
+
+// Classes of characters, by byte: the first character of an identifier, the
+// characters of an identifier, and those of a word (identifier characters
+// and dots), as IsIdentifierStart and IsIdentifierChar say.
+enum : std::uint8_t { kStart = 1, kIdentChar = 2, kWordChar = 4 };
+struct CharClasses {
+  std::uint8_t of[256];
+  constexpr CharClasses() : of() {
+    for (char c = 'A'; c <= 'Z'; ++c) Add(c, kStart | kIdentChar | kWordChar);
+    for (char c = 'a'; c <= 'z'; ++c) Add(c, kStart | kIdentChar | kWordChar);
+    for (char c = '0'; c <= '9'; ++c) Add(c, kIdentChar | kWordChar);
+    Add('_', kStart | kIdentChar | kWordChar);
+    Add('.', kWordChar);
+  }
+  constexpr void Add(char c, int classes) {
+    of[static_cast<unsigned char>(c)] |= static_cast<std::uint8_t>(classes);
+  }
+};
+inline constexpr CharClasses kCharClasses;
+
+inline bool Is(char c, std::uint8_t classes) {
+  return (kCharClasses.of[static_cast<unsigned char>(c)] & classes) != 0;
+}
+
+// IsIdentifier and IsDottedIdentifier by the table.
+inline bool IsName(std::string_view text) {
+  if (text.empty() || !Is(text[0], kStart)) return false;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (!Is(text[i], kIdentChar)) return false;
+  }
+  return true;
+}
+inline bool IsDottedName(std::string_view text) {
+  bool at_start = true;  // of an identifier
+  for (const char c : text) {
+    if (at_start) {
+      if (!Is(c, kStart)) return false;
+      at_start = false;
+    } else if (c == '.') {
+      at_start = true;
+    } else if (!Is(c, kIdentChar)) {
+      return false;
+    }
+  }
+  return !at_start;
+}
 
 inline constexpr std::uint64_t kOnes = 0x0101010101010101U;
 inline constexpr std::uint64_t kHighs = kOnes * 0x80;
@@ -18,6 +66,27 @@ inline std::uint64_t Load8(const char* p) {
   std::uint64_t word = 0;
   std::memcpy(&word, p, sizeof word);
   return word;
+}
+
+// memcpy for the few bytes of a name, a number or a blank run, without a call.
+inline void CopyShort(char* to, const char* from, std::size_t count) {
+  if (count > 16) {
+    std::memcpy(to, from, count);
+  } else if (count >= 8) {
+    const std::uint64_t head = Load8(from), tail = Load8(from + count - 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + count - 8, &tail, 8);
+  } else if (count >= 4) {
+    std::uint32_t head = 0, tail = 0;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + count - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + count - 4, &tail, 4);
+  } else if (count > 0) {
+    to[0] = from[0];
+    to[count / 2] = from[count / 2];
+    to[count - 1] = from[count - 1];
+  }
 }
 
 // The high bit of every byte of `word` in [lo, hi], for bytes below 0x80
@@ -31,6 +100,43 @@ inline std::uint64_t InRange(std::uint64_t word, unsigned lo, unsigned hi) {
 // Whether a byte of `word` is below `n` (n <= 0x80).
 inline bool HasBelow(std::uint64_t word, unsigned n) {
   return ((word - kOnes * n) & ~word & kHighs) != 0;
+}
+
+// Whether a byte of `word` is zero.
+inline bool HasZero(std::uint64_t word) {
+  return ((word - kOnes) & ~word & kHighs) != 0;
+}
+
+// The length of the run at `p`, before `end`, of the bytes a string holds as
+// they are between quotes: 32 and above, the quote excepted.
+inline std::size_t PlainRun(const char* p, const char* end) {
+  const char* q = p;
+  while (end - q >= 8) {
+    const std::uint64_t word = Load8(q);
+    if (HasBelow(word, 32) || HasZero(word ^ (kOnes * '\''))) break;
+    q += 8;
+  }
+  while (q < end && static_cast<unsigned char>(*q) >= 32 && *q != '\'') ++q;
+  return static_cast<std::size_t>(q - p);
+}
+
+// The first byte at or after `p`, before `end`, that is not a blank (as
+// IsSpace says); runs of spaces are skipped eight at a time.
+inline const char* SkipBlanks(const char* p, const char* end) {
+  for (;;) {
+    if constexpr (std::endian::native == std::endian::little) {
+      while (end - p >= 8) {
+        const std::uint64_t others = Load8(p) ^ (kOnes * ' ');
+        if (others != 0) {
+          p += std::countr_zero(others) / 8;
+          break;
+        }
+        p += 8;
+      }
+    }
+    if (p == end || !IsSpace(*p)) return p;
+    ++p;
+  }
 }
 
 // The high bit of every byte of `word` that is a hexadecimal digit; the same

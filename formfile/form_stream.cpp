@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/little_endian.h"
+#include "formfile/form_bytes.h"
 #include "formfile/form_syntax.h"
 
 namespace lumivex {
@@ -90,13 +91,16 @@ class StreamReader {
   }
 
   std::string_view Take(size_t count) {
-    if (count > data_.size() - pos_) {
-      Invalid(pos_, "the data ends inside a value (" + std::to_string(count) + " bytes needed, " +
-                        std::to_string(data_.size() - pos_) + " left)");
+    if (count > data_.size() - pos_) [[unlikely]] {
+      TakeTooMuch(count);
     }
-    const std::string_view bytes = data_.substr(pos_, count);
+    const std::string_view bytes(data_.data() + pos_, count);
     pos_ += count;
     return bytes;
+  }
+  [[noreturn]] [[gnu::noinline]] void TakeTooMuch(size_t count) const {
+    Invalid(pos_, "the data ends inside a value (" + std::to_string(count) + " bytes needed, " +
+                      std::to_string(data_.size() - pos_) + " left)");
   }
   uint8_t Peek() const {
     if (pos_ >= data_.size()) Invalid(pos_, "the data ends before the form does");
@@ -167,7 +171,7 @@ class StreamReader {
             }
             break;
           }
-          if (!IsDottedIdentifier(name)) Invalid(at, "the property name is not an identifier");
+          if (!form_bytes::IsDottedName(name)) Invalid(at, "the property name is not an identifier");
           out_.BeginProperty(name);
           Value(Byte(), open);
           break;
@@ -231,10 +235,10 @@ class StreamReader {
     }
     const size_t class_at = pos_;
     const std::string_view class_name = ShortString();
-    if (!IsIdentifier(class_name)) Invalid(class_at, "the class name is not an identifier");
+    if (!form_bytes::IsName(class_name)) Invalid(class_at, "the class name is not an identifier");
     const size_t name_at = pos_;
     const std::string_view name = ShortString();
-    if (!name.empty() && !IsIdentifier(name)) {
+    if (!name.empty() && !form_bytes::IsName(name)) {
       Invalid(name_at, "the component name is not an identifier");
     }
     out_.BeginObject(keyword, name, class_name, position);
@@ -266,7 +270,7 @@ class StreamReader {
         return;
       case kIdent: {
         const std::string_view name = ShortString();
-        if (!IsDottedIdentifier(name)) Invalid(pos_ - name.size() - 1, "not an identifier");
+        if (!form_bytes::IsDottedName(name)) Invalid(pos_ - name.size() - 1, "not an identifier");
         out_.Ident(name);
         return;
       }
@@ -283,7 +287,7 @@ class StreamReader {
         for (;;) {
           const std::string_view member = ShortString();
           if (member.empty()) break;
-          if (!IsIdentifier(member)) {
+          if (!form_bytes::IsName(member)) {
             Invalid(pos_ - member.size() - 1, "the set member is not an identifier");
           }
           members.push_back(member);

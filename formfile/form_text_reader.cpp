@@ -30,29 +30,9 @@ std::string_view WithoutByteOrderMark(std::string_view file) {
   return file;
 }
 
-// Classes of characters, by byte: blanks, the first character of an
-// identifier, and the characters of a word (identifier characters and dots).
-enum : uint8_t { kBlank = 1, kStart = 2, kWordChar = 4 };
-struct CharClasses {
-  uint8_t of[256];
-  constexpr CharClasses() : of() {
-    // As IsSpace, IsIdentifierStart and IsIdentifierChar say.
-    for (const char c : std::string_view(" \t\n\v\f\r")) Add(c, kBlank);
-    for (char c = 'A'; c <= 'Z'; ++c) Add(c, kStart | kWordChar);
-    for (char c = 'a'; c <= 'z'; ++c) Add(c, kStart | kWordChar);
-    for (char c = '0'; c <= '9'; ++c) Add(c, kWordChar);
-    Add('_', kStart | kWordChar);
-    Add('.', kWordChar);
-  }
-  constexpr void Add(char c, int classes) {
-    of[static_cast<unsigned char>(c)] |= static_cast<uint8_t>(classes);
-  }
-};
-constexpr CharClasses kClasses;
-
-bool Is(char c, uint8_t classes) {
-  return (kClasses.of[static_cast<unsigned char>(c)] & classes) != 0;
-}
+using form_bytes::Is;
+using form_bytes::kStart;
+using form_bytes::kWordChar;
 
 class TextReader {
  public:
@@ -80,14 +60,7 @@ class TextReader {
 
   void SkipBlanks() {
     const char* const data = text_.data();
-    const size_t size = text_.size();
-    size_t p = pos_;
-    while (p < size && Is(data[p], kBlank)) {
-      ++p;
-      // Indentation, eight blanks at a time.
-      while (size - p >= 8 && form_bytes::Load8(data + p) == form_bytes::kOnes * ' ') p += 8;
-    }
-    pos_ = p;
+    pos_ = static_cast<size_t>(form_bytes::SkipBlanks(data + pos_, data + text_.size()) - data);
   }
   // The next character after blanks, or '\0' at the end.
   char Next() {
@@ -124,12 +97,12 @@ class TextReader {
   }
   std::string_view Identifier() {
     const std::string_view word = Word();
-    if (!IsIdentifier(word)) Invalid("expected an identifier");
+    if (!form_bytes::IsName(word)) Invalid("expected an identifier");
     return word;
   }
   std::string_view DottedIdentifier() {
     const std::string_view word = Word();
-    if (!IsDottedIdentifier(word)) Invalid("expected a property name");
+    if (!form_bytes::IsDottedName(word)) Invalid("expected a property name");
     return word;
   }
 
@@ -138,9 +111,8 @@ class TextReader {
   bool KeywordRole(std::string_view word) const {
     const char* const data = text_.data();
     const size_t size = text_.size();
-    size_t after = pos_ + word.size();
-    while (after < size && Is(data[after], kBlank)) ++after;
-    return after >= size || data[after] != '=';
+    const char* const after = form_bytes::SkipBlanks(data + pos_ + word.size(), data + size);
+    return after == data + size || *after != '=';
   }
   static bool IsEnd(std::string_view word) { return word.size() == 3 && EqualsNoCase(word, "end"); }
   static bool IsItem(std::string_view word) { return EqualsNoCase(word, "item"); }
@@ -260,7 +232,7 @@ class TextReader {
   // A property whose name, `word`, is at the position.
   void Property(std::vector<Frame>& open, std::string_view word) {
     pos_ += word.size();
-    if (!IsDottedIdentifier(word)) Invalid("expected a property name");
+    if (!form_bytes::IsDottedName(word)) Invalid("expected a property name");
     Expect('=');
     out_.BeginProperty(word);
     Value(open);
@@ -322,8 +294,7 @@ class TextReader {
       const size_t run = form_bytes::HexRun(p, end, lower);
       digits += run;
       p += run;
-      while (end - p >= 8 && form_bytes::Load8(p) == form_bytes::kOnes * ' ') p += 8;
-      while (p < end && IsSpace(*p)) ++p;
+      p = form_bytes::SkipBlanks(p, end);
       if (p == end) {
         pos_ = text_.size();
         Invalid("expected \"}\"");
@@ -346,7 +317,8 @@ class TextReader {
       out_.Literal(*plain);
       return;
     }
-    std::u32string codes;
+    std::u32string& codes = codes_;
+    codes.clear();
     for (;;) {
       StringPiece(codes);
       if (Next() != '+') break;
@@ -364,13 +336,11 @@ class TextReader {
   std::optional<std::string_view> PlainString() {
     const size_t start = pos_;
     if (text_[start] != '\'') return std::nullopt;
-    const void* quote = std::memchr(text_.data() + start + 1, '\'', text_.size() - start - 1);
-    if (quote == nullptr) return std::nullopt;
-    const size_t end = static_cast<size_t>(static_cast<const char*>(quote) - text_.data()) + 1;
-    for (size_t i = start + 1; i + 1 < end; ++i) {
-      if (static_cast<unsigned char>(text_[i]) < 32) return std::nullopt;
-    }
-    if (end < text_.size() && (text_[end] == '\'' || text_[end] == '#')) return std::nullopt;
+    const char* const data = text_.data();
+    const size_t close = start + 1 + form_bytes::PlainRun(data + start + 1, data + text_.size());
+    if (close >= text_.size() || data[close] != '\'') return std::nullopt;
+    const size_t end = close + 1;
+    if (end < text_.size() && (data[end] == '\'' || data[end] == '#')) return std::nullopt;
     pos_ = end;
     if (Next() == '+') {
       pos_ = start;
@@ -488,6 +458,7 @@ class TextReader {
   size_t pos_ = 0;
   FormTextWriter& out_;
   int depth_ = 0;
+  std::u32string codes_;  // of the string being read
 };
 
 }  // namespace

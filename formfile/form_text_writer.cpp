@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstring>
 #include <utility>
 
@@ -27,6 +26,18 @@ struct HexPairs {
   }
 };
 constexpr HexPairs kHexPairs;
+
+// The two decimal digits of every number below 100.
+struct DecimalPairs {
+  char pairs[200];
+  constexpr DecimalPairs() : pairs() {
+    for (std::size_t n = 0; n < 100; ++n) {
+      pairs[2 * n] = static_cast<char>('0' + n / 10);
+      pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+  }
+};
+constexpr DecimalPairs kDecimalPairs;
 
 // The same pairs as the 16-bit words that hold them in memory order.
 struct HexWords {
@@ -58,10 +69,6 @@ char* WriteHex(char* p, const unsigned char* b, size_t count) {
   }
   for (; i < count; ++i, p += 2) std::memcpy(p, &kHexWords.words[b[i]], 2);
   return p;
-}
-
-bool IsPlain(unsigned char c) {
-  return c >= 32 && c != '\'';
 }
 
 bool IsHighSurrogate(uint32_t u) {
@@ -115,13 +122,6 @@ void FormTextWriter::Reserve(std::size_t input_bytes, bool binary) {
   lines_.reserve(bytes + 4096, bytes / 16 + 64);
 }
 
-std::string_view FormTextWriter::Indent(int level) {
-  const int spaces = 2 * level;
-  const auto width = static_cast<size_t>(spaces);
-  if (spaces_.size() < width) spaces_.assign(width + 64, ' ');
-  return std::string_view(spaces_).substr(0, width);
-}
-
 void FormTextWriter::StreamTo(std::function<void(std::string_view)> sink, std::size_t piece) {
   sink_ = std::move(sink);
   piece_ = piece;
@@ -163,9 +163,24 @@ void FormTextWriter::PutLong(std::string_view text) {
 }
 
 void FormTextWriter::PutInteger(int64_t value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  Put(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
+  // As std::to_chars writes it, two digits at a time from the end.
+  char digits[20];
+  char* const end = digits + sizeof digits;
+  char* p = end;
+  uint64_t u = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  while (u >= 100) {
+    p -= 2;
+    std::memcpy(p, kDecimalPairs.pairs + 2 * (u % 100), 2);
+    u /= 100;
+  }
+  if (u >= 10) {
+    p -= 2;
+    std::memcpy(p, kDecimalPairs.pairs + 2 * u, 2);
+  } else {
+    *--p = static_cast<char>('0' + u);
+  }
+  if (value < 0) *--p = '-';
+  Put(std::string_view(p, static_cast<size_t>(end - p)));
 }
 
 void FormTextWriter::NewLine(int level, std::string_view text) {
@@ -206,8 +221,7 @@ void FormTextWriter::QuoteBytes(std::string_view bytes) {
   const size_t count = bytes.size();
   size_t at = 0;
   while (at < count) {
-    size_t end = at;
-    while (end < count && IsPlain(b[end])) ++end;
+    const size_t end = at + form_bytes::PlainRun(bytes.data() + at, bytes.data() + count);
     if (end > at) {
       quote_empty_ = false;
       if (!quote_open_) Put('\'');
@@ -324,6 +338,15 @@ void FormTextWriter::Literal(std::string_view text) {
 
 void FormTextWriter::AnsiString(std::string_view bytes) {
   StartValue();
+  if (!bytes.empty() &&
+      form_bytes::PlainRun(bytes.data(), bytes.data() + bytes.size()) == bytes.size()) {
+    // One quoted run, as QuoteBytes would write it.
+    Put('\'');
+    Put(bytes);
+    Put('\'');
+    EndValue();
+    return;
+  }
   BeginQuote();
   QuoteBytes(bytes);
   EndQuote();
@@ -400,43 +423,45 @@ void FormTextWriter::Binary(std::string_view bytes) {
 }
 
 void FormTextWriter::HexDigits(std::string_view text, size_t digits, bool lower) {
-  size_t at = 0;
-  // Writes the next `count` digits of `text` to `out` in upper case, the
-  // blanks left out; the text holds only digits and blanks, and the blanks
-  // are the bytes below '0'.
-  const auto copy = [&text, &at, lower](char* out, size_t count) {
-    const char* const from = text.data();
+  const char* const from = text.data();
+  const char* const end = from + text.size();
+  const char* at = from;
+  // The next `count` digits of `text` in upper case, the blanks left out: a
+  // view of the text where they stand in one run, else copied to `out`. The
+  // text holds only digits and blanks, and the blanks are the bytes below '0'.
+  const auto next = [&at, end, lower](char* out, size_t count) -> std::string_view {
     if (lower) {
       for (size_t k = 0; k < count; ++at) {
-        if (!IsSpace(from[at])) out[k++] = static_cast<char>(AsciiUpper(from[at]));
+        if (!IsSpace(*at)) out[k++] = static_cast<char>(AsciiUpper(*at));
       }
-      return;
+      return {out, count};
     }
     for (size_t k = 0; k < count;) {
-      while (static_cast<unsigned char>(from[at]) < '0') ++at;
-      const char* const run = from + at;
+      at = form_bytes::SkipBlanks(at, end);
       const size_t most = count - k;
       size_t n = 0;
-      while (n + 8 <= most && !form_bytes::HasBelow(form_bytes::Load8(run + n), '0')) n += 8;
-      while (n < most && static_cast<unsigned char>(run[n]) >= '0') ++n;
-      std::memcpy(out + k, run, n);
+      while (n + 8 <= most && !form_bytes::HasBelow(form_bytes::Load8(at + n), '0')) n += 8;
+      while (n < most && static_cast<unsigned char>(at[n]) >= '0') ++n;
+      if (n == count) {
+        at += n;
+        return {at - n, n};
+      }
+      std::memcpy(out + k, at, n);
       k += n;
       at += n;
     }
+    return {out, count};
   };
   char line_digits[2 * kBytesPerHexLine];
   StartValue();
   Put('{');
   if (digits < 2 * kBytesPerHexLine) {
-    copy(line_digits, digits);
-    Put(std::string_view(line_digits, digits));
+    Put(next(line_digits, digits));
     Put('}');
   } else {
     const int level = level_ + 1;
     for (size_t done = 0; done < digits; done += 2 * kBytesPerHexLine) {
-      const size_t count = std::min(2 * kBytesPerHexLine, digits - done);
-      copy(line_digits, count);
-      NewLine(level, std::string_view(line_digits, count));
+      NewLine(level, next(line_digits, std::min(2 * kBytesPerHexLine, digits - done)));
     }
     Put('}');
   }

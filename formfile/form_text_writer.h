@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/text_lines.h"
+#include "formfile/form_bytes.h"
 
 namespace lumivex {
 
@@ -88,7 +89,7 @@ class FormTextWriter {
   // Appends to the last line.
   void Put(std::string_view text) {
     if (last_ == LastLine::Gathered && text.size() <= kLineRoom - line_size_) {
-      std::memcpy(line_ + line_size_, text.data(), text.size());
+      form_bytes::CopyShort(line_ + line_size_, text.data(), text.size());
       line_size_ += text.size();
     } else {
       PutLong(text);
@@ -107,7 +108,11 @@ class FormTextWriter {
   // The line a value goes on: a new one for a list item.
   void StartValue();
   void NewLine(int level, std::string_view text);
-  std::string_view Indent(int level);
+  std::string_view Indent(int level) {
+    const auto width = static_cast<std::size_t>(2 * level);
+    if (width > spaces_.size()) spaces_.assign(width + 64, ' ');
+    return {spaces_.data(), width};
+  }
   void Push(Frame frame) { frames_.push_back(frame); }
   void EndValue();
   void OpenBlock(Frame frame, std::string_view opener);
