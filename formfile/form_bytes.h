@@ -121,9 +121,16 @@ inline std::size_t PlainRun(const char* p, const char* end) {
 }
 
 // The first byte at or after `p`, before `end`, that is not a blank (as
-// IsSpace says); runs of spaces are skipped eight at a time.
+// IsSpace says). Most blanks before a token are none, one space, or a line
+// end and an indentation, whose spaces are skipped eight at a time.
 inline const char* SkipBlanks(const char* p, const char* end) {
-  for (;;) {
+  while (p != end) {
+    if (*p != ' ') {
+      if (!IsSpace(*p)) return p;
+      ++p;
+      continue;
+    }
+    ++p;
     if constexpr (std::endian::native == std::endian::little) {
       while (end - p >= 8) {
         const std::uint64_t others = Load8(p) ^ (kOnes * ' ');
@@ -134,9 +141,8 @@ inline const char* SkipBlanks(const char* p, const char* end) {
         p += 8;
       }
     }
-    if (p == end || !IsSpace(*p)) return p;
-    ++p;
   }
+  return p;
 }
 
 // The high bit of every byte of `word` that is a hexadecimal digit; the same

@@ -18,10 +18,21 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr uint32_t kMaxCode = 0x10FFFF;
 
+// Whether `word`, of identifier characters and dots, is `lower` in any
+// letter case: of those characters only the letters fold onto letters.
+bool IsWord(std::string_view word, std::string_view lower) {
+  if (word.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (static_cast<char>(word[i] | 0x20) != lower[i]) return false;
+  }
+  return true;
+}
+
+// The keyword `word` is (identifier characters and dots, any letter case).
 std::optional<ObjectKeyword> ObjectKeywordOf(std::string_view word) {
-  if (EqualsNoCase(word, "object")) return ObjectKeyword::Object;
-  if (EqualsNoCase(word, "inherited")) return ObjectKeyword::Inherited;
-  if (EqualsNoCase(word, "inline")) return ObjectKeyword::Inline;
+  if (IsWord(word, "object")) return ObjectKeyword::Object;
+  if (IsWord(word, "inherited")) return ObjectKeyword::Inherited;
+  if (IsWord(word, "inline")) return ObjectKeyword::Inline;
   return std::nullopt;
 }
 
@@ -31,6 +42,7 @@ std::string_view WithoutByteOrderMark(std::string_view file) {
 }
 
 using form_bytes::Is;
+using form_bytes::kIdentChar;
 using form_bytes::kStart;
 using form_bytes::kWordChar;
 
@@ -74,16 +86,26 @@ class TextReader {
   bool AtIdentifierChar() const { return pos_ < text_.size() && IsIdentifierChar(text_[pos_]); }
 
   // The word of identifier characters and dots at the position, unchecked;
-  // empty if there is none.
-  std::string_view WordHere() const {
+  // empty if there is none. `dotted` tells whether it holds a dot (without
+  // one, it is an identifier).
+  std::string_view WordHere(bool& dotted) const {
     const char* const data = text_.data();
     const size_t size = text_.size();
     size_t end = pos_;
+    dotted = false;
     if (end < size && Is(data[end], kStart)) {
       ++end;
-      while (end < size && Is(data[end], kWordChar)) ++end;
+      while (end < size && Is(data[end], kIdentChar)) ++end;
+      if (end < size && data[end] == '.') {
+        dotted = true;
+        while (end < size && Is(data[end], kWordChar)) ++end;
+      }
     }
     return text_.substr(pos_, end - pos_);
+  }
+  std::string_view WordHere() const {
+    bool dotted = false;
+    return WordHere(dotted);
   }
   // The same after blanks.
   std::string_view PeekWord() {
@@ -96,14 +118,24 @@ class TextReader {
     return word;
   }
   std::string_view Identifier() {
-    const std::string_view word = Word();
-    if (!form_bytes::IsName(word)) Invalid("expected an identifier");
+    SkipBlanks();
+    bool dotted = false;
+    const std::string_view word = WordHere(dotted);
+    pos_ += word.size();
+    if (word.empty() || dotted) Invalid("expected an identifier");
     return word;
   }
   std::string_view DottedIdentifier() {
-    const std::string_view word = Word();
-    if (!form_bytes::IsDottedName(word)) Invalid("expected a property name");
+    SkipBlanks();
+    bool dotted = false;
+    const std::string_view word = WordHere(dotted);
+    pos_ += word.size();
+    if (!IsPropertyName(word, dotted)) Invalid("expected a property name");
     return word;
+  }
+  // IsDottedIdentifier for a word of WordHere.
+  static bool IsPropertyName(std::string_view word, bool dotted) {
+    return dotted ? form_bytes::IsDottedName(word) : !word.empty();
   }
 
   // Whether `word`, at the position, is in its role as a keyword: a property
@@ -114,11 +146,8 @@ class TextReader {
     const char* const after = form_bytes::SkipBlanks(data + pos_ + word.size(), data + size);
     return after == data + size || *after != '=';
   }
-  static bool IsEnd(std::string_view word) { return word.size() == 3 && EqualsNoCase(word, "end"); }
-  static bool IsItem(std::string_view word) { return EqualsNoCase(word, "item"); }
-  static bool IsObjectKeyword(std::string_view word) {
-    return (word.size() == 6 || word.size() == 9) && ObjectKeywordOf(word).has_value();
-  }
+  static bool IsEnd(std::string_view word) { return IsWord(word, "end"); }
+  static bool IsItem(std::string_view word) { return IsWord(word, "item"); }
 
   void Enter() {
     if (++depth_ > kMaxFormNesting) {
@@ -151,7 +180,9 @@ class TextReader {
         case Frame::Object:
         case Frame::ObjectChildren: {
           SkipBlanks();
-          const std::string_view word = WordHere();
+          bool dotted = false;
+          const std::string_view word = WordHere(dotted);
+          std::optional<ObjectKeyword> keyword;
           if (IsEnd(word) && KeywordRole(word)) {
             pos_ += word.size();
             out_.EndObject();
@@ -159,13 +190,13 @@ class TextReader {
             open.pop_back();
           } else if (pos_ >= text_.size() || text_[pos_] == '\0') {
             Invalid("expected \"end\"");
-          } else if (IsObjectKeyword(word) && KeywordRole(word)) {
+          } else if ((keyword = ObjectKeywordOf(word)) && KeywordRole(word)) {
             open.back() = Frame::ObjectChildren;
-            BeginObject(open);
+            BeginObject(open, *keyword);
           } else if (open.back() == Frame::ObjectChildren) {
             Invalid("a property after the components (expected \"end\")");
           } else {
-            Property(open, word);
+            Property(open, word, dotted);
           }
           break;
         }
@@ -196,14 +227,15 @@ class TextReader {
           break;
         case Frame::Item: {
           SkipBlanks();
-          const std::string_view word = WordHere();
+          bool dotted = false;
+          const std::string_view word = WordHere(dotted);
           if (IsEnd(word) && KeywordRole(word)) {
             pos_ += word.size();
             out_.EndItem();
             open.pop_back();
           } else {
             if (pos_ >= text_.size() || text_[pos_] == '\0') Invalid("expected \"end\"");
-            Property(open, word);
+            Property(open, word, dotted);
           }
           break;
         }
@@ -216,6 +248,14 @@ class TextReader {
     Enter();
     const std::optional<ObjectKeyword> keyword = ObjectKeywordOf(PeekWord());
     if (!keyword) Invalid("expected \"object\", \"inherited\" or \"inline\"");
+    ObjectAfterKeyword(open, *keyword);
+  }
+  // The same where `keyword`, the word at the position, is known.
+  void BeginObject(std::vector<Frame>& open, ObjectKeyword keyword) {
+    Enter();
+    ObjectAfterKeyword(open, keyword);
+  }
+  void ObjectAfterKeyword(std::vector<Frame>& open, ObjectKeyword keyword) {
     Word();
     std::string_view name;
     std::string_view class_name = Identifier();
@@ -225,14 +265,14 @@ class TextReader {
       class_name = Identifier();
     }
     const std::optional<int64_t> position = OptionalIndex();
-    out_.BeginObject(*keyword, name, class_name, position);
+    out_.BeginObject(keyword, name, class_name, position);
     open.push_back(Frame::Object);
   }
 
-  // A property whose name, `word`, is at the position.
-  void Property(std::vector<Frame>& open, std::string_view word) {
+  // A property whose name, `word` of WordHere, is at the position.
+  void Property(std::vector<Frame>& open, std::string_view word, bool dotted) {
     pos_ += word.size();
-    if (!form_bytes::IsDottedName(word)) Invalid("expected a property name");
+    if (!IsPropertyName(word, dotted)) Invalid("expected a property name");
     Expect('=');
     out_.BeginProperty(word);
     Value(open);
