@@ -234,7 +234,7 @@ void FormTextWriter::QuoteBytes(std::string_view bytes) {
   }
 }
 
-void FormTextWriter::Quote(uint32_t code) {
+void FormTextWriter::QuoteCode(uint32_t code) {
   quote_empty_ = false;
   if (code >= 32 && code <= 255 && code != '\'') {
     if (!quote_open_) Put('\'');
@@ -411,11 +411,16 @@ void FormTextWriter::Binary(std::string_view bytes) {
     Put(std::string_view(digits, static_cast<size_t>(WriteHex(digits, b, bytes.size()) - digits)));
     Put('}');
   } else {
-    const int level = level_ + 1;
+    const std::string_view indent = Indent(level_ + 1);
     for (size_t at = 0; at < bytes.size(); at += kBytesPerHexLine) {
       const size_t count = std::min(kBytesPerHexLine, bytes.size() - at);
-      const char* const end = WriteHex(digits, b + at, count);
-      NewLine(level, std::string_view(digits, static_cast<size_t>(end - digits)));
+      BeginLine();
+      Put(indent);
+      if (char* const room = PutRoom(2 * count)) {
+        WriteHex(room, b + at, count);
+      } else {
+        Put(std::string_view(digits, static_cast<size_t>(WriteHex(digits, b + at, count) - digits)));
+      }
     }
     Put('}');
   }

@@ -103,6 +103,14 @@ class FormTextWriter {
     }
   }
   void PutLong(std::string_view text);
+  // Room for `count` bytes at the end of the last line, to be written there
+  // at once; nullptr when the line has not that much room left.
+  char* PutRoom(std::size_t count) {
+    if (last_ != LastLine::Gathered || count > kLineRoom - line_size_) return nullptr;
+    char* const room = line_ + line_size_;
+    line_size_ += count;
+    return room;
+  }
   void PutInteger(int64_t value);
 
   // The line a value goes on: a new one for a list item.
@@ -122,7 +130,16 @@ class FormTextWriter {
   // each code (QuoteBytes for bytes that stand for themselves), then EndQuote.
   void BeginQuote();
   void QuoteBytes(std::string_view bytes);
-  void Quote(uint32_t code);
+  void Quote(uint32_t code) {
+    // Inside quotes, a character that stands for itself.
+    if (quote_open_ && code >= 32 && code <= 255 && code != '\'' &&
+        last_ == LastLine::Gathered && line_size_ < kLineRoom) {
+      line_[line_size_++] = static_cast<char>(code);
+    } else {
+      QuoteCode(code);
+    }
+  }
+  void QuoteCode(uint32_t code);
   template <typename Units>
   void QuoteUtf16(std::size_t count, Units unit);
   void EndQuote();
