@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -465,6 +466,11 @@ bool IsArrayLine(std::string_view line) {
 
 class Checker {
  public:
+  Checker() = default;
+  // Checks the lines that follow a part of the unit that ended in `depth`
+  // open blocks; its line numbers count from that part's end.
+  explicit Checker(int depth) : depth_(depth), continuing_(true) {}
+
   void Line(std::string_view line, std::int32_t origin) {
     if (fault_) return;
     if (origin == kCompanionOrigin) {
@@ -479,6 +485,17 @@ class Checker {
     CheckLine(line, origin);
     ++index_;
   }
+
+  // The fault so far, lines of the uses clause still pending included.
+  const std::optional<StatementFault>& FaultSoFar() {
+    FlushClause();
+    return fault_;
+  }
+  // Where the lines checked so far leave the unit: blocks open, and whether
+  // it has ended.
+  int Depth() const { return depth_; }
+  bool Ended() const { return ended_; }
+  std::size_t LinesChecked() const { return index_; }
 
   std::optional<StatementFault> Finish() {
     FlushClause();
@@ -515,7 +532,7 @@ class Checker {
       // right after the unit's first line.
       const std::string_view comment = tokens_[0].text;
       if ((comment.starts_with("{$") || comment.starts_with("(*$")) &&
-          !(index_ == 1 && line == kTargetModeLine)) {
+          !(!continuing_ && index_ == 1 && line == kTargetModeLine)) {
         return Fault(origin, "is a compiler directive");
       }
       return;
@@ -558,6 +575,7 @@ class Checker {
   std::size_t index_ = 0;
   int depth_ = 0;
   bool ended_ = false;
+  bool continuing_ = false;
   std::string clause_;
   std::size_t clause_line_ = 0;
 };
@@ -570,6 +588,45 @@ std::optional<StatementFault> FindStatementFault(const UnitText& unit, const Tex
     checker.Line(line, origin);
   });
   return checker.Finish();
+}
+
+struct TailCheck::State {
+  explicit State(int depth) : checker(depth) {}
+  Checker checker;
+};
+
+TailCheck::TailCheck(int depth) : state_(std::make_unique<State>(depth)), depth_(depth) {}
+TailCheck::~TailCheck() = default;
+
+void TailCheck::Line(std::string_view line, std::int32_t origin) {
+  state_->checker.Line(line, origin);
+}
+
+int TailCheck::DepthBefore(const UnitText& unit, const TextLines& form_text) {
+  Checker checker;
+  unit.VisitHead(form_text, [&checker](std::string_view line, std::int32_t origin) {
+    checker.Line(line, origin);
+  });
+  return checker.Depth();
+}
+
+std::optional<StatementFault> TailCheck::Finish(const UnitText& unit, const TextLines& form_text) {
+  Checker head;
+  unit.VisitHead(form_text,
+                 [&head](std::string_view line, std::int32_t origin) { head.Line(line, origin); });
+  if (head.FaultSoFar()) return head.FaultSoFar();
+  const std::size_t head_lines = head.LinesChecked();
+  Checker& tail = state_->checker;
+  if (head.Ended() || head.Depth() != depth_) {
+    // The tail was checked as if the head ended otherwise: check nothing of
+    // it as it stands, and name its first line.
+    return StatementFault{head_lines, kNoOrigin, "stands where the unit's blocks do not match", ""};
+  }
+  unit.VisitTail(form_text,
+                 [&tail](std::string_view line, std::int32_t origin) { tail.Line(line, origin); });
+  std::optional<StatementFault> fault = tail.Finish();
+  if (fault) fault->unit_line += head_lines;
+  return fault;
 }
 
 }  // namespace lumivex

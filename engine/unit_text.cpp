@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "base/ascii.h"
 
@@ -71,11 +72,53 @@ void HexArrayLines::Write(const TextLines& form_text,
 void UnitText::Append(std::string_view line) {
   segments_[recorded_].lines.push_back(line);
   segments_[recorded_].origins.push_back(origin_);
+  AfterTailAppend();
 }
 
 void UnitText::Append(std::initializer_list<std::string_view> parts) {
   segments_[recorded_].lines.push_back(parts);
   segments_[recorded_].origins.push_back(origin_);
+  AfterTailAppend();
+}
+
+void UnitText::SpillTail(std::function<UnitStore*()> open_store, LineVisitor check,
+                         std::size_t start_bytes, std::size_t hold_bytes) {
+  open_store_ = std::move(open_store);
+  check_ = std::move(check);
+  start_bytes_ = start_bytes;
+  hold_bytes_ = hold_bytes;
+}
+
+void UnitText::EndSpill() {
+  open_store_ = nullptr;
+  check_ = nullptr;
+}
+
+void UnitText::MoveTailToStore() {
+  Segment& tail = segments_[kMarkCount];
+  if (!tail.arrays.empty() || tail.lines.size() < 2) return;
+  if (store_ == nullptr) {
+    store_ = open_store_ ? open_store_() : nullptr;
+    open_store_ = nullptr;
+    if (store_ == nullptr) {
+      check_ = nullptr;  // the lines stay in memory
+      return;
+    }
+  }
+  const std::size_t moved = tail.lines.size() - 1;
+  for (std::size_t i = 0; i < moved; ++i) check_(tail.lines[i], tail.origins[i]);
+  store_->Put(std::string_view(tail.lines.Text()).substr(0, tail.lines.Offset(moved)));
+  spilled_lines_ += moved;
+  const std::string last(tail.lines.back());
+  const std::int32_t last_origin = tail.origins.back();
+  tail.lines.clear();  // keeps its room, which the next lines reuse
+  tail.origins.clear();
+  tail.lines.push_back(last);
+  tail.origins.push_back(last_origin);
+}
+
+void UnitText::RefuseSpilled() const {
+  if (Spilled()) throw std::logic_error("the unit's last lines are in its store");
 }
 
 void UnitText::RecordMark(Mark mark) {
@@ -126,6 +169,7 @@ void UnitText::ExpandArrays(const TextLines& form_text, Segment& segment) {
 }
 
 void UnitText::RemoveLast() {
+  if (Spilled() && segments_[kMarkCount].lines.empty()) RefuseSpilled();
   for (std::size_t k = kMarkCount + 1; k-- > 0;) {
     Segment& segment = segments_[k];
     if (segment.lines.empty()) continue;
@@ -146,7 +190,7 @@ void UnitText::ReplaceFirst(std::string_view line) {
 }
 
 std::size_t UnitText::LineCount() const {
-  std::size_t n = 0;
+  std::size_t n = spilled_lines_;
   for (const Segment& s : segments_) {
     n += s.lines.size();
     for (const auto& entry : s.arrays) n += entry.second.LineCount();
@@ -160,6 +204,7 @@ void UnitText::Reserve(std::size_t bytes) {
 
 void UnitText::Write(const TextLines& form_text, const ByteSink& sink) const {
   for (const Segment& s : segments_) {
+    if (&s == &segments_[kMarkCount] && store_ != nullptr) store_->Replay(sink);
     const std::string_view text = s.lines.Text();
     std::size_t at = 0;
     for (const auto& [before, array] : s.arrays) {
@@ -172,39 +217,52 @@ void UnitText::Write(const TextLines& form_text, const ByteSink& sink) const {
   }
 }
 
-void UnitText::VisitLines(const TextLines& form_text, const LineVisitor& visit) const {
+void UnitText::VisitSegment(const Segment& s, const TextLines& form_text,
+                            const LineVisitor& visit) {
   std::string pending;  // an array line split between two pieces
-  for (const Segment& s : segments_) {
-    std::size_t next = 0;
-    auto visit_until = [&](std::size_t until) {
-      for (; next < until; ++next) visit(s.lines[next], s.origins[next]);
-    };
-    for (const auto& [before, array] : s.arrays) {
-      visit_until(before);
-      const auto origin = static_cast<std::int32_t>(array.first_line);
-      array.Write(form_text, [&](std::string_view piece) {
-        while (!piece.empty()) {
-          const std::size_t end = piece.find(TextLines::kLineEnd);
-          if (end == std::string_view::npos) {
-            pending += piece;
-            return;
-          }
-          if (pending.empty()) {
-            visit(piece.substr(0, end), origin);
-          } else {
-            pending += piece.substr(0, end);
-            visit(pending, origin);
-            pending.clear();
-          }
-          piece.remove_prefix(end + TextLines::kLineEnd.size());
+  std::size_t next = 0;
+  auto visit_until = [&](std::size_t until) {
+    for (; next < until; ++next) visit(s.lines[next], s.origins[next]);
+  };
+  for (const auto& [before, array] : s.arrays) {
+    visit_until(before);
+    const auto origin = static_cast<std::int32_t>(array.first_line);
+    array.Write(form_text, [&](std::string_view piece) {
+      while (!piece.empty()) {
+        const std::size_t end = piece.find(TextLines::kLineEnd);
+        if (end == std::string_view::npos) {
+          pending += piece;
+          return;
         }
-      });
-    }
-    visit_until(s.lines.size());
+        if (pending.empty()) {
+          visit(piece.substr(0, end), origin);
+        } else {
+          pending += piece.substr(0, end);
+          visit(pending, origin);
+          pending.clear();
+        }
+        piece.remove_prefix(end + TextLines::kLineEnd.size());
+      }
+    });
   }
+  visit_until(s.lines.size());
+}
+
+void UnitText::VisitLines(const TextLines& form_text, const LineVisitor& visit) const {
+  RefuseSpilled();
+  for (const Segment& s : segments_) VisitSegment(s, form_text, visit);
+}
+
+void UnitText::VisitHead(const TextLines& form_text, const LineVisitor& visit) const {
+  for (std::size_t k = 0; k < kMarkCount; ++k) VisitSegment(segments_[k], form_text, visit);
+}
+
+void UnitText::VisitTail(const TextLines& form_text, const LineVisitor& visit) const {
+  VisitSegment(segments_[kMarkCount], form_text, visit);
 }
 
 std::vector<std::string> UnitText::Lines(const TextLines& form_text) const {
+  RefuseSpilled();
   std::vector<std::string> out;
   out.reserve(LineCount());
   for (const Segment& s : segments_) {
