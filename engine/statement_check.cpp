@@ -486,6 +486,22 @@ class Checker {
     ++index_;
   }
 
+  // Array lines in a piece of whole lines: those of the shape the converter
+  // writes are counted at once, as Line would pass them.
+  void ArrayLines(std::string_view lines, std::int32_t origin) {
+    while (!lines.empty()) {
+      const std::size_t end = lines.find(TextLines::kLineEnd);
+      const std::string_view line = lines.substr(0, end);
+      if (!fault_ && !ended_ && clause_.empty() && IsArrayLine(line)) {
+        ++index_;
+      } else {
+        Line(line, origin);
+      }
+      lines.remove_prefix(end == std::string_view::npos ? lines.size()
+                                                        : end + TextLines::kLineEnd.size());
+    }
+  }
+
   // The fault so far, lines of the uses clause still pending included.
   const std::optional<StatementFault>& FaultSoFar() {
     FlushClause();
@@ -580,13 +596,21 @@ class Checker {
   std::size_t clause_line_ = 0;
 };
 
+// Hands `checker` what `visit` visits: every line, array lines in pieces.
+template <typename Visit>
+void Feed(Checker& checker, const Visit& visit) {
+  visit([&checker](std::string_view line, std::int32_t origin) { checker.Line(line, origin); },
+        [&checker](std::string_view lines, std::int32_t origin) {
+          checker.ArrayLines(lines, origin);
+        });
+}
+
 }  // namespace
 
 std::optional<StatementFault> FindStatementFault(const UnitText& unit, const TextLines& form_text) {
   Checker checker;
-  unit.VisitLines(form_text, [&checker](std::string_view line, std::int32_t origin) {
-    checker.Line(line, origin);
-  });
+  Feed(checker,
+       [&](const auto& lines, const auto& arrays) { unit.VisitLines(form_text, lines, arrays); });
   return checker.Finish();
 }
 
@@ -604,16 +628,15 @@ void TailCheck::Line(std::string_view line, std::int32_t origin) {
 
 int TailCheck::DepthBefore(const UnitText& unit, const TextLines& form_text) {
   Checker checker;
-  unit.VisitHead(form_text, [&checker](std::string_view line, std::int32_t origin) {
-    checker.Line(line, origin);
-  });
+  Feed(checker,
+       [&](const auto& lines, const auto& arrays) { unit.VisitHead(form_text, lines, arrays); });
   return checker.Depth();
 }
 
 std::optional<StatementFault> TailCheck::Finish(const UnitText& unit, const TextLines& form_text) {
   Checker head;
-  unit.VisitHead(form_text,
-                 [&head](std::string_view line, std::int32_t origin) { head.Line(line, origin); });
+  Feed(head,
+       [&](const auto& lines, const auto& arrays) { unit.VisitHead(form_text, lines, arrays); });
   if (head.FaultSoFar()) return head.FaultSoFar();
   const std::size_t head_lines = head.LinesChecked();
   Checker& tail = state_->checker;
@@ -622,8 +645,8 @@ std::optional<StatementFault> TailCheck::Finish(const UnitText& unit, const Text
     // it as it stands, and name its first line.
     return StatementFault{head_lines, kNoOrigin, "stands where the unit's blocks do not match", ""};
   }
-  unit.VisitTail(form_text,
-                 [&tail](std::string_view line, std::int32_t origin) { tail.Line(line, origin); });
+  Feed(tail,
+       [&](const auto& lines, const auto& arrays) { unit.VisitTail(form_text, lines, arrays); });
   std::optional<StatementFault> fault = tail.Finish();
   if (fault) fault->unit_line += head_lines;
   return fault;

@@ -1,5 +1,7 @@
 #include "engine/unit_name.h"
 
+#include <array>
+#include <cstdint>
 #include <iterator>
 
 #include "base/ascii.h"
@@ -27,10 +29,40 @@ constexpr std::string_view kReservedWords[] = {
     " implementation initialization resourcestring ",
 };
 
+constexpr std::size_t kLongestWord = std::size(kReservedWords) - 1;
+
+constexpr bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The letter's place in the alphabet, either case.
+constexpr std::size_t LetterIndex(char c) {
+  return static_cast<std::size_t>((c | 0x20) - 'a');
+}
+
+// For each length and first letter, the last letters of the words: most
+// names are told apart by these alone.
+constexpr auto kLastLetters = [] {
+  std::array<std::uint32_t, (kLongestWord + 1) * 26> masks{};
+  for (std::size_t length = 2; length <= kLongestWord; ++length) {
+    const std::string_view words = kReservedWords[length];
+    for (std::size_t at = 1; at + length < words.size(); at += length + 1) {
+      masks[length * 26 + LetterIndex(words[at])] |= std::uint32_t{1}
+                                                     << LetterIndex(words[at + length - 1]);
+    }
+  }
+  return masks;
+}();
+
 }  // namespace
 
 bool IsReservedWord(std::string_view word) {
-  if (word.size() < 2 || word.size() >= std::size(kReservedWords)) return false;
+  if (word.size() < 2 || word.size() > kLongestWord) return false;
+  const char first = word.front(), last = word.back();
+  if (!IsLetter(first) || !IsLetter(last)) return false;
+  if ((kLastLetters[word.size() * 26 + LetterIndex(first)] >> LetterIndex(last) & 1U) == 0) {
+    return false;
+  }
   // Lower case on the stack, compared letter by letter: this runs for every
   // name of every line, and a call to compare costs more than a few letters.
   char lowered[std::size(kReservedWords)];

@@ -10,63 +10,75 @@ namespace lumivex {
 
 void HexArrayLines::Write(const TextLines& form_text,
                           const std::function<void(std::string_view)>& sink) const {
-  // The digits were checked when the value was read: all but blanks are digits.
+  // The digits were checked when the value was read: all but blanks are
+  // digits, and every blank is at or below ' ', every digit above it.
   constexpr std::size_t kBlock = std::size_t{1} << 16;
   constexpr std::size_t kLineBytes = 4 + 16 * 4 + 2;  // the longest array line
   char block[kBlock + kLineBytes];
-  std::size_t used = 0;
+  char* o = block;
+  std::int64_t written = 0;  // digits written
+  const auto pair = [&](char high, char low) {
+    if (written % 32 == 0) {
+      std::memcpy(o, "    ", 4);
+      o += 4;
+    }
+    o[0] = '_';
+    o[1] = high;
+    o[2] = low;
+    o += 3;
+    written += 2;
+    if (written == digits) {
+      std::memcpy(o, ");\r\n", 4);
+      o += 4;
+    } else if (written % 32 == 0) {
+      std::memcpy(o, ",\r\n", 3);
+      o += 3;
+    } else {
+      *o++ = ',';
+    }
+    if (written % 32 == 0 && o - block >= static_cast<std::ptrdiff_t>(kBlock)) {
+      sink(std::string_view(block, static_cast<std::size_t>(o - block)));
+      o = block;
+    }
+  };
+  const auto is_digit = [](char c) { return static_cast<unsigned char>(c) > ' '; };
   std::size_t line = first_line;
   std::size_t column = first_column;
   std::int64_t to_skip = skip;
-  std::int64_t written = 0;  // digits written
   char high = 0;
-  bool have_high = false;
+  bool have_high = false;  // a byte's first digit, its second on a later run
   while (written < digits) {
     const std::string_view digits_line = form_text[line];
     const char* p = digits_line.data() + column;
     const char* const end = digits_line.data() + digits_line.size();
-    for (; p < end && written < digits; ++p) {
-      const char c = *p;
-      if (IsSpace(c)) continue;
+    while (p < end && written < digits) {
+      if (!is_digit(*p)) {
+        ++p;
+        continue;
+      }
+      // A run of digits: the framing left out, then a byte per two digits.
+      const char* run_end = p;
+      while (run_end < end && is_digit(*run_end)) ++run_end;
       if (to_skip > 0) {
-        --to_skip;
-        continue;
+        const std::int64_t left_out = std::min<std::int64_t>(to_skip, run_end - p);
+        p += left_out;
+        to_skip -= left_out;
       }
-      if (!have_high) {
-        high = c;
+      if (have_high && p < run_end) {
+        pair(high, *p++);
+        have_high = false;
+      }
+      for (; run_end - p >= 2 && written < digits; p += 2) pair(p[0], p[1]);
+      if (p < run_end && written < digits) {
+        high = *p;
         have_high = true;
-        continue;
       }
-      have_high = false;
-      char* o = block + used;
-      if (written % 32 == 0) {
-        std::memcpy(o, "    ", 4);
-        o += 4;
-      }
-      o[0] = '_';
-      o[1] = high;
-      o[2] = c;
-      o += 3;
-      written += 2;
-      if (written == digits) {
-        std::memcpy(o, ");\r\n", 4);
-        o += 4;
-      } else if (written % 32 == 0) {
-        std::memcpy(o, ",\r\n", 3);
-        o += 3;
-      } else {
-        *o++ = ',';
-      }
-      used = static_cast<std::size_t>(o - block);
-      if (used >= kBlock) {
-        sink(std::string_view(block, used));
-        used = 0;
-      }
+      p = run_end;
     }
     ++line;
     column = 0;
   }
-  if (used > 0) sink(std::string_view(block, used));
+  if (o > block) sink(std::string_view(block, static_cast<std::size_t>(o - block)));
 }
 
 void UnitText::Append(std::string_view line) {
@@ -217,8 +229,8 @@ void UnitText::Write(const TextLines& form_text, const ByteSink& sink) const {
   }
 }
 
-void UnitText::VisitSegment(const Segment& s, const TextLines& form_text,
-                            const LineVisitor& visit) {
+void UnitText::VisitSegment(const Segment& s, const TextLines& form_text, const LineVisitor& visit,
+                            const ArrayVisitor& arrays) {
   std::string pending;  // an array line split between two pieces
   std::size_t next = 0;
   auto visit_until = [&](std::size_t until) {
@@ -227,6 +239,10 @@ void UnitText::VisitSegment(const Segment& s, const TextLines& form_text,
   for (const auto& [before, array] : s.arrays) {
     visit_until(before);
     const auto origin = static_cast<std::int32_t>(array.first_line);
+    if (arrays) {
+      array.Write(form_text, [&](std::string_view piece) { arrays(piece, origin); });
+      continue;
+    }
     array.Write(form_text, [&](std::string_view piece) {
       while (!piece.empty()) {
         const std::size_t end = piece.find(TextLines::kLineEnd);
@@ -248,17 +264,22 @@ void UnitText::VisitSegment(const Segment& s, const TextLines& form_text,
   visit_until(s.lines.size());
 }
 
-void UnitText::VisitLines(const TextLines& form_text, const LineVisitor& visit) const {
+void UnitText::VisitLines(const TextLines& form_text, const LineVisitor& visit,
+                          const ArrayVisitor& arrays) const {
   RefuseSpilled();
-  for (const Segment& s : segments_) VisitSegment(s, form_text, visit);
+  for (const Segment& s : segments_) VisitSegment(s, form_text, visit, arrays);
 }
 
-void UnitText::VisitHead(const TextLines& form_text, const LineVisitor& visit) const {
-  for (std::size_t k = 0; k < kMarkCount; ++k) VisitSegment(segments_[k], form_text, visit);
+void UnitText::VisitHead(const TextLines& form_text, const LineVisitor& visit,
+                         const ArrayVisitor& arrays) const {
+  for (std::size_t k = 0; k < kMarkCount; ++k) {
+    VisitSegment(segments_[k], form_text, visit, arrays);
+  }
 }
 
-void UnitText::VisitTail(const TextLines& form_text, const LineVisitor& visit) const {
-  VisitSegment(segments_[kMarkCount], form_text, visit);
+void UnitText::VisitTail(const TextLines& form_text, const LineVisitor& visit,
+                         const ArrayVisitor& arrays) const {
+  VisitSegment(segments_[kMarkCount], form_text, visit, arrays);
 }
 
 std::vector<std::string> UnitText::Lines(const TextLines& form_text) const {

@@ -43,8 +43,8 @@ struct HexArrayLines {
   std::int64_t digits = 0;       // digits in the array, even and > 0
 
   std::size_t LineCount() const { return static_cast<std::size_t>((digits + 31) / 32); }
-  // Hands the lines, each followed by CR LF, to `sink` in pieces; `form_text`
-  // is the text the digits were found in.
+  // Hands the lines, each followed by CR LF, to `sink` in pieces of whole
+  // lines; `form_text` is the text the digits were found in.
   void Write(const TextLines& form_text, const std::function<void(std::string_view)>& sink) const;
 };
 
@@ -67,6 +67,9 @@ class UnitStore {
 class UnitText {
  public:
   using LineVisitor = std::function<void(std::string_view line, std::int32_t origin)>;
+  // The array lines of a binary value in pieces of whole lines, each followed
+  // by CR LF.
+  using ArrayVisitor = std::function<void(std::string_view lines, std::int32_t origin)>;
 
   // The origin of the lines appended or inserted from now on.
   void SetOrigin(std::int32_t origin) { origin_ = origin; }
@@ -108,11 +111,15 @@ class UnitText {
   std::vector<std::string> Lines(const TextLines& form_text) const;
   // The whole unit, every line followed by CR LF, handed to `sink` in pieces.
   void Write(const TextLines& form_text, const ByteSink& sink) const;
-  // Every line of the unit in order (array lines included), with its origin.
-  void VisitLines(const TextLines& form_text, const LineVisitor& visit) const;
+  // Every line of the unit in order, with its origin; array lines go to
+  // `arrays` where it is given, else to `visit` one by one.
+  void VisitLines(const TextLines& form_text, const LineVisitor& visit,
+                  const ArrayVisitor& arrays = nullptr) const;
   // The lines in front of the last mark, and those behind it still held.
-  void VisitHead(const TextLines& form_text, const LineVisitor& visit) const;
-  void VisitTail(const TextLines& form_text, const LineVisitor& visit) const;
+  void VisitHead(const TextLines& form_text, const LineVisitor& visit,
+                 const ArrayVisitor& arrays = nullptr) const;
+  void VisitTail(const TextLines& form_text, const LineVisitor& visit,
+                 const ArrayVisitor& arrays = nullptr) const;
 
  private:
   struct Segment {
@@ -123,7 +130,7 @@ class UnitText {
   };
   static void ExpandArrays(const TextLines& form_text, Segment& segment);
   static void VisitSegment(const Segment& segment, const TextLines& form_text,
-                           const LineVisitor& visit);
+                           const LineVisitor& visit, const ArrayVisitor& arrays);
   void RefuseSpilled() const;
   // Appends to the tail move its lines to the store once it is large.
   void AfterTailAppend() {

@@ -54,6 +54,58 @@ TEST(StatementCheck, StringsCloseOnTheirLine) {
   }
 }
 
+TEST(StatementCheck, ArrayLinesAreCheckedAsAnyOtherLine) {
+  // The same lines once as a binary value's array and once written out: the
+  // same fault, or none. 'G' is no digit, which the reader would have refused.
+  const struct {
+    const char* what;
+    std::string digits;
+    bool after_end;
+  } cases[] = {
+      {"sound", std::string(64, 'A'), false},
+      {"a letter among the digits", std::string(40, 'A') + "G" + std::string(23, 'A'), false},
+      {"after the unit's end", std::string(64, 'A'), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TextLines form{"  Data = {", "  " + c.digits + "}"};
+    HexArrayLines array;
+    array.first_line = 0;
+    array.first_column = 10;
+    array.digits = 64;
+    UnitText with_array, written_out;
+    for (UnitText* unit : {&with_array, &written_out}) {
+      for (const std::string_view line :
+           {"unit Unit1;", "interface", "implementation", "Procedure TForm1.CreateForm1;", "const",
+            "  _Data1: T_Data1 = ("}) {
+        unit->Append(line);
+      }
+      unit->RecordMark(MarkLocalConsts);
+      for (const std::string_view line : {"begin", "end;", "end."}) unit->Append(line);
+      if (c.after_end) unit->RecordMark(MarkCreateCalls);
+    }
+    const Mark mark = c.after_end ? MarkCreateCalls : MarkLocalConsts;
+    with_array.InsertAtMark(mark, array);
+    written_out.SetOrigin(0);
+    std::string text;
+    array.Write(form, [&text](std::string_view piece) { text += piece; });
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find("\r\n", at);
+      written_out.InsertAtMark(mark, std::string_view(text).substr(at, end - at));
+      at = end + 2;
+    }
+    const std::optional<StatementFault> expected = FindStatementFault(written_out, form);
+    const std::optional<StatementFault> found = FindStatementFault(with_array, form);
+    ASSERT_EQ(found.has_value(), expected.has_value());
+    EXPECT_EQ(found.has_value(), c.after_end || c.digits.find('G') != std::string::npos);
+    if (!expected) continue;
+    EXPECT_EQ(found->unit_line, expected->unit_line);
+    EXPECT_EQ(found->origin, expected->origin);
+    EXPECT_EQ(found->reason, expected->reason);
+    EXPECT_EQ(found->text, expected->text);
+  }
+}
+
 // A unit of a small skeleton: `late` is inserted at a mark in front of the
 // statements after some of them were appended, and `tail` follows the mark.
 void MakeUnit(UnitText& unit, const std::vector<std::string>& late,

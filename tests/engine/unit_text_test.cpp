@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,6 +64,43 @@ TEST(UnitText, ReadersAgreeOnMarksAndArrayLines) {
   });
   EXPECT_EQ(visited, lines);
   EXPECT_THAT(origins, ElementsAre(kNoOrigin, kNoOrigin, 0, 0, 0, 0, kNoOrigin));
+}
+
+TEST(UnitText, ArrayLinesAreTheDigitsInRowsOfSixteenBytes) {
+  // Digits in runs of every length around a whole line's 32, blanks in some
+  // of them and framing digits left out, against the lines made one digit at a time.
+  std::string digits;
+  for (int i = 0; i < 300; ++i) digits += "0123456789ABCDEF"[(i * 7) % 16];
+  for (const std::size_t run : {1u, 5u, 31u, 32u, 33u, 64u, 96u, 100u}) {
+    for (const std::int64_t skip : {0, 8, 31}) {
+      for (const std::int64_t count : {32, 64, 2, 90}) {
+        SCOPED_TRACE(std::to_string(run) + " " + std::to_string(skip) + " " +
+                     std::to_string(count));
+        TextLines form{"  Data = {"};
+        for (std::size_t at = 0; at < digits.size(); at += run) {
+          const std::string piece = digits.substr(at, run);
+          const std::size_t half = std::min(piece.size(), run / 2);
+          form.push_back("  " + piece.substr(0, half) + (run % 3 == 0 ? " " : "") +
+                         piece.substr(half));
+        }
+        HexArrayLines array;
+        array.first_column = 10;
+        array.skip = skip;
+        array.digits = count;
+        std::string expected;
+        const std::string used =
+            digits.substr(static_cast<std::size_t>(skip), static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < used.size(); i += 2) {
+          if (i % 32 == 0) expected += "    ";
+          expected += "_" + used.substr(i, 2);
+          expected += i + 2 == used.size() ? ");\r\n" : (i + 2) % 32 == 0 ? ",\r\n" : ",";
+        }
+        std::string written;
+        array.Write(form, [&written](std::string_view piece) { written += piece; });
+        EXPECT_EQ(written, expected);
+      }
+    }
+  }
 }
 
 TEST(UnitText, ArraysAreReadFromTheFormTextTheyAreHanded) {
