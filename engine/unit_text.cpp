@@ -1,6 +1,7 @@
 #include "engine/unit_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -41,43 +42,94 @@ void HexArrayLines::Write(const TextLines& form_text,
       o = block;
     }
   };
+  // A whole line but the last, of the 32 digits at `from`.
+  const auto row = [&](const char* from) {
+    std::memcpy(o, "    ", 4);
+    o += 4;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Four digits "ABCD" become the eight bytes "_AB,_CD," at once.
+      constexpr std::uint64_t kFrame = 0x2C00005F2C00005FULL;  // "_..,_..,"
+      for (int k = 0; k < 8; ++k, o += 8, from += 4) {
+        std::uint32_t four = 0;
+        std::memcpy(&four, from, 4);
+        const std::uint64_t eight =
+            kFrame | std::uint64_t{four & 0xFFFFU} << 8 | std::uint64_t{four >> 16} << 40;
+        std::memcpy(o, &eight, 8);
+      }
+    } else {
+      for (int k = 0; k < 16; ++k, o += 4, from += 2) {
+        o[0] = '_';
+        o[1] = from[0];
+        o[2] = from[1];
+        o[3] = ',';
+      }
+    }
+    std::memcpy(o, "\r\n", 2);
+    o += 2;
+    written += 32;
+    if (o - block >= static_cast<std::ptrdiff_t>(kBlock)) {
+      sink(std::string_view(block, static_cast<std::size_t>(o - block)));
+      o = block;
+    }
+  };
   const auto is_digit = [](char c) { return static_cast<unsigned char>(c) > ' '; };
+  // The digits gathered from their runs between blanks, written a line at a
+  // time; the last line and what is left at the end a byte at a time.
+  constexpr std::size_t kStaged = 4096;
+  char staged[kStaged];
+  std::size_t have = 0;       // staged, not yet written
+  std::int64_t gathered = 0;  // digits staged so far
+  const auto drain = [&](bool all) {
+    std::size_t at = 0;
+    for (; have - at >= 32 && written + 32 < digits; at += 32) row(staged + at);
+    if (all) {
+      for (; have - at >= 2; at += 2) pair(staged[at], staged[at + 1]);
+    }
+    std::memmove(staged, staged + at, have - at);
+    have -= at;
+  };
   std::size_t line = first_line;
   std::size_t column = first_column;
   std::int64_t to_skip = skip;
-  char high = 0;
-  bool have_high = false;  // a byte's first digit, its second on a later run
-  while (written < digits) {
+  while (gathered < digits) {
     const std::string_view digits_line = form_text[line];
     const char* p = digits_line.data() + column;
     const char* const end = digits_line.data() + digits_line.size();
-    while (p < end && written < digits) {
+    while (p < end && gathered < digits) {
       if (!is_digit(*p)) {
         ++p;
         continue;
       }
-      // A run of digits: the framing left out, then a byte per two digits.
       const char* run_end = p;
+      // Eight characters at a time while none is a blank.
+      constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+      while (end - run_end >= 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, run_end, 8);
+        if (((eight - kOnes * 0x21) & ~eight & kOnes * 0x80) != 0) break;  // one at or below ' '
+        run_end += 8;
+      }
       while (run_end < end && is_digit(*run_end)) ++run_end;
       if (to_skip > 0) {
         const std::int64_t left_out = std::min<std::int64_t>(to_skip, run_end - p);
         p += left_out;
         to_skip -= left_out;
       }
-      if (have_high && p < run_end) {
-        pair(high, *p++);
-        have_high = false;
-      }
-      for (; run_end - p >= 2 && written < digits; p += 2) pair(p[0], p[1]);
-      if (p < run_end && written < digits) {
-        high = *p;
-        have_high = true;
+      while (p < run_end && gathered < digits) {
+        const std::size_t take = std::min({static_cast<std::size_t>(run_end - p), kStaged - have,
+                                           static_cast<std::size_t>(digits - gathered)});
+        std::memcpy(staged + have, p, take);
+        have += take;
+        p += take;
+        gathered += static_cast<std::int64_t>(take);
+        if (have == kStaged) drain(false);
       }
       p = run_end;
     }
     ++line;
     column = 0;
   }
+  drain(true);
   if (o > block) sink(std::string_view(block, static_cast<std::size_t>(o - block)));
 }
 
