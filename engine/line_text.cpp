@@ -16,8 +16,7 @@ std::string BraceCommentText(std::string_view text) {
 }
 
 std::string_view Trimmed(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && IsLineBlank(s[b])) ++b;
+  std::size_t b = static_cast<std::size_t>(Indentation(s)), e = s.size();
   while (e > b && IsLineBlank(s[e - 1])) --e;
   return s.substr(b, e - b);
 }

@@ -447,12 +447,21 @@ const char* CheckUsesClause(std::string_view clause) {
 // A line of a constant array's bytes exactly as the converter writes it,
 // "    _4C,_6F," or ending in ");": the shape EnumLine accepts, told without
 // taking the line into tokens (a binary value makes thousands of them).
+constexpr auto kIsHexDigit = [] {
+  std::array<bool, 256> hex{};
+  for (const char c : std::string_view("0123456789ABCDEFabcdef")) {
+    hex[static_cast<unsigned char>(c)] = true;
+  }
+  return hex;
+}();
+
 bool IsArrayLine(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && line[i] == ' ') ++i;
   if (i == line.size()) return false;
   for (; i + 4 <= line.size(); i += 4) {
-    if (line[i] != '_' || HexDigitValue(line[i + 1]) < 0 || HexDigitValue(line[i + 2]) < 0) {
+    if (line[i] != '_' || !kIsHexDigit[static_cast<unsigned char>(line[i + 1])] ||
+        !kIsHexDigit[static_cast<unsigned char>(line[i + 2])]) {
       return false;
     }
     if (line[i + 3] == ',') {
