@@ -32,12 +32,24 @@ bool HasLineBreak(std::string_view text) {
          std::memchr(text.data(), '\r', text.size()) != nullptr;
 }
 
+// Letters, digits and "_", by character.
+constexpr auto kIdentifierChar = [] {
+  std::array<bool, 256> table{};
+  for (const char c :
+       std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_0123456789")) {
+    table[static_cast<unsigned char>(c)] = true;
+  }
+  return table;
+}();
+
 // Splits `text` into tokens; returns the fault, or nullptr. Comments may
 // span lines only when `multi_line` (the companion's uses clause).
 const char* Lex(std::string_view text, bool multi_line, std::vector<Token>& tokens) {
   tokens.clear();
   std::size_t i = 0;
   const std::size_t n = text.size();
+  // Most lines hold no line break, and then no string can.
+  const bool breaks = HasLineBreak(text);
   while (i < n) {
     const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
@@ -48,7 +60,7 @@ const char* Lex(std::string_view text, bool multi_line, std::vector<Token>& toke
     if (u < 0x20 || u == 0x7F) return "holds a control character";
     const std::size_t start = i;
     if (IsIdentifierStart(c)) {
-      while (i < n && IsIdentifierChar(text[i])) ++i;
+      while (i < n && kIdentifierChar[static_cast<unsigned char>(text[i])]) ++i;
       const std::string_view word = text.substr(start, i - start);
       tokens.push_back({Kind::Ident, word, !IsReservedWord(word)});
     } else if (IsDigit(c) || (c == '$' && i + 1 < n && HexDigitValue(text[i + 1]) >= 0)) {
@@ -73,7 +85,8 @@ const char* Lex(std::string_view text, bool multi_line, std::vector<Token>& toke
       // From quote to quote, a doubled quote staying inside.
       for (++i;;) {
         const std::size_t quote = text.find('\'', i);
-        if (quote == std::string_view::npos || HasLineBreak(text.substr(i, quote - i))) {
+        if (quote == std::string_view::npos ||
+            (breaks && HasLineBreak(text.substr(i, quote - i)))) {
           return "holds a string that is not closed";
         }
         i = quote + 1;

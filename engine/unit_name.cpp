@@ -54,6 +54,35 @@ constexpr auto kLastLetters = [] {
   return masks;
 }();
 
+// The words of up to eight letters, each as one number of its letters.
+constexpr std::size_t kPackedLongest = 8;
+constexpr std::size_t kMostOfOneLength = 16;
+
+constexpr std::uint64_t Packed(std::string_view lower_word) {
+  std::uint64_t packed = 0;
+  for (std::size_t i = 0; i < lower_word.size(); ++i) {
+    packed |= std::uint64_t{static_cast<unsigned char>(lower_word[i])} << (8 * i);
+  }
+  return packed;
+}
+
+struct PackedWords {
+  std::array<std::uint64_t, kMostOfOneLength> words{};
+  std::size_t count = 0;
+};
+
+constexpr auto kPackedWords = [] {
+  std::array<PackedWords, kPackedLongest + 1> packed{};
+  for (std::size_t length = 2; length <= kPackedLongest; ++length) {
+    const std::string_view words = kReservedWords[length];
+    for (std::size_t at = 1; at + length < words.size(); at += length + 1) {
+      PackedWords& of_length = packed[length];
+      of_length.words[of_length.count++] = Packed(words.substr(at, length));
+    }
+  }
+  return packed;
+}();
+
 }  // namespace
 
 bool IsReservedWord(std::string_view word) {
@@ -61,6 +90,18 @@ bool IsReservedWord(std::string_view word) {
   const char first = word.front(), last = word.back();
   if (!IsLetter(first) || !IsLetter(last)) return false;
   if ((kLastLetters[word.size() * 26 + LetterIndex(first)] >> LetterIndex(last) & 1U) == 0) {
+    return false;
+  }
+  if (word.size() <= kPackedLongest) {
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      if (!IsLetter(word[i])) return false;
+      packed |= std::uint64_t{static_cast<unsigned char>(AsciiLower(word[i]))} << (8 * i);
+    }
+    const PackedWords& words = kPackedWords[word.size()];
+    for (std::size_t k = 0; k < words.count; ++k) {
+      if (words.words[k] == packed) return true;
+    }
     return false;
   }
   // Lower case on the stack, compared letter by letter: this runs for every
