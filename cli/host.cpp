@@ -1,6 +1,7 @@
 #include "cli/host.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "base/bounded_read.h"
 #include "base/system_reason.h"
@@ -47,7 +49,11 @@ class CommandLineHost : public ConversionHost {
       : flags_(flags),
         settings_(std::move(settings)),
         messages_(messages),
-        store_folder_(std::move(store_folder)) {}
+        store_folder_(std::move(store_folder)) {
+    for (const ClassList list : kClassLists) {
+      Listed(list).insert(settings_.lists[list].begin(), settings_.lists[list].end());
+    }
+  }
 
   UnitStore* OpenUnitStore() override {
     std::unique_ptr<ScratchFile> file = ScratchFile::Create(store_folder_);
@@ -60,10 +66,12 @@ class CommandLineHost : public ConversionHost {
   const TargetTable* Target() const override { return settings_.target.get(); }
 
   bool ClassListContains(ClassList list, std::string_view class_name) const override {
-    return settings_.lists.Contains(list, class_name);
+    const auto& listed = Listed(list);
+    return listed.find(class_name) != listed.end();
   }
   void AppendToClassList(ClassList list, const std::string& class_name) override {
     settings_.lists.Append(list, class_name);
+    Listed(list).insert(class_name);
     appended_.emplace_back(list, class_name);
   }
 
@@ -104,7 +112,19 @@ class CommandLineHost : public ConversionHost {
  private:
   const Flags& flags_;
   Settings settings_;
+  // The lists' names, to be found at once: a form asks for every component.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+  NameSet& Listed(ClassList list) { return listed_[static_cast<std::size_t>(list)]; }
+  const NameSet& Listed(ClassList list) const { return listed_[static_cast<std::size_t>(list)]; }
+
   FormMessages& messages_;
+  std::array<NameSet, ClassLists::kCount> listed_;
   std::string store_folder_;
   std::unique_ptr<UnitStore> store_;
   std::vector<std::pair<ClassList, std::string>> appended_;
