@@ -1,6 +1,7 @@
 #include "cli/host.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "base/bounded_read.h"
 #include "base/system_reason.h"
@@ -17,6 +19,7 @@
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/read_only_file.h"
+#include "platform/scratch_file.h"
 #include "shell/companion_unit.h"
 #include "shell/settings.h"
 #include "shell/shipped_lists.h"
@@ -26,19 +29,49 @@ namespace lumivex {
 namespace {
 
 // Answers the engine from the options, lists and flags in force.
+// The lines of a large unit set aside in a scratch file beside its output.
+class ScratchUnitStore : public UnitStore {
+ public:
+  explicit ScratchUnitStore(std::unique_ptr<ScratchFile> file) : file_(std::move(file)) {}
+  void Put(std::string_view bytes) override { file_->Append(bytes); }
+  void Replay(const ByteSink& sink) const override { file_->Replay(sink); }
+
+ private:
+  std::unique_ptr<ScratchFile> file_;
+};
+
 class CommandLineHost : public ConversionHost {
  public:
-  CommandLineHost(const Flags& flags, Settings settings, FormMessages& messages)
-      : flags_(flags), settings_(std::move(settings)), messages_(messages) {}
+  // `store_folder`: where a large unit's lines wait ("": the system's folder
+  // for temporary files).
+  CommandLineHost(const Flags& flags, Settings settings, FormMessages& messages,
+                  std::string store_folder = {})
+      : flags_(flags),
+        settings_(std::move(settings)),
+        messages_(messages),
+        store_folder_(std::move(store_folder)) {
+    for (const ClassList list : kClassLists) {
+      Listed(list).insert(settings_.lists[list].begin(), settings_.lists[list].end());
+    }
+  }
+
+  UnitStore* OpenUnitStore() override {
+    std::unique_ptr<ScratchFile> file = ScratchFile::Create(store_folder_);
+    if (!file) return nullptr;
+    store_ = std::make_unique<ScratchUnitStore>(std::move(file));
+    return store_.get();
+  }
 
   ConversionOptions Options() const override { return settings_.options; }
   const TargetTable* Target() const override { return settings_.target.get(); }
 
   bool ClassListContains(ClassList list, std::string_view class_name) const override {
-    return settings_.lists.Contains(list, class_name);
+    const auto& listed = Listed(list);
+    return listed.find(class_name) != listed.end();
   }
   void AppendToClassList(ClassList list, const std::string& class_name) override {
     settings_.lists.Append(list, class_name);
+    Listed(list).insert(class_name);
     appended_.emplace_back(list, class_name);
   }
 
@@ -79,10 +112,32 @@ class CommandLineHost : public ConversionHost {
  private:
   const Flags& flags_;
   Settings settings_;
+  // The lists' names, to be found at once: a form asks for every component.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+  NameSet& Listed(ClassList list) { return listed_[static_cast<std::size_t>(list)]; }
+  const NameSet& Listed(ClassList list) const { return listed_[static_cast<std::size_t>(list)]; }
+
   FormMessages& messages_;
+  std::array<NameSet, ClassLists::kCount> listed_;
+  std::string store_folder_;
+  std::unique_ptr<UnitStore> store_;
   std::vector<std::pair<ClassList, std::string>> appended_;
   int line_reached_ = -1;
 };
+
+// Where the lines of the unit for `output` wait: beside it, on the file system
+// that will hold it.
+std::string StoreFolderFor(const std::string& output) {
+  if (output.empty() || output == "-") return {};
+  const std::filesystem::path folder = PathOf(output).parent_path();
+  return folder.empty() ? std::string(".") : NameOf(folder);
+}
 
 // Standard input, read within the bounds of a form file.
 ByteBlock ReadStandardInput() {
@@ -326,7 +381,7 @@ FormOutcome ConvertFormFile(const FormJob& job, const Flags& flags, const Settin
     } else {
       form_text = ReadMapped(job, *OpenFormFile(job), FormTextLinesFromBytes);
     }
-    CommandLineHost host(flags, settings, messages);
+    CommandLineHost host(flags, settings, messages, StoreFolderFor(job.output));
     ConversionInput input;
     input.form_text = std::move(form_text);
     input.source_file_name = NameForUnitText(job.form);

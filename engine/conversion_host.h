@@ -14,6 +14,7 @@
 namespace lumivex {
 
 class TargetTable;
+class UnitStore;
 
 // The three class lists, by the index used on the Lists page and in the
 // built-in defaults.
@@ -34,6 +35,10 @@ class ConversionHost {
   // Asked once, at the start of a run.
   virtual const TargetTable* Target() const { return nullptr; }
 
+  // Where the finished lines of a large unit may wait, out of memory, until
+  // it is written; nullptr keeps them in memory. Asked at most once per run,
+  // when its unit grows large; the store lives as long as the host.
+  virtual UnitStore* OpenUnitStore() { return nullptr; }
   // Class lists: exact comparison, letter case counts.
   virtual bool ClassListContains(ClassList list, std::string_view class_name) const = 0;
   virtual void AppendToClassList(ClassList list, const std::string& class_name) = 0;

@@ -49,7 +49,8 @@ void ConversionRun::CheckFormText() const {
 }
 
 void ConversionRun::CheckUnit() const {
-  const std::optional<StatementFault> fault = FindStatementFault(unit_, text_);
+  const std::optional<StatementFault> fault =
+      tail_check_ ? tail_check_->Finish(unit_, text_) : FindStatementFault(unit_, text_);
   if (!fault) return;
   if (fault->origin == kCompanionOrigin) {
     throw EConversionError("The uses clause of the companion unit " + fault->reason + " (" +
@@ -65,7 +66,17 @@ UnitText ConversionRun::Run() {
   CheckFormText();
   // The unit's statements take about the form text's size.
   unit_.Reserve(text_.Bytes() + text_.Bytes() / 4);
+  unit_.SpillTail([this] { return host_.OpenUnitStore(); },
+                  [this](std::string_view line, std::int32_t origin) {
+                    if (!tail_check_) {
+                      tail_check_ =
+                          std::make_unique<TailCheck>(TailCheck::DepthBefore(unit_, text_));
+                    }
+                    tail_check_->Line(line, origin);
+                  },
+                  kTailStoreStart, kTailStoreHold);
   BuildUnit();
+  unit_.EndSpill();
   CheckUnit();
   return std::move(unit_);
 }

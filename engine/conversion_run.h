@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "engine/line_kind.h"
 #include "engine/line_text.h"
 #include "engine/name_map.h"
+#include "engine/statement_check.h"
 #include "engine/statement_order.h"
 #include "engine/tab_order.h"
 #include "engine/target_table.h"
@@ -128,6 +130,12 @@ class ConversionRun {
   const ConversionInput& input_;
   ConversionHost& host_;
   UnitText unit_;
+  // The unit's last lines leave memory past this many bytes (when the host has
+  // a store for them), and from then on are held up to the second figure.
+  static constexpr std::size_t kTailStoreStart = std::size_t{8} << 20;
+  static constexpr std::size_t kTailStoreHold = std::size_t{1} << 20;
+  // The check of the lines that left memory, made when the first leave.
+  std::unique_ptr<TailCheck> tail_check_;
   ValueEnds value_ends_{text_};
   Declarations declarations_;  // found before the walk
   StatementOrder order_{text_, value_ends_, declarations_};
@@ -168,6 +176,11 @@ class ConversionRun {
   // The names of the components created so far, in any letter case, with
   // their lines; and the fields made for those whose names repeat.
   NameViewMap<int> component_fields_;
+  // PropertyNameFault of each property name of the form text, in any letter
+  // case (the answer does not depend on it): most names recur on every
+  // component.
+  NameViewMap<const char*> property_name_faults_;
+  const char* PropertyNameFaultOf(std::string_view name);
   std::deque<std::string> unnamed_names_;  // names made up for unnamed ones, which keys view
   NameMap<int> next_repeat_;               // the last number given a name
   NameSet repeated_fields_;

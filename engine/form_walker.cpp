@@ -62,6 +62,13 @@ void ConversionRun::WriteStatement(std::initializer_list<std::string_view> parts
   unit_.Append(parts);
 }
 
+const char* ConversionRun::PropertyNameFaultOf(std::string_view name) {
+  if (const auto* known = property_name_faults_.find(name)) return known->second;
+  const char* fault = PropertyNameFault(name, FormName, ParsedClass, companion_units_);
+  property_name_faults_.try_emplace(name, fault);
+  return fault;
+}
+
 int ConversionRun::TranslateProperty(int index, bool in_item) {
   const std::string_view line = Line(index);
   const std::size_t eq = line.find('=');
@@ -92,7 +99,7 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
       value != "<>") {
     value_fault = event ? EventValueFault(value) : ValueFault(value, declarations_);
   }
-  if (const char* name_fault = PropertyNameFault(name, FormName, ParsedClass, companion_units_)) {
+  if (const char* name_fault = PropertyNameFaultOf(name)) {
     comment_out("The property " + std::string(name) + " of " + Current().name + " " + name_fault);
   } else if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
     // nothing to create at run time

@@ -1,5 +1,7 @@
 #include "engine/line_text.h"
 
+#include <cstring>
+
 namespace lumivex {
 
 std::string BraceCommentText(std::string_view text) {
@@ -14,8 +16,7 @@ std::string BraceCommentText(std::string_view text) {
 }
 
 std::string_view Trimmed(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && IsLineBlank(s[b])) ++b;
+  std::size_t b = static_cast<std::size_t>(Indentation(s)), e = s.size();
   while (e > b && IsLineBlank(s[e - 1])) --e;
   return s.substr(b, e - b);
 }
@@ -25,12 +26,11 @@ std::string TrimBlanks(std::string_view s) {
 }
 
 int Indentation(std::string_view line) {
-  int n = 0;  // counts up from 0: never negative
-  while (static_cast<std::size_t>(n) < line.size() &&
-         IsLineBlank(line[static_cast<std::size_t>(n)])) {
-    ++n;
-  }
-  return n;
+  std::size_t n = 0;
+  // Eight blanks at a time first: nested components indent deeply.
+  while (n + 8 <= line.size() && std::memcmp(line.data() + n, "        ", 8) == 0) n += 8;
+  while (n < line.size() && IsLineBlank(line[n])) ++n;
+  return static_cast<int>(n);
 }
 
 }  // namespace lumivex

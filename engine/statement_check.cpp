@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -31,12 +32,24 @@ bool HasLineBreak(std::string_view text) {
          std::memchr(text.data(), '\r', text.size()) != nullptr;
 }
 
+// Letters, digits and "_", by character.
+constexpr auto kIdentifierChar = [] {
+  std::array<bool, 256> table{};
+  for (const char c :
+       std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_0123456789")) {
+    table[static_cast<unsigned char>(c)] = true;
+  }
+  return table;
+}();
+
 // Splits `text` into tokens; returns the fault, or nullptr. Comments may
 // span lines only when `multi_line` (the companion's uses clause).
 const char* Lex(std::string_view text, bool multi_line, std::vector<Token>& tokens) {
   tokens.clear();
   std::size_t i = 0;
   const std::size_t n = text.size();
+  // Most lines hold no line break, and then no string can.
+  const bool breaks = HasLineBreak(text);
   while (i < n) {
     const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
@@ -47,7 +60,7 @@ const char* Lex(std::string_view text, bool multi_line, std::vector<Token>& toke
     if (u < 0x20 || u == 0x7F) return "holds a control character";
     const std::size_t start = i;
     if (IsIdentifierStart(c)) {
-      while (i < n && IsIdentifierChar(text[i])) ++i;
+      while (i < n && kIdentifierChar[static_cast<unsigned char>(text[i])]) ++i;
       const std::string_view word = text.substr(start, i - start);
       tokens.push_back({Kind::Ident, word, !IsReservedWord(word)});
     } else if (IsDigit(c) || (c == '$' && i + 1 < n && HexDigitValue(text[i + 1]) >= 0)) {
@@ -72,7 +85,8 @@ const char* Lex(std::string_view text, bool multi_line, std::vector<Token>& toke
       // From quote to quote, a doubled quote staying inside.
       for (++i;;) {
         const std::size_t quote = text.find('\'', i);
-        if (quote == std::string_view::npos || HasLineBreak(text.substr(i, quote - i))) {
+        if (quote == std::string_view::npos ||
+            (breaks && HasLineBreak(text.substr(i, quote - i)))) {
           return "holds a string that is not closed";
         }
         i = quote + 1;
@@ -446,12 +460,21 @@ const char* CheckUsesClause(std::string_view clause) {
 // A line of a constant array's bytes exactly as the converter writes it,
 // "    _4C,_6F," or ending in ");": the shape EnumLine accepts, told without
 // taking the line into tokens (a binary value makes thousands of them).
+constexpr auto kIsHexDigit = [] {
+  std::array<bool, 256> hex{};
+  for (const char c : std::string_view("0123456789ABCDEFabcdef")) {
+    hex[static_cast<unsigned char>(c)] = true;
+  }
+  return hex;
+}();
+
 bool IsArrayLine(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && line[i] == ' ') ++i;
   if (i == line.size()) return false;
   for (; i + 4 <= line.size(); i += 4) {
-    if (line[i] != '_' || HexDigitValue(line[i + 1]) < 0 || HexDigitValue(line[i + 2]) < 0) {
+    if (line[i] != '_' || !kIsHexDigit[static_cast<unsigned char>(line[i + 1])] ||
+        !kIsHexDigit[static_cast<unsigned char>(line[i + 2])]) {
       return false;
     }
     if (line[i + 3] == ',') {
@@ -465,6 +488,11 @@ bool IsArrayLine(std::string_view line) {
 
 class Checker {
  public:
+  Checker() = default;
+  // Checks the lines that follow a part of the unit that ended in `depth`
+  // open blocks; its line numbers count from that part's end.
+  explicit Checker(int depth) : depth_(depth), continuing_(true) {}
+
   void Line(std::string_view line, std::int32_t origin) {
     if (fault_) return;
     if (origin == kCompanionOrigin) {
@@ -479,6 +507,33 @@ class Checker {
     CheckLine(line, origin);
     ++index_;
   }
+
+  // Array lines in a piece of whole lines: those of the shape the converter
+  // writes are counted at once, as Line would pass them.
+  void ArrayLines(std::string_view lines, std::int32_t origin) {
+    while (!lines.empty()) {
+      const std::size_t end = lines.find(TextLines::kLineEnd);
+      const std::string_view line = lines.substr(0, end);
+      if (!fault_ && !ended_ && clause_.empty() && IsArrayLine(line)) {
+        ++index_;
+      } else {
+        Line(line, origin);
+      }
+      lines.remove_prefix(end == std::string_view::npos ? lines.size()
+                                                        : end + TextLines::kLineEnd.size());
+    }
+  }
+
+  // The fault so far, lines of the uses clause still pending included.
+  const std::optional<StatementFault>& FaultSoFar() {
+    FlushClause();
+    return fault_;
+  }
+  // Where the lines checked so far leave the unit: blocks open, and whether
+  // it has ended.
+  int Depth() const { return depth_; }
+  bool Ended() const { return ended_; }
+  std::size_t LinesChecked() const { return index_; }
 
   std::optional<StatementFault> Finish() {
     FlushClause();
@@ -515,7 +570,7 @@ class Checker {
       // right after the unit's first line.
       const std::string_view comment = tokens_[0].text;
       if ((comment.starts_with("{$") || comment.starts_with("(*$")) &&
-          !(index_ == 1 && line == kTargetModeLine)) {
+          !(!continuing_ && index_ == 1 && line == kTargetModeLine)) {
         return Fault(origin, "is a compiler directive");
       }
       return;
@@ -558,18 +613,65 @@ class Checker {
   std::size_t index_ = 0;
   int depth_ = 0;
   bool ended_ = false;
+  bool continuing_ = false;
   std::string clause_;
   std::size_t clause_line_ = 0;
 };
+
+// Hands `checker` what `visit` visits: every line, array lines in pieces.
+template <typename Visit>
+void Feed(Checker& checker, const Visit& visit) {
+  visit([&checker](std::string_view line, std::int32_t origin) { checker.Line(line, origin); },
+        [&checker](std::string_view lines, std::int32_t origin) {
+          checker.ArrayLines(lines, origin);
+        });
+}
 
 }  // namespace
 
 std::optional<StatementFault> FindStatementFault(const UnitText& unit, const TextLines& form_text) {
   Checker checker;
-  unit.VisitLines(form_text, [&checker](std::string_view line, std::int32_t origin) {
-    checker.Line(line, origin);
-  });
+  Feed(checker,
+       [&](const auto& lines, const auto& arrays) { unit.VisitLines(form_text, lines, arrays); });
   return checker.Finish();
+}
+
+struct TailCheck::State {
+  explicit State(int depth) : checker(depth) {}
+  Checker checker;
+};
+
+TailCheck::TailCheck(int depth) : state_(std::make_unique<State>(depth)), depth_(depth) {}
+TailCheck::~TailCheck() = default;
+
+void TailCheck::Line(std::string_view line, std::int32_t origin) {
+  state_->checker.Line(line, origin);
+}
+
+int TailCheck::DepthBefore(const UnitText& unit, const TextLines& form_text) {
+  Checker checker;
+  Feed(checker,
+       [&](const auto& lines, const auto& arrays) { unit.VisitHead(form_text, lines, arrays); });
+  return checker.Depth();
+}
+
+std::optional<StatementFault> TailCheck::Finish(const UnitText& unit, const TextLines& form_text) {
+  Checker head;
+  Feed(head,
+       [&](const auto& lines, const auto& arrays) { unit.VisitHead(form_text, lines, arrays); });
+  if (head.FaultSoFar()) return head.FaultSoFar();
+  const std::size_t head_lines = head.LinesChecked();
+  Checker& tail = state_->checker;
+  if (head.Ended() || head.Depth() != depth_) {
+    // The tail was checked as if the head ended otherwise: check nothing of
+    // it as it stands, and name its first line.
+    return StatementFault{head_lines, kNoOrigin, "stands where the unit's blocks do not match", ""};
+  }
+  Feed(tail,
+       [&](const auto& lines, const auto& arrays) { unit.VisitTail(form_text, lines, arrays); });
+  std::optional<StatementFault> fault = tail.Finish();
+  if (fault) fault->unit_line += head_lines;
+  return fault;
 }
 
 }  // namespace lumivex

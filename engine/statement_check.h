@@ -4,8 +4,10 @@
 // writes (internal to the engine).
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/unit_text.h"
 
@@ -22,5 +24,29 @@ struct StatementFault {
 // text of a shape the converter writes, or nullopt. The first line may be
 // "unit" or "unit NAME;".
 std::optional<StatementFault> FindStatementFault(const UnitText& unit, const TextLines& form_text);
+
+// The same check for a unit whose lines behind its last mark leave memory as
+// it is made (UnitText::SpillTail): those lines are checked as they go, on
+// the assumption that the lines in front of the marks, not all known yet,
+// leave `depth` blocks open; Finish checks those lines, the assumption and the
+// lines still held, and finds what FindStatementFault would.
+class TailCheck {
+ public:
+  explicit TailCheck(int depth);
+  TailCheck(const TailCheck&) = delete;
+  TailCheck& operator=(const TailCheck&) = delete;
+  ~TailCheck();
+
+  // The blocks left open by the lines in front of the marks as they stand.
+  static int DepthBefore(const UnitText& unit, const TextLines& form_text);
+
+  void Line(std::string_view line, std::int32_t origin);
+  std::optional<StatementFault> Finish(const UnitText& unit, const TextLines& form_text);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  int depth_;
+};
 
 }  // namespace lumivex

@@ -26,13 +26,14 @@ bool IsBinaryShape(std::string_view line) {
 
 }  // namespace
 
-// The characters the check looks at; a line without any (digits, names,
-// numbers, most binary data) is safe as it stands.
+// The characters that can make a line unsafe; a line without any (digits,
+// names, numbers, sets, most binary data) is safe as it stands. ("=" only
+// tells where a value begins, which matters only with a parenthesis.)
 constexpr auto kNotable = [] {
   std::array<bool, 256> notable{};
   for (int c = 0; c < 0x20; ++c) notable[static_cast<std::size_t>(c)] = c != '\t';
   notable[0x7F] = true;
-  for (const char c : std::string_view("';()*/{}=")) notable[static_cast<unsigned char>(c)] = true;
+  for (const char c : std::string_view("';()*/{}")) notable[static_cast<unsigned char>(c)] = true;
   return notable;
 }();
 

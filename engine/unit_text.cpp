@@ -1,7 +1,9 @@
 #include "engine/unit_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <stdexcept>
 
 #include "base/ascii.h"
 
@@ -9,73 +11,178 @@ namespace lumivex {
 
 void HexArrayLines::Write(const TextLines& form_text,
                           const std::function<void(std::string_view)>& sink) const {
-  // The digits were checked when the value was read: all but blanks are digits.
+  // The digits were checked when the value was read: all but blanks are
+  // digits, and every blank is at or below ' ', every digit above it.
   constexpr std::size_t kBlock = std::size_t{1} << 16;
   constexpr std::size_t kLineBytes = 4 + 16 * 4 + 2;  // the longest array line
   char block[kBlock + kLineBytes];
-  std::size_t used = 0;
+  char* o = block;
+  std::int64_t written = 0;  // digits written
+  const auto pair = [&](char high, char low) {
+    if (written % 32 == 0) {
+      std::memcpy(o, "    ", 4);
+      o += 4;
+    }
+    o[0] = '_';
+    o[1] = high;
+    o[2] = low;
+    o += 3;
+    written += 2;
+    if (written == digits) {
+      std::memcpy(o, ");\r\n", 4);
+      o += 4;
+    } else if (written % 32 == 0) {
+      std::memcpy(o, ",\r\n", 3);
+      o += 3;
+    } else {
+      *o++ = ',';
+    }
+    if (written % 32 == 0 && o - block >= static_cast<std::ptrdiff_t>(kBlock)) {
+      sink(std::string_view(block, static_cast<std::size_t>(o - block)));
+      o = block;
+    }
+  };
+  // A whole line but the last, of the 32 digits at `from`.
+  const auto row = [&](const char* from) {
+    std::memcpy(o, "    ", 4);
+    o += 4;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Four digits "ABCD" become the eight bytes "_AB,_CD," at once.
+      constexpr std::uint64_t kFrame = 0x2C00005F2C00005FULL;  // "_..,_..,"
+      for (int k = 0; k < 8; ++k, o += 8, from += 4) {
+        std::uint32_t four = 0;
+        std::memcpy(&four, from, 4);
+        const std::uint64_t eight =
+            kFrame | std::uint64_t{four & 0xFFFFU} << 8 | std::uint64_t{four >> 16} << 40;
+        std::memcpy(o, &eight, 8);
+      }
+    } else {
+      for (int k = 0; k < 16; ++k, o += 4, from += 2) {
+        o[0] = '_';
+        o[1] = from[0];
+        o[2] = from[1];
+        o[3] = ',';
+      }
+    }
+    std::memcpy(o, "\r\n", 2);
+    o += 2;
+    written += 32;
+    if (o - block >= static_cast<std::ptrdiff_t>(kBlock)) {
+      sink(std::string_view(block, static_cast<std::size_t>(o - block)));
+      o = block;
+    }
+  };
+  const auto is_digit = [](char c) { return static_cast<unsigned char>(c) > ' '; };
+  // The digits gathered from their runs between blanks, written a line at a
+  // time; the last line and what is left at the end a byte at a time.
+  constexpr std::size_t kStaged = 4096;
+  char staged[kStaged];
+  std::size_t have = 0;       // staged, not yet written
+  std::int64_t gathered = 0;  // digits staged so far
+  const auto drain = [&](bool all) {
+    std::size_t at = 0;
+    for (; have - at >= 32 && written + 32 < digits; at += 32) row(staged + at);
+    if (all) {
+      for (; have - at >= 2; at += 2) pair(staged[at], staged[at + 1]);
+    }
+    std::memmove(staged, staged + at, have - at);
+    have -= at;
+  };
   std::size_t line = first_line;
   std::size_t column = first_column;
   std::int64_t to_skip = skip;
-  std::int64_t written = 0;  // digits written
-  char high = 0;
-  bool have_high = false;
-  while (written < digits) {
+  while (gathered < digits) {
     const std::string_view digits_line = form_text[line];
     const char* p = digits_line.data() + column;
     const char* const end = digits_line.data() + digits_line.size();
-    for (; p < end && written < digits; ++p) {
-      const char c = *p;
-      if (IsSpace(c)) continue;
+    while (p < end && gathered < digits) {
+      if (!is_digit(*p)) {
+        ++p;
+        continue;
+      }
+      const char* run_end = p;
+      // Eight characters at a time while none is a blank.
+      constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+      while (end - run_end >= 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, run_end, 8);
+        if (((eight - kOnes * 0x21) & ~eight & kOnes * 0x80) != 0) break;  // one at or below ' '
+        run_end += 8;
+      }
+      while (run_end < end && is_digit(*run_end)) ++run_end;
       if (to_skip > 0) {
-        --to_skip;
-        continue;
+        const std::int64_t left_out = std::min<std::int64_t>(to_skip, run_end - p);
+        p += left_out;
+        to_skip -= left_out;
       }
-      if (!have_high) {
-        high = c;
-        have_high = true;
-        continue;
+      while (p < run_end && gathered < digits) {
+        const std::size_t take = std::min({static_cast<std::size_t>(run_end - p), kStaged - have,
+                                           static_cast<std::size_t>(digits - gathered)});
+        std::memcpy(staged + have, p, take);
+        have += take;
+        p += take;
+        gathered += static_cast<std::int64_t>(take);
+        if (have == kStaged) drain(false);
       }
-      have_high = false;
-      char* o = block + used;
-      if (written % 32 == 0) {
-        std::memcpy(o, "    ", 4);
-        o += 4;
-      }
-      o[0] = '_';
-      o[1] = high;
-      o[2] = c;
-      o += 3;
-      written += 2;
-      if (written == digits) {
-        std::memcpy(o, ");\r\n", 4);
-        o += 4;
-      } else if (written % 32 == 0) {
-        std::memcpy(o, ",\r\n", 3);
-        o += 3;
-      } else {
-        *o++ = ',';
-      }
-      used = static_cast<std::size_t>(o - block);
-      if (used >= kBlock) {
-        sink(std::string_view(block, used));
-        used = 0;
-      }
+      p = run_end;
     }
     ++line;
     column = 0;
   }
-  if (used > 0) sink(std::string_view(block, used));
+  drain(true);
+  if (o > block) sink(std::string_view(block, static_cast<std::size_t>(o - block)));
 }
 
 void UnitText::Append(std::string_view line) {
   segments_[recorded_].lines.push_back(line);
   segments_[recorded_].origins.push_back(origin_);
+  AfterTailAppend();
 }
 
 void UnitText::Append(std::initializer_list<std::string_view> parts) {
   segments_[recorded_].lines.push_back(parts);
   segments_[recorded_].origins.push_back(origin_);
+  AfterTailAppend();
+}
+
+void UnitText::SpillTail(std::function<UnitStore*()> open_store, LineVisitor check,
+                         std::size_t start_bytes, std::size_t hold_bytes) {
+  open_store_ = std::move(open_store);
+  check_ = std::move(check);
+  start_bytes_ = start_bytes;
+  hold_bytes_ = hold_bytes;
+}
+
+void UnitText::EndSpill() {
+  open_store_ = nullptr;
+  check_ = nullptr;
+}
+
+void UnitText::MoveTailToStore() {
+  Segment& tail = segments_[kMarkCount];
+  if (!tail.arrays.empty() || tail.lines.size() < 2) return;
+  if (store_ == nullptr) {
+    store_ = open_store_ ? open_store_() : nullptr;
+    open_store_ = nullptr;
+    if (store_ == nullptr) {
+      check_ = nullptr;  // the lines stay in memory
+      return;
+    }
+  }
+  const std::size_t moved = tail.lines.size() - 1;
+  for (std::size_t i = 0; i < moved; ++i) check_(tail.lines[i], tail.origins[i]);
+  store_->Put(std::string_view(tail.lines.Text()).substr(0, tail.lines.Offset(moved)));
+  spilled_lines_ += moved;
+  const std::string last(tail.lines.back());
+  const std::int32_t last_origin = tail.origins.back();
+  tail.lines.clear();  // keeps its room, which the next lines reuse
+  tail.origins.clear();
+  tail.lines.push_back(last);
+  tail.origins.push_back(last_origin);
+}
+
+void UnitText::RefuseSpilled() const {
+  if (Spilled()) throw std::logic_error("the unit's last lines are in its store");
 }
 
 void UnitText::RecordMark(Mark mark) {
@@ -126,6 +233,7 @@ void UnitText::ExpandArrays(const TextLines& form_text, Segment& segment) {
 }
 
 void UnitText::RemoveLast() {
+  if (Spilled() && segments_[kMarkCount].lines.empty()) RefuseSpilled();
   for (std::size_t k = kMarkCount + 1; k-- > 0;) {
     Segment& segment = segments_[k];
     if (segment.lines.empty()) continue;
@@ -146,7 +254,7 @@ void UnitText::ReplaceFirst(std::string_view line) {
 }
 
 std::size_t UnitText::LineCount() const {
-  std::size_t n = 0;
+  std::size_t n = spilled_lines_;
   for (const Segment& s : segments_) {
     n += s.lines.size();
     for (const auto& entry : s.arrays) n += entry.second.LineCount();
@@ -160,6 +268,7 @@ void UnitText::Reserve(std::size_t bytes) {
 
 void UnitText::Write(const TextLines& form_text, const ByteSink& sink) const {
   for (const Segment& s : segments_) {
+    if (&s == &segments_[kMarkCount] && store_ != nullptr) store_->Replay(sink);
     const std::string_view text = s.lines.Text();
     std::size_t at = 0;
     for (const auto& [before, array] : s.arrays) {
@@ -172,39 +281,61 @@ void UnitText::Write(const TextLines& form_text, const ByteSink& sink) const {
   }
 }
 
-void UnitText::VisitLines(const TextLines& form_text, const LineVisitor& visit) const {
+void UnitText::VisitSegment(const Segment& s, const TextLines& form_text, const LineVisitor& visit,
+                            const ArrayVisitor& arrays) {
   std::string pending;  // an array line split between two pieces
-  for (const Segment& s : segments_) {
-    std::size_t next = 0;
-    auto visit_until = [&](std::size_t until) {
-      for (; next < until; ++next) visit(s.lines[next], s.origins[next]);
-    };
-    for (const auto& [before, array] : s.arrays) {
-      visit_until(before);
-      const auto origin = static_cast<std::int32_t>(array.first_line);
-      array.Write(form_text, [&](std::string_view piece) {
-        while (!piece.empty()) {
-          const std::size_t end = piece.find(TextLines::kLineEnd);
-          if (end == std::string_view::npos) {
-            pending += piece;
-            return;
-          }
-          if (pending.empty()) {
-            visit(piece.substr(0, end), origin);
-          } else {
-            pending += piece.substr(0, end);
-            visit(pending, origin);
-            pending.clear();
-          }
-          piece.remove_prefix(end + TextLines::kLineEnd.size());
-        }
-      });
+  std::size_t next = 0;
+  auto visit_until = [&](std::size_t until) {
+    for (; next < until; ++next) visit(s.lines[next], s.origins[next]);
+  };
+  for (const auto& [before, array] : s.arrays) {
+    visit_until(before);
+    const auto origin = static_cast<std::int32_t>(array.first_line);
+    if (arrays) {
+      array.Write(form_text, [&](std::string_view piece) { arrays(piece, origin); });
+      continue;
     }
-    visit_until(s.lines.size());
+    array.Write(form_text, [&](std::string_view piece) {
+      while (!piece.empty()) {
+        const std::size_t end = piece.find(TextLines::kLineEnd);
+        if (end == std::string_view::npos) {
+          pending += piece;
+          return;
+        }
+        if (pending.empty()) {
+          visit(piece.substr(0, end), origin);
+        } else {
+          pending += piece.substr(0, end);
+          visit(pending, origin);
+          pending.clear();
+        }
+        piece.remove_prefix(end + TextLines::kLineEnd.size());
+      }
+    });
+  }
+  visit_until(s.lines.size());
+}
+
+void UnitText::VisitLines(const TextLines& form_text, const LineVisitor& visit,
+                          const ArrayVisitor& arrays) const {
+  RefuseSpilled();
+  for (const Segment& s : segments_) VisitSegment(s, form_text, visit, arrays);
+}
+
+void UnitText::VisitHead(const TextLines& form_text, const LineVisitor& visit,
+                         const ArrayVisitor& arrays) const {
+  for (std::size_t k = 0; k < kMarkCount; ++k) {
+    VisitSegment(segments_[k], form_text, visit, arrays);
   }
 }
 
+void UnitText::VisitTail(const TextLines& form_text, const LineVisitor& visit,
+                         const ArrayVisitor& arrays) const {
+  VisitSegment(segments_[kMarkCount], form_text, visit, arrays);
+}
+
 std::vector<std::string> UnitText::Lines(const TextLines& form_text) const {
+  RefuseSpilled();
   std::vector<std::string> out;
   out.reserve(LineCount());
   for (const Segment& s : segments_) {

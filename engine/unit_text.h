@@ -43,8 +43,8 @@ struct HexArrayLines {
   std::int64_t digits = 0;       // digits in the array, even and > 0
 
   std::size_t LineCount() const { return static_cast<std::size_t>((digits + 31) / 32); }
-  // Hands the lines, each followed by CR LF, to `sink` in pieces; `form_text`
-  // is the text the digits were found in.
+  // Hands the lines, each followed by CR LF, to `sink` in pieces of whole
+  // lines; `form_text` is the text the digits were found in.
   void Write(const TextLines& form_text, const std::function<void(std::string_view)>& sink) const;
 };
 
@@ -54,9 +54,22 @@ struct HexArrayLines {
 constexpr std::int32_t kNoOrigin = -1;
 constexpr std::int32_t kCompanionOrigin = -2;
 
+// Where the lines behind a large unit's last mark wait, out of memory, until
+// the unit is written: bytes kept in order and handed back in order. Put
+// raises when the bytes cannot be kept.
+class UnitStore {
+ public:
+  virtual ~UnitStore() = default;
+  virtual void Put(std::string_view bytes) = 0;
+  virtual void Replay(const ByteSink& sink) const = 0;
+};
+
 class UnitText {
  public:
   using LineVisitor = std::function<void(std::string_view line, std::int32_t origin)>;
+  // The array lines of a binary value in pieces of whole lines, each followed
+  // by CR LF.
+  using ArrayVisitor = std::function<void(std::string_view lines, std::int32_t origin)>;
 
   // The origin of the lines appended or inserted from now on.
   void SetOrigin(std::int32_t origin) { origin_ = origin; }
@@ -80,14 +93,33 @@ class UnitText {
   std::size_t LineCount() const;
   // Room for `bytes` at the end of the unit, taken only as it fills.
   void Reserve(std::size_t bytes);
+
+  // Once the lines behind the last mark pass `start_bytes`, they leave memory:
+  // `open_store` is asked once for a store (nullptr: they stay), and from then
+  // on, whenever they pass `hold_bytes`, all but the last (which RemoveLast
+  // may take back) are handed to `check` and then put in the store. Lines and
+  // VisitLines cannot read a unit with lines in its store; Write can.
+  void SpillTail(std::function<UnitStore*()> open_store, LineVisitor check, std::size_t start_bytes,
+                 std::size_t hold_bytes);
+  // No more lines leave memory (the run that set SpillTail ends).
+  void EndSpill();
+  bool Spilled() const { return spilled_lines_ > 0; }
+
   // The readers below take the form text that the unit was made from: its
   // binary values' array lines are read from it.
   // The whole unit, concatenated once.
   std::vector<std::string> Lines(const TextLines& form_text) const;
   // The whole unit, every line followed by CR LF, handed to `sink` in pieces.
   void Write(const TextLines& form_text, const ByteSink& sink) const;
-  // Every line of the unit in order (array lines included), with its origin.
-  void VisitLines(const TextLines& form_text, const LineVisitor& visit) const;
+  // Every line of the unit in order, with its origin; array lines go to
+  // `arrays` where it is given, else to `visit` one by one.
+  void VisitLines(const TextLines& form_text, const LineVisitor& visit,
+                  const ArrayVisitor& arrays = nullptr) const;
+  // The lines in front of the last mark, and those behind it still held.
+  void VisitHead(const TextLines& form_text, const LineVisitor& visit,
+                 const ArrayVisitor& arrays = nullptr) const;
+  void VisitTail(const TextLines& form_text, const LineVisitor& visit,
+                 const ArrayVisitor& arrays = nullptr) const;
 
  private:
   struct Segment {
@@ -97,6 +129,17 @@ class UnitText {
     std::vector<std::pair<std::size_t, HexArrayLines>> arrays;
   };
   static void ExpandArrays(const TextLines& form_text, Segment& segment);
+  static void VisitSegment(const Segment& segment, const TextLines& form_text,
+                           const LineVisitor& visit, const ArrayVisitor& arrays);
+  void RefuseSpilled() const;
+  // Appends to the tail move its lines to the store once it is large.
+  void AfterTailAppend() {
+    if (check_ && recorded_ == kMarkCount &&
+        segments_[kMarkCount].lines.Bytes() >= (store_ ? hold_bytes_ : start_bytes_)) {
+      MoveTailToStore();
+    }
+  }
+  void MoveTailToStore();
   // The segment in front of `mark` (marks count from 0).
   Segment& At(Mark mark) { return segments_[static_cast<std::size_t>(mark)]; }
 
@@ -104,6 +147,13 @@ class UnitText {
   std::array<Segment, kMarkCount + 1> segments_;
   std::size_t recorded_ = 0;  // marks recorded so far: appends go to segments_[recorded_]
   std::int32_t origin_ = kNoOrigin;
+
+  std::function<UnitStore*()> open_store_;
+  LineVisitor check_;  // set while lines may leave memory
+  UnitStore* store_ = nullptr;
+  std::size_t start_bytes_ = 0;
+  std::size_t hold_bytes_ = 0;
+  std::size_t spilled_lines_ = 0;
 };
 
 }  // namespace lumivex

@@ -340,6 +340,37 @@ TEST_F(CliFiles, TheFileSizeLimitIsAFailure) {
   for (const Case& c : cases) RunCase(c);
 }
 
+TEST_F(CliFiles, ALargeUnitWaitsBesideItsOutputAndLeavesNothing) {
+  // About 12 MB of unit, most of which waits in a file of no name until the
+  // unit is written.
+  std::string form = "object Form1: TForm1\r\n  object List1: TListBox\r\n    Items.Strings = (";
+  for (int i = 0; i < 400000; ++i) form += "\r\n      'item " + std::to_string(i) + "'";
+  form += ")\r\n  end\r\nend\r\n";
+  Put("big.dfm", form);
+  Put("big.pas", Fixture("plain.pas"));
+  fs::create_directories(dir_ / "out");
+  fs::create_directories(dir_ / "tmp");
+  const std::string tmp = "TMPDIR='" + (dir_ / "tmp").string() + "' ";
+  ASSERT_EQ(Run("big.dfm -o out/Big.pas", tmp).code, 0);
+  const std::string unit = ReadFile(dir_ / "out" / "Big.pas");
+  EXPECT_GT(unit.size(), std::size_t{10} << 20);
+  EXPECT_TRUE(
+      unit.ends_with("    Items.add('item 399999');\r\n    end;\r\n\r\nend;\r\n\r\nend.\r\n"));
+  // On standard output the lines wait in the folder for temporary files.
+  const Result out = Run("--unit Big big.dfm", tmp);
+  EXPECT_EQ(out.code, 0);
+  EXPECT_TRUE(out.out == unit);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "out"), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+  // Past the file size limit (4 MB in blocks of 512) that file fails first.
+  const Result limited = Run("big.dfm -o out/Cut.pas", "ulimit -f 8000; ");
+  EXPECT_EQ(limited.code, 1);
+  EXPECT_EQ(limited.err,
+            "big.dfm:3: error: Cannot write a temporary file in out: the file size limit was "
+            "reached\n");
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "Cut.pas"));
+}
+
 TEST_F(CliFiles, OutputsAreReplacedAsPeopleExpect) {
   const std::string settings = SettingsBytes();
   const std::vector<Case> cases = {

@@ -10,6 +10,7 @@
 
 #include "engine/convert.h"
 #include "formfile/form_file.h"
+#include "memory_store.h"
 #include "scripted_host.h"
 
 namespace lumivex::testing {
@@ -125,6 +126,44 @@ TEST(BoundedOutput, UnitsOfTheWorstShapesStayBelow64TimesTheForm) {
     EXPECT_LT(ratio, 64.0) << unit_bytes << " bytes of unit for " << bytes.size();
     RecordProperty(shape.name, std::to_string(ratio));
   }
+}
+
+// A host whose unit's last lines wait in memory of their own.
+class StoringHost : public ScriptedHost {
+ public:
+  UnitStore* OpenUnitStore() override {
+    ++opened;
+    return &store;
+  }
+  MemoryStore store;
+  int opened = 0;
+};
+
+std::string Written(const UnitText& unit, const TextLines& form_text) {
+  std::string bytes;
+  unit.Write(form_text, [&bytes](std::string_view piece) { bytes += piece; });
+  return bytes;
+}
+
+TEST(BoundedOutput, ALargeUnitWhoseLinesWaitInAStoreIsTheSameUnit) {
+  // About 12 MB of statements, most of them behind the first 8 MB.
+  Lines form = {"object Form1: TForm1", "  object List1: TListBox", "    TabOrder = 1",
+                "    Items.Strings = ("};
+  for (int i = 0; i < 400000; ++i) form.push_back("      'item " + std::to_string(i) + "'");
+  form.back() += ")";
+  for (const char* line : {"  end", "  object Edit1: TEdit", "    TabOrder = 0", "  end", "end"}) {
+    form.emplace_back(line);
+  }
+  ConversionInput input;
+  input.form_text = form;
+  ScriptedHost in_memory;
+  StoringHost storing;
+  const std::string expected = Written(ConvertFormUnit(input, in_memory), input.form_text);
+  const UnitText unit = ConvertFormUnit(input, storing);
+  EXPECT_EQ(storing.opened, 1);
+  EXPECT_TRUE(unit.Spilled());
+  EXPECT_GT(storing.store.bytes.size(), std::size_t{8} << 20);
+  EXPECT_TRUE(Written(unit, input.form_text) == expected);
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "memory_store.h"
 
 namespace lumivex::testing {
 namespace {
@@ -62,6 +66,43 @@ TEST(UnitText, ReadersAgreeOnMarksAndArrayLines) {
   EXPECT_THAT(origins, ElementsAre(kNoOrigin, kNoOrigin, 0, 0, 0, 0, kNoOrigin));
 }
 
+TEST(UnitText, ArrayLinesAreTheDigitsInRowsOfSixteenBytes) {
+  // Digits in runs of every length around a whole line's 32, blanks in some
+  // of them and framing digits left out, against the lines made one digit at a time.
+  std::string digits;
+  for (int i = 0; i < 300; ++i) digits += "0123456789ABCDEF"[(i * 7) % 16];
+  for (const std::size_t run : {1u, 5u, 31u, 32u, 33u, 64u, 96u, 100u}) {
+    for (const std::int64_t skip : {0, 8, 31}) {
+      for (const std::int64_t count : {32, 64, 2, 90}) {
+        SCOPED_TRACE(std::to_string(run) + " " + std::to_string(skip) + " " +
+                     std::to_string(count));
+        TextLines form{"  Data = {"};
+        for (std::size_t at = 0; at < digits.size(); at += run) {
+          const std::string piece = digits.substr(at, run);
+          const std::size_t half = std::min(piece.size(), run / 2);
+          form.push_back("  " + piece.substr(0, half) + (run % 3 == 0 ? " " : "") +
+                         piece.substr(half));
+        }
+        HexArrayLines array;
+        array.first_column = 10;
+        array.skip = skip;
+        array.digits = count;
+        std::string expected;
+        const std::string used =
+            digits.substr(static_cast<std::size_t>(skip), static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < used.size(); i += 2) {
+          if (i % 32 == 0) expected += "    ";
+          expected += "_" + used.substr(i, 2);
+          expected += i + 2 == used.size() ? ");\r\n" : (i + 2) % 32 == 0 ? ",\r\n" : ",";
+        }
+        std::string written;
+        array.Write(form, [&written](std::string_view piece) { written += piece; });
+        EXPECT_EQ(written, expected);
+      }
+    }
+  }
+}
+
 TEST(UnitText, ArraysAreReadFromTheFormTextTheyAreHanded) {
   // The unit keeps no form text of its own: another text of the same shape
   // gives its own digits.
@@ -84,6 +125,72 @@ TEST(UnitText, RemoveLastAndReplaceFirstTouchOnlyTextLines) {
   // Nothing but arrays behind the last text line: that line goes all the same.
   unit.RemoveLast();
   EXPECT_THAT(unit.Lines(kForm), ElementsAre(::testing::StartsWith("    _01,"), "    _11,_12);"));
+}
+
+// The same lines made twice, once with the lines behind the last mark leaving
+// memory past 20 bytes: lines inserted at a mark after some have left, a line
+// taken back, and the first line replaced.
+void MakeUnit(UnitText& unit) {
+  unit.Append("unit");
+  unit.RecordMark(MarkTypes);
+  unit.Append("begin");
+  unit.RecordMark(MarkCreateCalls);
+  for (int i = 0; i < 30; ++i) {
+    unit.SetOrigin(i);
+    unit.Append("  statement " + std::to_string(i) + ";");
+    if (i == 10) unit.InsertAtMark(MarkTypes, "inserted later");
+    if (i == 20) {
+      unit.Append("taken back");
+      unit.RemoveLast();
+    }
+  }
+  unit.ReplaceFirst("unit Name;");
+}
+
+TEST(UnitText, LinesBehindTheLastMarkLeaveMemoryInOrder) {
+  MemoryStore store;
+  std::string checked;
+  std::vector<std::int32_t> origins;
+  UnitText kept, spilled;
+  spilled.SpillTail([&store] { return &store; },
+                    [&](std::string_view line, std::int32_t origin) {
+                      checked += std::string(line) + "\r\n";
+                      origins.push_back(origin);
+                    },
+                    20, 20);
+  MakeUnit(kept);
+  MakeUnit(spilled);
+  spilled.EndSpill();
+
+  EXPECT_TRUE(spilled.Spilled());
+  EXPECT_GT(store.puts, 1);
+  EXPECT_EQ(Written(spilled, kForm), Written(kept, kForm));
+  EXPECT_EQ(spilled.LineCount(), kept.LineCount());
+  // Each line was checked before it left, in order, with its origin.
+  EXPECT_EQ(checked, store.bytes);
+  EXPECT_EQ(origins.front(), 0);
+  EXPECT_EQ(origins.back(), static_cast<std::int32_t>(origins.size()) - 1);
+  // What is held is still visited; the readers of the whole unit refuse.
+  std::vector<std::string> held;
+  spilled.VisitTail(kForm,
+                    [&held](std::string_view line, std::int32_t) { held.emplace_back(line); });
+  EXPECT_THAT(held, ElementsAre("  statement 29;"));
+  EXPECT_THROW(spilled.Lines(kForm), std::logic_error);
+}
+
+TEST(UnitText, WithoutAStoreLinesStayInMemory) {
+  int asked = 0;
+  UnitText unit;
+  unit.SpillTail(
+      [&asked]() -> UnitStore* {
+        ++asked;
+        return nullptr;
+      },
+      [](std::string_view, std::int32_t) { ADD_FAILURE() << "no line leaves"; }, 20, 20);
+  MakeUnit(unit);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(unit.Spilled());
+  EXPECT_EQ(unit.Lines(kForm).size(), 33u);
 }
 
 }  // namespace
