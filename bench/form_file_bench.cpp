@@ -163,8 +163,7 @@ const bool kFormFilesRegistered = [] {
     auto bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(file),
                                                      std::istreambuf_iterator<char>());
     const std::string name = "FormFile/" + std::filesystem::path(path).filename().string();
-    benchmark::RegisterBenchmark(name.c_str(), BM_FormFile, bytes)
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(name.c_str(), BM_FormFile, bytes)->Unit(benchmark::kMillisecond);
   }
   return true;
 }();

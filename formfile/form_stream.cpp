@@ -171,7 +171,8 @@ class StreamReader {
             }
             break;
           }
-          if (!form_bytes::IsDottedName(name)) Invalid(at, "the property name is not an identifier");
+          if (!form_bytes::IsDottedName(name))
+            Invalid(at, "the property name is not an identifier");
           out_.BeginProperty(name);
           Value(Byte(), open);
           break;

@@ -167,7 +167,8 @@ void FormTextWriter::PutInteger(int64_t value) {
   char digits[20];
   char* const end = digits + sizeof digits;
   char* p = end;
-  uint64_t u = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  uint64_t u =
+      value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   while (u >= 100) {
     p -= 2;
     std::memcpy(p, kDecimalPairs.pairs + 2 * (u % 100), 2);
@@ -419,7 +420,8 @@ void FormTextWriter::Binary(std::string_view bytes) {
       if (char* const room = PutRoom(2 * count)) {
         WriteHex(room, b + at, count);
       } else {
-        Put(std::string_view(digits, static_cast<size_t>(WriteHex(digits, b + at, count) - digits)));
+        Put(std::string_view(digits,
+                             static_cast<size_t>(WriteHex(digits, b + at, count) - digits)));
       }
     }
     Put('}');

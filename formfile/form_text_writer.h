@@ -117,7 +117,7 @@ class FormTextWriter {
   void StartValue();
   void NewLine(int level, std::string_view text);
   std::string_view Indent(int level) {
-    const auto width = static_cast<std::size_t>(2 * level);
+    const std::size_t width = 2 * static_cast<std::size_t>(level);
     if (width > spaces_.size()) spaces_.assign(width + 64, ' ');
     return {spaces_.data(), width};
   }
@@ -132,8 +132,8 @@ class FormTextWriter {
   void QuoteBytes(std::string_view bytes);
   void Quote(uint32_t code) {
     // Inside quotes, a character that stands for itself.
-    if (quote_open_ && code >= 32 && code <= 255 && code != '\'' &&
-        last_ == LastLine::Gathered && line_size_ < kLineRoom) {
+    if (quote_open_ && code >= 32 && code <= 255 && code != '\'' && last_ == LastLine::Gathered &&
+        line_size_ < kLineRoom) {
       line_[line_size_++] = static_cast<char>(code);
     } else {
       QuoteCode(code);
@@ -152,8 +152,8 @@ class FormTextWriter {
   int level_ = 0;  // level of the next property, list item or collection item
   LastLine last_ = LastLine::None;
   std::size_t line_size_ = 0;
-  bool quote_open_ = false;   // of the string being written: inside quotes
-  bool quote_empty_ = true;   // nothing of it written yet
+  bool quote_open_ = false;  // of the string being written: inside quotes
+  bool quote_empty_ = true;  // nothing of it written yet
   char line_[kLineRoom];
 };
 
