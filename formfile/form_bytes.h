@@ -15,8 +15,8 @@ namespace form_bytes {
 
 // Classes of characters, by byte: the first character of an identifier, the
 // characters of an identifier, and those of a word (identifier characters
-// and dots), as IsIdentifierStart and IsIdentifierChar say.
-enum : std::uint8_t { kStart = 1, kIdentChar = 2, kWordChar = 4 };
+// and dots), as IsIdentifierStart and IsIdentifierChar say; blanks.
+enum : std::uint8_t { kStart = 1, kIdentChar = 2, kWordChar = 4, kBlank = 8 };
 struct CharClasses {
   std::uint8_t of[256];
   constexpr CharClasses() : of() {
@@ -25,6 +25,7 @@ struct CharClasses {
     for (char c = '0'; c <= '9'; ++c) Add(c, kIdentChar | kWordChar);
     Add('_', kStart | kIdentChar | kWordChar);
     Add('.', kWordChar);
+    for (const char c : std::string_view(" \t\n\v\f\r")) Add(c, kBlank);  // as IsSpace says
   }
   constexpr void Add(char c, int classes) {
     of[static_cast<unsigned char>(c)] |= static_cast<std::uint8_t>(classes);
@@ -126,7 +127,7 @@ inline std::size_t PlainRun(const char* p, const char* end) {
 inline const char* SkipBlanks(const char* p, const char* end) {
   while (p != end) {
     if (*p != ' ') {
-      if (!IsSpace(*p)) return p;
+      if (!Is(*p, kBlank)) return p;
       ++p;
       continue;
     }

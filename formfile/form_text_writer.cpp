@@ -277,9 +277,7 @@ void FormTextWriter::BeginObject(ObjectKeyword keyword, std::string_view name,
                                 : keyword == ObjectKeyword::Inherited ? "inherited "
                                                                       : "object ";
   BeginLine();
-  Put(Indent(level_));
-  Put(word);
-  Put(name);
+  Put(Indent(level_), word, name);
   if (!name.empty()) Put(": ");
   Put(class_name);
   if (position) {
@@ -299,9 +297,7 @@ void FormTextWriter::EndObject() {
 
 void FormTextWriter::BeginProperty(std::string_view name) {
   BeginLine();
-  Put(Indent(level_));
-  Put(name);
-  Put(" = ");
+  Put(Indent(level_), name, " = ");
   Push(Frame::Property);
 }
 

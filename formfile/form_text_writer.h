@@ -102,6 +102,21 @@ class FormTextWriter {
       PutLong(std::string_view(&c, 1));
     }
   }
+  // Put(a), Put(b), Put(c).
+  void Put(std::string_view a, std::string_view b, std::string_view c) {
+    const std::size_t size = a.size() + b.size() + c.size();
+    if (last_ == LastLine::Gathered && size <= kLineRoom - line_size_) {
+      char* const to = line_ + line_size_;
+      form_bytes::CopyShort(to, a.data(), a.size());
+      form_bytes::CopyShort(to + a.size(), b.data(), b.size());
+      form_bytes::CopyShort(to + a.size() + b.size(), c.data(), c.size());
+      line_size_ += size;
+    } else {
+      Put(a);
+      Put(b);
+      Put(c);
+    }
+  }
   void PutLong(std::string_view text);
   // Room for `count` bytes at the end of the last line, to be written there
   // at once; nullptr when the line has not that much room left.
