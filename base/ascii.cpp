@@ -8,14 +8,6 @@ std::string AsciiLowered(std::string_view text) {
   return lowered;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 std::size_t FindNoCase(std::string_view s, std::string_view what) {
   if (what.size() > s.size()) return std::string_view::npos;
   for (std::size_t i = 0; i + what.size() <= s.size(); ++i) {

@@ -72,7 +72,13 @@ inline bool IsDottedIdentifier(std::string_view text) {
 std::string AsciiLowered(std::string_view text);
 
 // Equality ignoring the letter case of ASCII letters.
-bool EqualsNoCase(std::string_view a, std::string_view b);
+inline bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
 
 // Position of the first occurrence of `what` in `s` ignoring letter case, or npos.
 std::size_t FindNoCase(std::string_view s, std::string_view what);

@@ -16,7 +16,7 @@ LineKind ClassifyLine(std::string_view line) {
     return keyword.inherited || keyword.is_inline ? LineKind::Other : LineKind::Page;
   }
   const std::string_view rest = line.substr(static_cast<std::size_t>(Indentation(line)));
-  if (rest.size() == 3 && FindNoCase(rest, "end") == 0) return LineKind::End;
+  if (EqualsNoCase(rest, "end")) return LineKind::End;
   return LineKind::Other;
 }
 
@@ -27,7 +27,7 @@ ObjectKeywordSpan FindObjectKeyword(std::string_view line) {
        {std::tuple{std::string_view("object "), false, false},
         std::tuple{std::string_view("inherited "), true, false},
         std::tuple{std::string_view("inline "), false, true}}) {
-    if (FindNoCase(rest.substr(0, word.size()), word) == 0) {
+    if (EqualsNoCase(rest.substr(0, word.size()), word)) {
       return {indent, word.size() - 1, inherited, is_inline};
     }
   }

@@ -27,11 +27,6 @@ struct Token {
   bool name = false;  // an identifier that is no reserved word, told once per token
 };
 
-bool HasLineBreak(std::string_view text) {
-  return std::memchr(text.data(), '\n', text.size()) != nullptr ||
-         std::memchr(text.data(), '\r', text.size()) != nullptr;
-}
-
 // Letters, digits and "_", by character.
 constexpr auto kIdentifierChar = [] {
   std::array<bool, 256> table{};
@@ -48,8 +43,6 @@ const char* Lex(std::string_view text, bool multi_line, std::vector<Token>& toke
   tokens.clear();
   std::size_t i = 0;
   const std::size_t n = text.size();
-  // Most lines hold no line break, and then no string can.
-  const bool breaks = HasLineBreak(text);
   while (i < n) {
     const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
@@ -84,11 +77,12 @@ const char* Lex(std::string_view text, bool multi_line, std::vector<Token>& toke
     } else if (c == '\'') {
       // From quote to quote, a doubled quote staying inside.
       for (++i;;) {
-        const std::size_t quote = text.find('\'', i);
-        if (quote == std::string_view::npos ||
-            (breaks && HasLineBreak(text.substr(i, quote - i)))) {
-          return "holds a string that is not closed";
+        // Strings are short: looked through here rather than searched.
+        std::size_t quote = i;
+        while (quote < n && text[quote] != '\'' && text[quote] != '\n' && text[quote] != '\r') {
+          ++quote;
         }
+        if (quote == n || text[quote] != '\'') return "holds a string that is not closed";
         i = quote + 1;
         if (i >= n || text[i] != '\'') break;
         ++i;
