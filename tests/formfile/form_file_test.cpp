@@ -724,6 +724,45 @@ TEST(FormText, OtherLayoutsAreNormalisedToTheGrammar) {
   }
 }
 
+// The text reader and the writer take digits, blanks and plain strings eight
+// bytes at a time: runs that begin, end or change inside a group of eight read
+// as byte by byte.
+TEST(FormText, RunsAcrossGroupsOfEightBytes) {
+  const std::string upper = "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF";
+  const std::string lower = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"lower case only past the first eight digits, blanks of every length",
+       "object I: TImage\n  D = {\n" + upper.substr(0, 9) + lower.substr(9, 30) + "\t \r\n" +
+           std::string(17, ' ') + lower.substr(39) + "      " + upper.substr(0, 14) + "\n}\nend\n",
+       "object I: TImage\n  D = {\n    " + upper + "\n    " + upper.substr(0, 14) + "}\nend\n"},
+      {"upper case in runs that do not meet the lines",
+       "object I: TImage\n  D = {" + upper.substr(0, 5) + " " + upper.substr(5, 40) + "\n " +
+           upper.substr(45) + upper.substr(0, 7) + "   " + upper.substr(7, 9) + "}\nend\n",
+       "object I: TImage\n  D = {\n    " + upper + "\n    " + upper.substr(0, 16) + "}\nend\n"},
+      {"plain strings of eight and more, a quote or a control inside a group",
+       "object F: TF\n  A = '12345678'\n  B = '1234567890123456'\n  C = '1234567''9'\n  D = "
+       "'123456789'#10\n  E = '1234567\x01'\nend\n",
+       "object F: TF\n  A = '12345678'\n  B = '1234567890123456'\n  C = '1234567'#39'9'\n  D = "
+       "'123456789'#10\n  E = '1234567'#1\nend\n"},
+      {"integers as they stand and in other spellings",
+       "object F: TF\n  A = 0\n  B = -0\n  C = 000\n  D = 999999999999999999\n  E = "
+       "1000000000000000000\n  F = -9223372036854775808\n  G = 12\n  H = -5\nend\n",
+       "object F: TF\n  A = 0\n  B = 0\n  C = 0\n  D = 999999999999999999\n  E = "
+       "1000000000000000000\n  F = -9223372036854775808\n  G = 12\n  H = -5\nend\n"},
+      {"words that begin like keywords",
+       "object F: TF\n  EndX = 1\n  End.X = 2\n  Items.Objects = 3\n  object B: TButton\n  "
+       "END\nend\n",
+       "object F: TF\n  EndX = 1\n  End.X = 2\n  Items.Objects = 3\n  object B: TButton\n  "
+       "end\nend\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormTextFromBytes(c.text), SplitLines(c.expected)) << c.what;
+}
+
 TEST(FormText, MalformedTextIsInvalid) {
   const struct {
     const char* what;
