@@ -27,6 +27,13 @@ struct Token {
   bool name = false;  // an identifier that is no reserved word, told once per token
 };
 
+// The characters that are symbols alone, by character.
+constexpr auto kSymbolChar = [] {
+  std::array<bool, 256> table{};
+  for (const char c : std::string_view("=;:,.()[]+-")) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
 // Letters, digits and "_", by character.
 constexpr auto kIdentifierChar = [] {
   std::array<bool, 256> table{};
@@ -125,7 +132,7 @@ const char* Lex(std::string_view text, bool multi_line, std::vector<Token>& toke
                (c == '.' && i + 1 < n && text[i + 1] == '.')) {
       i += 2;
       tokens.push_back({Kind::Symbol, text.substr(start, 2)});
-    } else if (std::string_view("=;:,.()[]+-").find(c) != std::string_view::npos) {
+    } else if (kSymbolChar[u]) {
       ++i;
       tokens.push_back({Kind::Symbol, text.substr(start, 1)});
     } else {
