@@ -72,7 +72,8 @@ const char* ConversionRun::PropertyNameFaultOf(std::string_view name) {
 int ConversionRun::TranslateProperty(int index, bool in_item) {
   const std::string_view line = Line(index);
   const std::size_t eq = line.find('=');
-  statement_.assign(line.substr(static_cast<std::size_t>(Indentation(line))));
+  // Blanks after the value, carriage returns among them, are no part of it.
+  statement_.assign(Trimmed(line));
   statement_.insert(statement_.find('='), ":");
   const std::string_view name = Trimmed(line.substr(0, eq));
   CheckName(index, "property name", std::string(name), true);

@@ -162,6 +162,18 @@ Lines WithList(const Lines& items, const std::string& property = "Lines.Strings"
   return text;
 }
 
+// Blanks after a value, carriage returns among them, are no part of it: they
+// passed the line check and are not written into the statement.
+TEST(Values, BlanksAfterAValueAreNoPartOfIt) {
+  ScriptedHost host;
+  const Lines unit = Convert(InForm({"object Edit1: TEdit", "  Tag = 5  ", "  Hint = 'x'\r\r\r",
+                                     "  Height = -19\r", "end"}),
+                             host);
+  for (const std::string line : {"    Tag := 5;", "    Hint := 'x';", "    Height := -19;"}) {
+    EXPECT_TRUE(Has(unit, line)) << line;
+  }
+}
+
 TEST(StringLists, ItemsBecomeAddCalls) {
   struct Case {
     Lines items;
