@@ -159,6 +159,10 @@ class Drawer {
   // The bytes of the binary value `name` of `c`, or nullptr when it is not set or damaged (then
   // with a warning).
   const FormProperty* StreamedValue(std::size_t c, std::string_view name, std::string& bytes);
+  // The items a tree or list view streams: `newer` (text in UTF-16) where it
+  // has it, else "Items.Data" (text as bytes); nullptr for neither.
+  const FormProperty* StreamedItems(std::size_t c, std::string_view newer, std::string& bytes,
+                                    StreamedText& kind);
 
   const FormModel& model_;
   const FormLayout& layout_;
@@ -264,14 +268,18 @@ const FormProperty* Drawer::StreamedValue(std::size_t c, std::string_view name,
   return prop;
 }
 
+const FormProperty* Drawer::StreamedItems(std::size_t c, std::string_view newer, std::string& bytes,
+                                          StreamedText& kind) {
+  kind = StreamedText::Utf16;
+  if (const FormProperty* prop = StreamedValue(c, newer, bytes)) return prop;
+  kind = StreamedText::Bytes;
+  return StreamedValue(c, "Items.Data", bytes);
+}
+
 void Drawer::TreeItems(std::size_t c, QRect inside) {
   std::string bytes;
-  const FormProperty* prop = StreamedValue(c, "Items.NodeData", bytes);
   StreamedText kind = StreamedText::Utf16;
-  if (!prop) {
-    prop = StreamedValue(c, "Items.Data", bytes);
-    kind = StreamedText::Bytes;
-  }
+  const FormProperty* prop = StreamedItems(c, "Items.NodeData", bytes, kind);
   if (!prop) return;
   bool damaged = false;
   const std::vector<TreeNodeItem> nodes = ReadTreeNodes(bytes, kind, damaged);
@@ -306,12 +314,8 @@ void Drawer::TreeItems(std::size_t c, QRect inside) {
 void Drawer::ListViewItems(std::size_t c, QRect inside) {
   std::vector<ListViewItem> items;
   std::string bytes;
-  const FormProperty* prop = StreamedValue(c, "Items.ItemData", bytes);
   StreamedText kind = StreamedText::Utf16;
-  if (!prop) {
-    prop = StreamedValue(c, "Items.Data", bytes);
-    kind = StreamedText::Bytes;
-  }
+  const FormProperty* prop = StreamedItems(c, "Items.ItemData", bytes, kind);
   if (prop) {
     bool damaged = false;
     items = ReadListItems(bytes, kind, damaged);
