@@ -6,6 +6,8 @@
 #include "engine/statement_check.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -469,23 +471,314 @@ constexpr auto kIsHexDigit = [] {
   return hex;
 }();
 
+// Eight bytes in memory order as one number, for the masks below.
+constexpr std::uint64_t Bytes8(std::array<unsigned char, 8> bytes) {
+  return std::bit_cast<std::uint64_t>(bytes);
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = kEachByte * 0x80;
+// Two entries "_4C,_6F,": where the digits stand, and the other four bytes.
+constexpr std::uint64_t kDigitsAt = Bytes8({0, 0x80, 0x80, 0, 0, 0x80, 0x80, 0});
+constexpr std::uint64_t kMarksMask = Bytes8({0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF});
+constexpr std::uint64_t kMarks = Bytes8({'_', 0, 0, ',', '_', 0, 0, ','});
+
+// The high bit of each byte of `w` that is a hexadecimal digit, either case.
+constexpr std::uint64_t HexDigitBits(std::uint64_t w) {
+  const std::uint64_t low = w & ~kHighBits;  // no carry leaves a byte below
+  const std::uint64_t lower = low | kEachByte * 0x20;
+  const auto at_least = [](std::uint64_t v, unsigned c) { return v + kEachByte * (0x80 - c); };
+  const std::uint64_t digit = at_least(low, '0') & ~at_least(low, '9' + 1);
+  const std::uint64_t letter = at_least(lower, 'a') & ~at_least(lower, 'f' + 1);
+  return (digit | letter) & ~w & kHighBits;
+}
+
+// Nonzero unless the eight bytes at `p` are two entries ending in ",".
+inline std::uint64_t TwoEntriesMismatch(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return ((HexDigitBits(w) & kDigitsAt) ^ kDigitsAt) | ((w & kMarksMask) ^ kMarks);
+}
+
+bool IsEntry(const char* p, char after) {
+  return p[0] == '_' && kIsHexDigit[static_cast<unsigned char>(p[1])] &&
+         kIsHexDigit[static_cast<unsigned char>(p[2])] && p[3] == after;
+}
+
 bool IsArrayLine(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && line[i] == ' ') ++i;
-  if (i == line.size()) return false;
-  for (; i + 4 <= line.size(); i += 4) {
-    if (line[i] != '_' || !kIsHexDigit[static_cast<unsigned char>(line[i + 1])] ||
-        !kIsHexDigit[static_cast<unsigned char>(line[i + 2])]) {
+  const char* entries = line.data() + i;
+  std::size_t size = line.size() - i;
+  if (size == 0 || *entries != '_') return false;
+  if (size % 4 == 1) {
+    // The last entry ends the array: "_4C);".
+    if (size < 5 || !IsEntry(entries + size - 5, ')') || line.back() != ';') return false;
+    size -= 5;
+  } else if (size % 4 != 0) {
+    return false;
+  }
+  const std::size_t count = size / 4;  // entries ending in ","
+  if (count == 1) return IsEntry(entries, ',');
+  std::uint64_t mismatch = 0;
+  for (std::size_t k = 0; k + 2 <= count; k += 2) mismatch |= TwoEntriesMismatch(entries + 4 * k);
+  // An odd last entry, with the one in front of it again.
+  if (count % 2 != 0) mismatch |= TwoEntriesMismatch(entries + 4 * (count - 2));
+  return mismatch == 0;
+}
+
+// The verdict on a line that QuickLine tells without the lexer.
+enum class Quick {
+  kAsk,    // a line of another shape, or no sound line: lex it
+  kPlain,  // sound, and opens or closes no block
+  kOpens,  // sound, and opens a block ("with X do begin")
+  kEnd,    // "end;"
+};
+
+// The lines the converter writes most, told on their characters in one pass:
+// assignments, declarations, the calls that add items and load pictures,
+// frees, with blocks, "end;", brace comments and blank lines. Each token is
+// taken by the lexer's own rules, and a line is told sound only where one of
+// the shapes accepts the same tokens; anything else is left to them (kAsk).
+class QuickLine {
+ public:
+  explicit QuickLine(std::string_view line) : p_(line.data()), end_(line.data() + line.size()) {
+    Blanks(p_);
+  }
+
+  Quick Verdict() {
+    if (AtEnd()) return Quick::kPlain;
+    if (*p_ == '{') return BraceComment();
+    std::string_view word;
+    if (!Read(word)) return Quick::kAsk;
+    if (EqualsNoCase(word, "end")) return Sym(';') && AtEnd() ? Quick::kEnd : Quick::kAsk;
+    PathInfo path;
+    if (EqualsNoCase(word, "with")) {
+      return Path(path) && Word("do") && Word("begin") && AtEnd() ? Quick::kOpens : Quick::kAsk;
+    }
+    // The image list reader's call is a shape of its own.
+    if (EqualsNoCase(word, "TImageListReader") || !PathFrom(word, path)) return Quick::kAsk;
+    if (Assign()) return Sound(IsName(path.last) && AssignedValue());
+    if (Sym('(')) return Sound(Call(path.last));
+    if (Sym(';')) return Sound(EqualsNoCase(path.last, "free"));
+    // NAME : TYPE;
+    if (path.parts == 1 && path.plain && Sym(':')) {
+      return Sound(IsName(path.last) && Name() && Sym(';'));
+    }
+    return Quick::kAsk;
+  }
+
+ private:
+  struct PathInfo {
+    std::string_view last;  // the last part, not yet told from reserved words
+    int parts = 0;
+    bool plain = true;  // no "Self." and no index
+  };
+
+  Quick Sound(bool shape) const { return shape && AtEnd() ? Quick::kPlain : Quick::kAsk; }
+
+  // Each token read goes on past the blanks after it.
+  void Blanks(const char* p) {
+    while (p != end_ && (*p == ' ' || *p == '\t')) ++p;
+    p_ = p;
+  }
+  bool AtEnd() const { return p_ == end_; }
+  // The next character; '\0' at the end, which no rule below takes (a NUL in
+  // the line is a control character, left to the lexer).
+  char Peek() const { return p_ == end_ ? '\0' : *p_; }
+
+  // A symbol of one character, where it is no part of ":=", ".." or "(*".
+  bool Sym(char c) {
+    if (Peek() != c) return false;
+    const char next = p_ + 1 != end_ ? p_[1] : '\0';
+    if ((c == ':' && next == '=') || (c == '.' && next == '.') || (c == '(' && next == '*')) {
       return false;
     }
-    if (line[i + 3] == ',') {
-      if (i + 4 == line.size()) return true;
-      continue;
-    }
-    return line[i + 3] == ')' && i + 5 == line.size() && line[i + 4] == ';';
+    Blanks(p_ + 1);
+    return true;
   }
-  return false;
-}
+  bool Assign() {
+    if (Peek() != ':' || end_ - p_ < 2 || p_[1] != '=') return false;
+    Blanks(p_ + 2);
+    return true;
+  }
+
+  bool Read(std::string_view& word) {
+    if (!IsIdentifierStart(Peek())) return false;
+    const char* p = p_ + 1;
+    while (p != end_ && kIdentifierChar[static_cast<unsigned char>(*p)]) ++p;
+    word = std::string_view(p_, static_cast<std::size_t>(p - p_));
+    Blanks(p);
+    return true;
+  }
+  bool Word(std::string_view expected) {
+    std::string_view word;
+    return Read(word) && EqualsNoCase(word, expected);
+  }
+  // Reserved words are all letters: names that end in a digit, as most
+  // components' do, are told without looking them up.
+  static bool IsName(std::string_view word) {
+    return IsDigit(word.back()) || !IsReservedWord(word);
+  }
+  bool Name() {
+    std::string_view word;
+    return Read(word) && IsName(word);
+  }
+
+  // The rest of a path whose first word, `word`, was just read; its last
+  // part is left for the caller to tell from reserved words, as the words
+  // it expects there ("add", "free") are none.
+  bool PathFrom(std::string_view word, PathInfo& path) {
+    if (EqualsNoCase(word, "Self")) {
+      if (!Sym('.') || !Read(word)) return false;
+      path.plain = false;
+    }
+    for (;;) {
+      path.last = word;
+      ++path.parts;
+      if (Peek() == '[') {
+        Blanks(p_ + 1);
+        if (!Number() || !Sym(']')) return false;
+        path.plain = false;
+      }
+      if (!Sym('.')) return true;
+      if (!IsName(word) || !Read(word)) return false;
+    }
+  }
+  bool Path(PathInfo& path) {
+    std::string_view word;
+    return Read(word) && PathFrom(word, path) && IsName(path.last);
+  }
+
+  // A number token: digits, a fraction, an exponent, as the lexer takes them.
+  bool Number() {
+    if (!IsDigit(Peek())) return false;
+    const char* p = p_ + 1;
+    while (p != end_ && IsDigit(*p)) ++p;
+    if (end_ - p >= 2 && *p == '.' && IsDigit(p[1])) {
+      for (p += 2; p != end_ && IsDigit(*p);) ++p;
+    }
+    if (p != end_ && (*p == 'e' || *p == 'E')) {
+      const char* e = p + 1;
+      if (e != end_ && (*e == '+' || *e == '-')) ++e;
+      if (e != end_ && IsDigit(*e)) {
+        for (p = e + 1; p != end_ && IsDigit(*p);) ++p;
+      }
+    }
+    if (p != end_ && kIdentifierChar[static_cast<unsigned char>(*p)]) return false;
+    Blanks(p);
+    return true;
+  }
+  bool SignedNumber() {
+    if (!Sym('-')) Sym('+');
+    return Number();
+  }
+
+  static bool StartsString(char c) { return c == '\'' || c == '#'; }
+
+  // A quoted string or a character code, the next character starting one.
+  bool StringToken() {
+    const char* p = p_ + 1;
+    if (*p_ == '#') {
+      const bool hex = p != end_ && *p == '$';
+      if (hex) ++p;
+      const char* digits = p;
+      while (p != end_ && (hex ? HexDigitValue(*p) >= 0 : IsDigit(*p))) ++p;
+      if (p == digits) return false;
+    } else {
+      for (;;) {
+        while (p != end_ && !kEndsQuoted[static_cast<unsigned char>(*p)]) ++p;
+        if (p == end_ || *p != '\'') return false;
+        if (++p == end_ || *p != '\'') break;
+        ++p;  // a doubled quote
+      }
+    }
+    Blanks(p);
+    return true;
+  }
+  // Strings and codes side by side, joined by "+".
+  bool Strings() {
+    do {
+      if (!StartsString(Peek()) || !StringToken()) return false;
+      while (StartsString(Peek())) {
+        if (!StringToken()) return false;
+      }
+    } while (Sym('+'));
+    return true;
+  }
+
+  // [], [fsBold], [1, -2]
+  bool Set() {
+    if (!Sym('[')) return false;
+    if (Sym(']')) return true;
+    do {
+      if (IsIdentifierStart(Peek()) ? !Name() : !SignedNumber()) return false;
+    } while (Sym(','));
+    return Sym(']');
+  }
+
+  // What follows ":=", up to the line's end.
+  bool AssignedValue() {
+    const char c = Peek();
+    if (StartsString(c)) return Strings() && Sym(';');
+    if (c == '[') return Set() && Sym(';');
+    if (!IsIdentifierStart(c)) return SignedNumber() && Sym(';');
+    std::string_view word;
+    Read(word);
+    if (EqualsNoCase(word, "nil")) return Sym(';');
+    PathInfo path;
+    if ((EqualsNoCase(word, "NametoPage") || EqualsNoCase(word, "TabNametoPage")) && Sym('(')) {
+      // NametoPage(NB , 'caption')
+      return Path(path) && Sym(',') && Strings() && Sym(')') && Sym(';');
+    }
+    if (!PathFrom(word, path)) return false;
+    if (Sym('(')) {
+      // NAME := CLASS.create(OWNER);
+      PathInfo owner;
+      return path.parts == 2 && path.plain && EqualsNoCase(path.last, "create") && Path(owner) &&
+             Sym(')') && Sym(';');
+    }
+    return IsName(path.last) && Sym(';');
+  }
+
+  // What follows a call's "(", up to the line's end.
+  bool Call(std::string_view method) {
+    if (EqualsNoCase(method, "LoadFromStream")) {
+      return Word("HextoStream") && Sym('(') && Name() && Sym(')') && Sym(')') && Sym(';');
+    }
+    if (!EqualsNoCase(method, "add")) return false;
+    if (StartsString(Peek())) {
+      if (!Strings()) return false;
+    } else {
+      PathInfo path;
+      if (!Path(path)) return false;
+    }
+    return Sym(')') && Sym(';');
+  }
+
+  // A line of one brace comment, no directive.
+  Quick BraceComment() {
+    const char* body = p_ + 1;
+    const auto* close =
+        static_cast<const char*>(std::memchr(body, '}', static_cast<std::size_t>(end_ - body)));
+    if (close == nullptr || *body == '$') return Quick::kAsk;
+    for (const char* c = body; c != close; ++c) {
+      if (*c == '{' || *c == '\r' || *c == '\n') return Quick::kAsk;
+    }
+    Blanks(close + 1);
+    return AtEnd() ? Quick::kPlain : Quick::kAsk;
+  }
+
+  // The characters that end the inside of a quoted string.
+  static constexpr auto kEndsQuoted = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("'\r\n")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+  }();
+
+  const char* p_;
+  const char* end_;
+};
 
 class Checker {
  public:
@@ -548,7 +841,10 @@ class Checker {
   }
 
   void FlushClause() {
-    if (clause_.empty()) return;
+    if (!clause_.empty()) CheckClause();
+  }
+
+  void CheckClause() {
     clause_.pop_back();
     if (const char* fault = CheckUsesClause(clause_)) {
       fault_ = StatementFault{clause_line_, kCompanionOrigin, fault,
@@ -561,6 +857,18 @@ class Checker {
     line_ = line;
     if (ended_) return Fault(origin, "a line stands after the unit's end");
     if (IsArrayLine(line)) return;
+    switch (QuickLine(line).Verdict()) {
+      case Quick::kPlain:
+        return;
+      case Quick::kOpens:
+        ++depth_;
+        return;
+      case Quick::kEnd:
+        if (--depth_ < 0) Fault(origin, "an end closes no block");
+        return;
+      case Quick::kAsk:
+        break;
+    }
     if (const char* fault = Lex(line, false, tokens_)) return Fault(origin, std::string(fault));
     std::size_t first = line.find_first_not_of(' ');
     const std::string_view trimmed =
