@@ -464,52 +464,32 @@ const char* CheckUsesClause(std::string_view clause) {
 // "    _4C,_6F," or ending in ");": the shape EnumLine accepts, told without
 // taking the line into tokens (a binary value makes thousands of them).
 constexpr auto kIsHexDigit = [] {
-  std::array<bool, 256> hex{};
+  std::array<std::uint8_t, 256> hex{};
   for (const char c : std::string_view("0123456789ABCDEFabcdef")) {
-    hex[static_cast<unsigned char>(c)] = true;
+    hex[static_cast<unsigned char>(c)] = 1;
   }
   return hex;
 }();
 
-// Eight bytes in memory order as one number, for the masks below.
-constexpr std::uint64_t Bytes8(std::array<unsigned char, 8> bytes) {
-  return std::bit_cast<std::uint64_t>(bytes);
+std::uint8_t HexDigits(const char* p, std::size_t a, std::size_t b) {
+  return static_cast<std::uint8_t>(kIsHexDigit[static_cast<unsigned char>(p[a])] &
+                                   kIsHexDigit[static_cast<unsigned char>(p[b])]);
 }
 
-constexpr std::uint64_t kEachByte = 0x0101010101010101;
-constexpr std::uint64_t kHighBits = kEachByte * 0x80;
-// Two entries "_4C,_6F,": where the digits stand, and the other four bytes.
-constexpr std::uint64_t kDigitsAt = Bytes8({0, 0x80, 0x80, 0, 0, 0x80, 0x80, 0});
-constexpr std::uint64_t kMarksMask = Bytes8({0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF});
-constexpr std::uint64_t kMarks = Bytes8({'_', 0, 0, ',', '_', 0, 0, ','});
-
-// The high bit of each byte of `w` that is a hexadecimal digit, either case.
-constexpr std::uint64_t HexDigitBits(std::uint64_t w) {
-  const std::uint64_t low = w & ~kHighBits;  // no carry leaves a byte below
-  const std::uint64_t lower = low | kEachByte * 0x20;
-  const auto at_least = [](std::uint64_t v, unsigned c) { return v + kEachByte * (0x80 - c); };
-  const std::uint64_t digit = at_least(low, '0') & ~at_least(low, '9' + 1);
-  const std::uint64_t letter = at_least(lower, 'a') & ~at_least(lower, 'f' + 1);
-  return (digit | letter) & ~w & kHighBits;
-}
-
-// Nonzero unless the eight bytes at `p` are two entries ending in ",".
-inline std::uint64_t TwoEntriesMismatch(const char* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  return ((HexDigitBits(w) & kDigitsAt) ^ kDigitsAt) | ((w & kMarksMask) ^ kMarks);
-}
+// Two entries "_4C,_6F,": the bytes other than digits, as one number.
+constexpr std::uint64_t kMarksMask =
+    std::bit_cast<std::uint64_t>(std::array<unsigned char, 8>{0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF});
+constexpr std::uint64_t kMarks =
+    std::bit_cast<std::uint64_t>(std::array<unsigned char, 8>{'_', 0, 0, ',', '_', 0, 0, ','});
 
 bool IsEntry(const char* p, char after) {
-  return p[0] == '_' && kIsHexDigit[static_cast<unsigned char>(p[1])] &&
-         kIsHexDigit[static_cast<unsigned char>(p[2])] && p[3] == after;
+  return p[0] == '_' && HexDigits(p, 1, 2) != 0 && p[3] == after;
 }
 
-bool IsArrayLine(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && line[i] == ' ') ++i;
-  const char* entries = line.data() + i;
-  std::size_t size = line.size() - i;
+// `line` from its first byte other than a space, `entries_at`.
+bool IsArrayLine(std::string_view line, std::size_t entries_at) {
+  const char* entries = line.data() + entries_at;
+  std::size_t size = line.size() - entries_at;
   if (size == 0 || *entries != '_') return false;
   if (size % 4 == 1) {
     // The last entry ends the array: "_4C);".
@@ -518,13 +498,51 @@ bool IsArrayLine(std::string_view line) {
   } else if (size % 4 != 0) {
     return false;
   }
-  const std::size_t count = size / 4;  // entries ending in ","
+  // The entries ending in ",", two at a time; an odd last one with the one
+  // in front of it again.
+  const std::size_t count = size / 4;
   if (count == 1) return IsEntry(entries, ',');
-  std::uint64_t mismatch = 0;
-  for (std::size_t k = 0; k + 2 <= count; k += 2) mismatch |= TwoEntriesMismatch(entries + 4 * k);
-  // An odd last entry, with the one in front of it again.
-  if (count % 2 != 0) mismatch |= TwoEntriesMismatch(entries + 4 * (count - 2));
-  return mismatch == 0;
+  std::uint64_t marks = 0;
+  std::uint8_t digits = 1;
+  const auto two = [&](const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    marks |= (w & kMarksMask) ^ kMarks;
+    digits &= static_cast<std::uint8_t>(HexDigits(p, 1, 2) & HexDigits(p, 5, 6));
+  };
+  for (std::size_t k = 0; k + 2 <= count; k += 2) two(entries + 4 * k);
+  if (count % 2 != 0) two(entries + 4 * (count - 2));
+  return marks == 0 && digits != 0;
+}
+
+std::size_t LeadingSpaces(std::string_view line) {
+  std::size_t i = 0;
+  // Four at a time: most lines are indented by two, four or six.
+  constexpr std::uint32_t kFourSpaces = 0x20202020;
+  for (std::uint32_t four; line.size() - i >= 4; i += 4) {
+    std::memcpy(&four, line.data() + i, sizeof four);
+    if (four != kFourSpaces) break;
+  }
+  while (i < line.size() && line[i] == ' ') ++i;
+  return i;
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = kEachByte * 0x80;
+
+// The high bit of each byte of `w` that is zero, exact up to the first such
+// byte in memory order (a borrow may mark bytes behind it).
+constexpr std::uint64_t ZeroBytes(std::uint64_t w) {
+  return (w - kEachByte) & ~w & kHighBits;
+}
+
+// The place in memory order of the first byte marked in `bits`.
+constexpr std::size_t FirstByte(std::uint64_t bits) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+  } else {
+    return static_cast<std::size_t>(std::countl_zero(bits)) / 8;
+  }
 }
 
 // The verdict on a line that QuickLine tells without the lexer.
@@ -542,7 +560,9 @@ enum class Quick {
 // the shapes accepts the same tokens; anything else is left to them (kAsk).
 class QuickLine {
  public:
-  explicit QuickLine(std::string_view line) : p_(line.data()), end_(line.data() + line.size()) {
+  // `line` from its first byte other than a space, `at`.
+  QuickLine(std::string_view line, std::size_t at)
+      : p_(line.data() + at), end_(line.data() + line.size()) {
     Blanks(p_);
   }
 
@@ -579,7 +599,7 @@ class QuickLine {
 
   // Each token read goes on past the blanks after it.
   void Blanks(const char* p) {
-    while (p != end_ && (*p == ' ' || *p == '\t')) ++p;
+    while (p != end_ && static_cast<unsigned char>(*p) <= ' ' && (*p == ' ' || *p == '\t')) ++p;
     p_ = p;
   }
   bool AtEnd() const { return p_ == end_; }
@@ -606,7 +626,13 @@ class QuickLine {
   bool Read(std::string_view& word) {
     if (!IsIdentifierStart(Peek())) return false;
     const char* p = p_ + 1;
-    while (p != end_ && kIdentifierChar[static_cast<unsigned char>(*p)]) ++p;
+    // Four at a time: names are long.
+    const auto is_name_char = [](char c) { return kIdentifierChar[static_cast<unsigned char>(c)]; };
+    while (end_ - p >= 4 && is_name_char(p[0]) && is_name_char(p[1]) && is_name_char(p[2]) &&
+           is_name_char(p[3])) {
+      p += 4;
+    }
+    while (p != end_ && is_name_char(*p)) ++p;
     word = std::string_view(p_, static_cast<std::size_t>(p - p_));
     Blanks(p);
     return true;
@@ -687,7 +713,7 @@ class QuickLine {
       if (p == digits) return false;
     } else {
       for (;;) {
-        while (p != end_ && !kEndsQuoted[static_cast<unsigned char>(*p)]) ++p;
+        p = QuotedEnd(p);
         if (p == end_ || *p != '\'') return false;
         if (++p == end_ || *p != '\'') break;
         ++p;  // a doubled quote
@@ -769,12 +795,21 @@ class QuickLine {
     return AtEnd() ? Quick::kPlain : Quick::kAsk;
   }
 
-  // The characters that end the inside of a quoted string.
-  static constexpr auto kEndsQuoted = [] {
-    std::array<bool, 256> table{};
-    for (const char c : std::string_view("'\r\n")) table[static_cast<unsigned char>(c)] = true;
-    return table;
-  }();
+  // The first quote, carriage return or line feed from `p` on, or the end:
+  // eight bytes at a time while eight are left.
+  const char* QuotedEnd(const char* p) const {
+    for (; end_ - p >= 8; p += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      if (const std::uint64_t found = ZeroBytes(w ^ kEachByte * '\'') |
+                                      ZeroBytes(w ^ kEachByte * '\r') |
+                                      ZeroBytes(w ^ kEachByte * '\n')) {
+        return p + FirstByte(found);
+      }
+    }
+    while (p != end_ && *p != '\'' && *p != '\r' && *p != '\n') ++p;
+    return p;
+  }
 
   const char* p_;
   const char* end_;
@@ -808,7 +843,7 @@ class Checker {
     while (!lines.empty()) {
       const std::size_t end = lines.find(TextLines::kLineEnd);
       const std::string_view line = lines.substr(0, end);
-      if (!fault_ && !ended_ && clause_.empty() && IsArrayLine(line)) {
+      if (!fault_ && !ended_ && clause_.empty() && IsArrayLine(line, LeadingSpaces(line))) {
         ++index_;
       } else {
         Line(line, origin);
@@ -856,8 +891,9 @@ class Checker {
   void CheckLine(std::string_view line, std::int32_t origin) {
     line_ = line;
     if (ended_) return Fault(origin, "a line stands after the unit's end");
-    if (IsArrayLine(line)) return;
-    switch (QuickLine(line).Verdict()) {
+    const std::size_t spaces = LeadingSpaces(line);
+    if (IsArrayLine(line, spaces)) return;
+    switch (QuickLine(line, spaces).Verdict()) {
       case Quick::kPlain:
         return;
       case Quick::kOpens:
