@@ -5,6 +5,7 @@
 
 #include "engine/statement_check.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -482,39 +483,6 @@ constexpr std::uint64_t kMarksMask =
 constexpr std::uint64_t kMarks =
     std::bit_cast<std::uint64_t>(std::array<unsigned char, 8>{'_', 0, 0, ',', '_', 0, 0, ','});
 
-bool IsEntry(const char* p, char after) {
-  return p[0] == '_' && HexDigits(p, 1, 2) != 0 && p[3] == after;
-}
-
-// `line` from its first byte other than a space, `entries_at`.
-bool IsArrayLine(std::string_view line, std::size_t entries_at) {
-  const char* entries = line.data() + entries_at;
-  std::size_t size = line.size() - entries_at;
-  if (size == 0 || *entries != '_') return false;
-  if (size % 4 == 1) {
-    // The last entry ends the array: "_4C);".
-    if (size < 5 || !IsEntry(entries + size - 5, ')') || line.back() != ';') return false;
-    size -= 5;
-  } else if (size % 4 != 0) {
-    return false;
-  }
-  // The entries ending in ",", two at a time; an odd last one with the one
-  // in front of it again.
-  const std::size_t count = size / 4;
-  if (count == 1) return IsEntry(entries, ',');
-  std::uint64_t marks = 0;
-  std::uint8_t digits = 1;
-  const auto two = [&](const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    marks |= (w & kMarksMask) ^ kMarks;
-    digits &= static_cast<std::uint8_t>(HexDigits(p, 1, 2) & HexDigits(p, 5, 6));
-  };
-  for (std::size_t k = 0; k + 2 <= count; k += 2) two(entries + 4 * k);
-  if (count % 2 != 0) two(entries + 4 * (count - 2));
-  return marks == 0 && digits != 0;
-}
-
 std::size_t LeadingSpaces(std::string_view line) {
   std::size_t i = 0;
   // Four at a time: most lines are indented by two, four or six.
@@ -525,6 +493,44 @@ std::size_t LeadingSpaces(std::string_view line) {
   }
   while (i < line.size() && line[i] == ' ') ++i;
   return i;
+}
+
+// The length of the first line of `lines` (up to a line end or their end)
+// when it is such a line, or npos; `spaces` begin it. Entries are taken two
+// at a time.
+std::size_t ArrayLineLength(std::string_view lines, std::size_t spaces) {
+  const char* const begin = lines.data();
+  const char* const end = begin + lines.size();
+  const char* const first = begin + spaces;
+  if (first == end || *first != '_') return std::string_view::npos;
+  const char* p = first;
+  std::uint8_t digits = 1;
+  for (std::uint64_t w; end - p >= 8; p += 8) {
+    std::memcpy(&w, p, sizeof w);
+    if (((w & kMarksMask) ^ kMarks) != 0) break;
+    digits &= static_cast<std::uint8_t>(HexDigits(p, 1, 2) & HexDigits(p, 5, 6));
+  }
+  // One entry more, and the last may end the array: "_4C);".
+  if (end - p >= 4 && p[0] == '_' && p[3] == ',') {
+    digits &= HexDigits(p, 1, 2);
+    p += 4;
+  }
+  if (end - p >= 5 && p[0] == '_' && p[3] == ')' && p[4] == ';') {
+    digits &= HexDigits(p, 1, 2);
+    p += 5;
+  } else if (p == first) {
+    return std::string_view::npos;
+  }
+  if (digits == 0 ||
+      (p != end &&
+       !std::string_view(p, static_cast<std::size_t>(end - p)).starts_with(TextLines::kLineEnd))) {
+    return std::string_view::npos;
+  }
+  return static_cast<std::size_t>(p - begin);
+}
+
+bool IsArrayLine(std::string_view line, std::size_t spaces) {
+  return ArrayLineLength(line, spaces) == line.size();
 }
 
 constexpr std::uint64_t kEachByte = 0x0101010101010101;
@@ -841,15 +847,15 @@ class Checker {
   // writes are counted at once, as Line would pass them.
   void ArrayLines(std::string_view lines, std::int32_t origin) {
     while (!lines.empty()) {
-      const std::size_t end = lines.find(TextLines::kLineEnd);
-      const std::string_view line = lines.substr(0, end);
-      if (!fault_ && !ended_ && clause_.empty() && IsArrayLine(line, LeadingSpaces(line))) {
+      std::size_t end = std::string_view::npos;
+      if (!fault_ && !ended_ && clause_.empty()) end = ArrayLineLength(lines, LeadingSpaces(lines));
+      if (end != std::string_view::npos) {
         ++index_;
       } else {
-        Line(line, origin);
+        end = lines.find(TextLines::kLineEnd);
+        Line(lines.substr(0, end), origin);
       }
-      lines.remove_prefix(end == std::string_view::npos ? lines.size()
-                                                        : end + TextLines::kLineEnd.size());
+      lines.remove_prefix(std::min(lines.size(), end + TextLines::kLineEnd.size()));
     }
   }
 
@@ -903,8 +909,12 @@ class Checker {
         if (--depth_ < 0) Fault(origin, "an end closes no block");
         return;
       case Quick::kAsk:
-        break;
+        return CheckTokens(line, origin);
     }
+  }
+
+  // A line of a shape QuickLine leaves to the lexer and the shapes.
+  void CheckTokens(std::string_view line, std::int32_t origin) {
     if (const char* fault = Lex(line, false, tokens_)) return Fault(origin, std::string(fault));
     std::size_t first = line.find_first_not_of(' ');
     const std::string_view trimmed =
