@@ -464,17 +464,25 @@ const char* CheckUsesClause(std::string_view clause) {
 // A line of a constant array's bytes exactly as the converter writes it,
 // "    _4C,_6F," or ending in ");": the shape EnumLine accepts, told without
 // taking the line into tokens (a binary value makes thousands of them).
-constexpr auto kIsHexDigit = [] {
-  std::array<std::uint8_t, 256> hex{};
+// Whether both bytes of a pair are hexadecimal digits (either case), by the
+// pair read as one 16-bit number: the same in either byte order.
+constexpr auto kHexDigitPairs = [] {
+  std::array<bool, 256> hex{};
   for (const char c : std::string_view("0123456789ABCDEFabcdef")) {
-    hex[static_cast<unsigned char>(c)] = 1;
+    hex[static_cast<unsigned char>(c)] = true;
   }
-  return hex;
+  std::array<std::uint8_t, 65536> pairs{};
+  for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
+    pairs[pair] = hex[pair & 0xFF] && hex[pair >> 8] ? 1 : 0;
+  }
+  return pairs;
 }();
 
-std::uint8_t HexDigits(const char* p, std::size_t a, std::size_t b) {
-  return static_cast<std::uint8_t>(kIsHexDigit[static_cast<unsigned char>(p[a])] &
-                                   kIsHexDigit[static_cast<unsigned char>(p[b])]);
+// 1 when the two bytes at `p` are hexadecimal digits, else 0.
+std::uint8_t HexDigits(const char* p) {
+  std::uint16_t pair;
+  std::memcpy(&pair, p, sizeof pair);
+  return kHexDigitPairs[pair];
 }
 
 // Two entries "_4C,_6F,": the bytes other than digits, as one number.
@@ -508,15 +516,15 @@ std::size_t ArrayLineLength(std::string_view lines, std::size_t spaces) {
   for (std::uint64_t w; end - p >= 8; p += 8) {
     std::memcpy(&w, p, sizeof w);
     if (((w & kMarksMask) ^ kMarks) != 0) break;
-    digits &= static_cast<std::uint8_t>(HexDigits(p, 1, 2) & HexDigits(p, 5, 6));
+    digits &= static_cast<std::uint8_t>(HexDigits(p + 1) & HexDigits(p + 5));
   }
   // One entry more, and the last may end the array: "_4C);".
   if (end - p >= 4 && p[0] == '_' && p[3] == ',') {
-    digits &= HexDigits(p, 1, 2);
+    digits &= HexDigits(p + 1);
     p += 4;
   }
   if (end - p >= 5 && p[0] == '_' && p[3] == ')' && p[4] == ';') {
-    digits &= HexDigits(p, 1, 2);
+    digits &= HexDigits(p + 1);
     p += 5;
   } else if (p == first) {
     return std::string_view::npos;
