@@ -559,6 +559,15 @@ constexpr std::size_t FirstByte(std::uint64_t bits) {
   }
 }
 
+// `word` is `lower` in any letter case; `lower` is letters in lower case.
+bool MatchesWord(std::string_view word, std::string_view lower) {
+  if (word.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if ((word[i] | 0x20) != lower[i]) return false;
+  }
+  return true;
+}
+
 // The verdict on a line that QuickLine tells without the lexer.
 enum class Quick {
   kAsk,    // a line of another shape, or no sound line: lex it
@@ -585,16 +594,16 @@ class QuickLine {
     if (*p_ == '{') return BraceComment();
     std::string_view word;
     if (!Read(word)) return Quick::kAsk;
-    if (EqualsNoCase(word, "end")) return Sym(';') && AtEnd() ? Quick::kEnd : Quick::kAsk;
+    if (MatchesWord(word, "end")) return Sym(';') && AtEnd() ? Quick::kEnd : Quick::kAsk;
     PathInfo path;
-    if (EqualsNoCase(word, "with")) {
+    if (MatchesWord(word, "with")) {
       return Path(path) && Word("do") && Word("begin") && AtEnd() ? Quick::kOpens : Quick::kAsk;
     }
     // The image list reader's call is a shape of its own.
-    if (EqualsNoCase(word, "TImageListReader") || !PathFrom(word, path)) return Quick::kAsk;
+    if (MatchesWord(word, "timagelistreader") || !PathFrom(word, path)) return Quick::kAsk;
     if (Assign()) return Sound(IsName(path.last) && AssignedValue());
     if (Sym('(')) return Sound(Call(path.last));
-    if (Sym(';')) return Sound(EqualsNoCase(path.last, "free"));
+    if (Sym(';')) return Sound(MatchesWord(path.last, "free"));
     // NAME : TYPE;
     if (path.parts == 1 && path.plain && Sym(':')) {
       return Sound(IsName(path.last) && Name() && Sym(';'));
@@ -651,9 +660,10 @@ class QuickLine {
     Blanks(p);
     return true;
   }
-  bool Word(std::string_view expected) {
+  // A word that is `lower` in any letter case.
+  bool Word(std::string_view lower) {
     std::string_view word;
-    return Read(word) && EqualsNoCase(word, expected);
+    return Read(word) && MatchesWord(word, lower);
   }
   // Reserved words are all letters: names that end in a digit, as most
   // components' do, are told without looking them up.
@@ -669,7 +679,7 @@ class QuickLine {
   // part is left for the caller to tell from reserved words, as the words
   // it expects there ("add", "free") are none.
   bool PathFrom(std::string_view word, PathInfo& path) {
-    if (EqualsNoCase(word, "Self")) {
+    if (MatchesWord(word, "self")) {
       if (!Sym('.') || !Read(word)) return false;
       path.plain = false;
     }
@@ -765,9 +775,9 @@ class QuickLine {
     if (!IsIdentifierStart(c)) return SignedNumber() && Sym(';');
     std::string_view word;
     Read(word);
-    if (EqualsNoCase(word, "nil")) return Sym(';');
+    if (MatchesWord(word, "nil")) return Sym(';');
     PathInfo path;
-    if ((EqualsNoCase(word, "NametoPage") || EqualsNoCase(word, "TabNametoPage")) && Sym('(')) {
+    if ((MatchesWord(word, "nametopage") || MatchesWord(word, "tabnametopage")) && Sym('(')) {
       // NametoPage(NB , 'caption')
       return Path(path) && Sym(',') && Strings() && Sym(')') && Sym(';');
     }
@@ -775,7 +785,7 @@ class QuickLine {
     if (Sym('(')) {
       // NAME := CLASS.create(OWNER);
       PathInfo owner;
-      return path.parts == 2 && path.plain && EqualsNoCase(path.last, "create") && Path(owner) &&
+      return path.parts == 2 && path.plain && MatchesWord(path.last, "create") && Path(owner) &&
              Sym(')') && Sym(';');
     }
     return IsName(path.last) && Sym(';');
@@ -783,10 +793,10 @@ class QuickLine {
 
   // What follows a call's "(", up to the line's end.
   bool Call(std::string_view method) {
-    if (EqualsNoCase(method, "LoadFromStream")) {
-      return Word("HextoStream") && Sym('(') && Name() && Sym(')') && Sym(')') && Sym(';');
+    if (MatchesWord(method, "loadfromstream")) {
+      return Word("hextostream") && Sym('(') && Name() && Sym(')') && Sym(')') && Sym(';');
     }
-    if (!EqualsNoCase(method, "add")) return false;
+    if (!MatchesWord(method, "add")) return false;
     if (StartsString(Peek())) {
       if (!Strings()) return false;
     } else {
