@@ -895,8 +895,8 @@ class Checker {
   }
 
  private:
-  void Fault(std::int32_t origin, std::string reason) {
-    fault_ = StatementFault{index_, origin, std::move(reason), std::string(line_.substr(0, 120))};
+  [[gnu::noinline]] void Fault(std::int32_t origin, std::string_view reason) {
+    fault_ = StatementFault{index_, origin, std::string(reason), std::string(line_.substr(0, 120))};
   }
 
   void FlushClause() {
@@ -931,9 +931,10 @@ class Checker {
     }
   }
 
-  // A line of a shape QuickLine leaves to the lexer and the shapes.
-  void CheckTokens(std::string_view line, std::int32_t origin) {
-    if (const char* fault = Lex(line, false, tokens_)) return Fault(origin, std::string(fault));
+  // A line of a shape QuickLine leaves to the lexer and the shapes: out of
+  // line, as few lines take it.
+  [[gnu::noinline]] void CheckTokens(std::string_view line, std::int32_t origin) {
+    if (const char* fault = Lex(line, false, tokens_)) return Fault(origin, fault);
     std::size_t first = line.find_first_not_of(' ');
     const std::string_view trimmed =
         first == std::string_view::npos ? std::string_view() : line.substr(first);
