@@ -513,6 +513,12 @@ std::size_t ArrayLineLength(std::string_view lines, std::size_t spaces) {
   if (first == end || *first != '_') return std::string_view::npos;
   const char* p = first;
   std::uint8_t digits = 1;
+  for (std::uint64_t w[2]; end - p >= 16; p += 16) {
+    std::memcpy(w, p, sizeof w);
+    if ((((w[0] & kMarksMask) ^ kMarks) | ((w[1] & kMarksMask) ^ kMarks)) != 0) break;
+    digits &= static_cast<std::uint8_t>(HexDigits(p + 1) & HexDigits(p + 5) & HexDigits(p + 9) &
+                                        HexDigits(p + 13));
+  }
   for (std::uint64_t w; end - p >= 8; p += 8) {
     std::memcpy(&w, p, sizeof w);
     if (((w & kMarksMask) ^ kMarks) != 0) break;
@@ -561,8 +567,8 @@ constexpr std::size_t FirstByte(std::uint64_t bits) {
 
 // `word` is `lower` in any letter case; `lower` is letters in lower case.
 bool MatchesWord(std::string_view word, std::string_view lower) {
-  if (word.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
+  if (word.size() != lower.size() || (word[0] | 0x20) != lower[0]) return false;
+  for (std::size_t i = 1; i < word.size(); ++i) {
     if ((word[i] | 0x20) != lower[i]) return false;
   }
   return true;
@@ -602,10 +608,10 @@ class QuickLine {
     // The image list reader's call is a shape of its own.
     if (MatchesWord(word, "timagelistreader") || !PathFrom(word, path)) return Quick::kAsk;
     if (Assign()) return Sound(IsName(path.last) && AssignedValue());
-    if (Sym('(')) return Sound(Call(path.last));
+    if (Sym('(', '*')) return Sound(Call(path.last));
     if (Sym(';')) return Sound(MatchesWord(path.last, "free"));
     // NAME : TYPE;
-    if (path.parts == 1 && path.plain && Sym(':')) {
+    if (path.parts == 1 && path.plain && Sym(':', '=')) {
       return Sound(IsName(path.last) && Name() && Sym(';'));
     }
     return Quick::kAsk;
@@ -630,13 +636,16 @@ class QuickLine {
   // the line is a control character, left to the lexer).
   char Peek() const { return p_ == end_ ? '\0' : *p_; }
 
-  // A symbol of one character, where it is no part of ":=", ".." or "(*".
+  // A symbol of one character that begins no longer token.
   bool Sym(char c) {
     if (Peek() != c) return false;
-    const char next = p_ + 1 != end_ ? p_[1] : '\0';
-    if ((c == ':' && next == '=') || (c == '.' && next == '.') || (c == '(' && next == '*')) {
-      return false;
-    }
+    Blanks(p_ + 1);
+    return true;
+  }
+  // A symbol of one character where it is no part of `longer` (":=", "..",
+  // "(*").
+  bool Sym(char c, char longer) {
+    if (Peek() != c || (end_ - p_ >= 2 && p_[1] == longer)) return false;
     Blanks(p_ + 1);
     return true;
   }
@@ -680,7 +689,7 @@ class QuickLine {
   // it expects there ("add", "free") are none.
   bool PathFrom(std::string_view word, PathInfo& path) {
     if (MatchesWord(word, "self")) {
-      if (!Sym('.') || !Read(word)) return false;
+      if (!Sym('.', '.') || !Read(word)) return false;
       path.plain = false;
     }
     for (;;) {
@@ -691,7 +700,7 @@ class QuickLine {
         if (!Number() || !Sym(']')) return false;
         path.plain = false;
       }
-      if (!Sym('.')) return true;
+      if (!Sym('.', '.')) return true;
       if (!IsName(word) || !Read(word)) return false;
     }
   }
@@ -777,12 +786,12 @@ class QuickLine {
     Read(word);
     if (MatchesWord(word, "nil")) return Sym(';');
     PathInfo path;
-    if ((MatchesWord(word, "nametopage") || MatchesWord(word, "tabnametopage")) && Sym('(')) {
+    if ((MatchesWord(word, "nametopage") || MatchesWord(word, "tabnametopage")) && Sym('(', '*')) {
       // NametoPage(NB , 'caption')
       return Path(path) && Sym(',') && Strings() && Sym(')') && Sym(';');
     }
     if (!PathFrom(word, path)) return false;
-    if (Sym('(')) {
+    if (Sym('(', '*')) {
       // NAME := CLASS.create(OWNER);
       PathInfo owner;
       return path.parts == 2 && path.plain && MatchesWord(path.last, "create") && Path(owner) &&
@@ -794,7 +803,7 @@ class QuickLine {
   // What follows a call's "(", up to the line's end.
   bool Call(std::string_view method) {
     if (MatchesWord(method, "loadfromstream")) {
-      return Word("hextostream") && Sym('(') && Name() && Sym(')') && Sym(')') && Sym(';');
+      return Word("hextostream") && Sym('(', '*') && Name() && Sym(')') && Sym(')') && Sym(';');
     }
     if (!MatchesWord(method, "add")) return false;
     if (StartsString(Peek())) {
