@@ -925,7 +925,7 @@ class Checker {
     line_ = line;
     if (ended_) return Fault(origin, "a line stands after the unit's end");
     const std::size_t spaces = LeadingSpaces(line);
-    if (IsArrayLine(line, spaces)) return;
+    if (spaces < line.size() && line[spaces] == '_' && IsArrayLine(line, spaces)) return;
     switch (QuickLine(line, spaces).Verdict()) {
       case Quick::kPlain:
         return;
