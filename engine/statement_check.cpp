@@ -461,9 +461,6 @@ const char* CheckUsesClause(std::string_view clause) {
   return nullptr;
 }
 
-// A line of a constant array's bytes exactly as the converter writes it,
-// "    _4C,_6F," or ending in ");": the shape EnumLine accepts, told without
-// taking the line into tokens (a binary value makes thousands of them).
 // Whether both bytes of a pair are hexadecimal digits (either case), by the
 // pair read as one 16-bit number: the same in either byte order.
 constexpr auto kHexDigitPairs = [] {
@@ -503,9 +500,12 @@ std::size_t LeadingSpaces(std::string_view line) {
   return i;
 }
 
-// The length of the first line of `lines` (up to a line end or their end)
-// when it is such a line, or npos; `spaces` begin it. Entries are taken two
-// at a time.
+// A line of a constant array's bytes exactly as the converter writes it,
+// "    _4C,_6F," or ending in ");": the shape EnumLine accepts, told without
+// taking the line into tokens (a binary value makes thousands of them).
+// Returns the length of the first line of `lines` (up to a line end or their
+// end) when it is one, or npos; `spaces` begin it. Entries are taken four
+// and two at a time.
 std::size_t ArrayLineLength(std::string_view lines, std::size_t spaces) {
   const char* const begin = lines.data();
   const char* const end = begin + lines.size();
@@ -550,10 +550,9 @@ bool IsArrayLine(std::string_view line, std::size_t spaces) {
 constexpr std::uint64_t kEachByte = 0x0101010101010101;
 constexpr std::uint64_t kHighBits = kEachByte * 0x80;
 
-// The high bit of each byte of `w` that is zero, exact up to the first such
-// byte in memory order (a borrow may mark bytes behind it).
+// The high bit of each byte of `w` that is zero (no carry crosses bytes).
 constexpr std::uint64_t ZeroBytes(std::uint64_t w) {
-  return (w - kEachByte) & ~w & kHighBits;
+  return ~(((w & ~kHighBits) + ~kHighBits) | w) & kHighBits;
 }
 
 // The place in memory order of the first byte marked in `bits`.
@@ -563,6 +562,21 @@ constexpr std::size_t FirstByte(std::uint64_t bits) {
   } else {
     return static_cast<std::size_t>(std::countl_zero(bits)) / 8;
   }
+}
+
+// The first byte from `p` on that is one of `kStops`, or `end`: eight bytes
+// at a time while eight are left.
+template <char... kStops>
+const char* FirstOf(const char* p, const char* end) {
+  for (std::uint64_t w; end - p >= 8; p += 8) {
+    std::memcpy(&w, p, sizeof w);
+    if (const std::uint64_t found =
+            (ZeroBytes(w ^ kEachByte * static_cast<unsigned char>(kStops)) | ...)) {
+      return p + FirstByte(found);
+    }
+  }
+  while (p != end && ((*p != kStops) && ...)) ++p;
+  return p;
 }
 
 // `word` is `lower` in any letter case; `lower` is letters in lower case.
@@ -746,7 +760,7 @@ class QuickLine {
       if (p == digits) return false;
     } else {
       for (;;) {
-        p = QuotedEnd(p);
+        p = FirstOf<'\'', '\r', '\n'>(p, end_);
         if (p == end_ || *p != '\'') return false;
         if (++p == end_ || *p != '\'') break;
         ++p;  // a doubled quote
@@ -815,33 +829,14 @@ class QuickLine {
     return Sym(')') && Sym(';');
   }
 
-  // A line of one brace comment, no directive.
+  // A line of one brace comment, no directive: its first "}", before any
+  // "{", carriage return or line feed, ends it.
   Quick BraceComment() {
     const char* body = p_ + 1;
-    const auto* close =
-        static_cast<const char*>(std::memchr(body, '}', static_cast<std::size_t>(end_ - body)));
-    if (close == nullptr || *body == '$') return Quick::kAsk;
-    for (const char* c = body; c != close; ++c) {
-      if (*c == '{' || *c == '\r' || *c == '\n') return Quick::kAsk;
-    }
+    const char* close = FirstOf<'}', '{', '\r', '\n'>(body, end_);
+    if (close == end_ || *close != '}' || *body == '$') return Quick::kAsk;
     Blanks(close + 1);
     return AtEnd() ? Quick::kPlain : Quick::kAsk;
-  }
-
-  // The first quote, carriage return or line feed from `p` on, or the end:
-  // eight bytes at a time while eight are left.
-  const char* QuotedEnd(const char* p) const {
-    for (; end_ - p >= 8; p += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p, sizeof w);
-      if (const std::uint64_t found = ZeroBytes(w ^ kEachByte * '\'') |
-                                      ZeroBytes(w ^ kEachByte * '\r') |
-                                      ZeroBytes(w ^ kEachByte * '\n')) {
-        return p + FirstByte(found);
-      }
-    }
-    while (p != end_ && *p != '\'' && *p != '\r' && *p != '\n') ++p;
-    return p;
   }
 
   const char* p_;
