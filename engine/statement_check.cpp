@@ -1,7 +1,8 @@
 // Every line of the unit, lexed as Pascal: strings and comments closed where
 // they open, and the tokens outside them in one of the shapes that the
 // converter writes. Text from the form that would be more than a value shows
-// here as a line of no known shape.
+// here as a line of no known shape. The commonest lines are told on their
+// characters in one pass by the same rules; the rest are taken into tokens.
 
 #include "engine/statement_check.h"
 
