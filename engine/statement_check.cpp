@@ -589,6 +589,33 @@ bool MatchesWord(std::string_view word, std::string_view lower) {
   return true;
 }
 
+// Words of up to eight bytes lately told from reserved words and found none,
+// each kept as the number its bytes make: names recur line after line.
+class NameMemo {
+ public:
+  // Whether `word`, in a line that ends at `end`, is no reserved word.
+  bool IsName(std::string_view word, const char* end) {
+    if (word.size() > 8 || end - word.data() < 8) return !IsReservedWord(word);
+    std::uint64_t key;
+    std::memcpy(&key, word.data(), sizeof key);
+    const unsigned others = 64 - 8 * static_cast<unsigned>(word.size());  // bits of other bytes
+    if constexpr (std::endian::native == std::endian::little) {
+      key &= ~std::uint64_t{0} >> others;
+    } else {
+      key &= ~std::uint64_t{0} << others;
+    }
+    // No word has a zero byte, so the number tells its length too.
+    std::uint64_t& slot = slots_[(key * 0x9E3779B97F4A7C15) >> 56];
+    if (slot == key) return true;
+    if (IsReservedWord(word)) return false;
+    slot = key;
+    return true;
+  }
+
+ private:
+  std::array<std::uint64_t, 256> slots_{};  // 0: none
+};
+
 // The verdict on a line that QuickLine tells without the lexer.
 enum class Quick {
   kAsk,    // a line of another shape, or no sound line: lex it
@@ -605,8 +632,8 @@ enum class Quick {
 class QuickLine {
  public:
   // `line` from its first byte other than a space, `at`.
-  QuickLine(std::string_view line, std::size_t at)
-      : p_(line.data() + at), end_(line.data() + line.size()) {
+  QuickLine(std::string_view line, std::size_t at, NameMemo& names)
+      : p_(line.data() + at), end_(line.data() + line.size()), names_(names) {
     Blanks(p_);
   }
 
@@ -691,9 +718,7 @@ class QuickLine {
   }
   // Reserved words are all letters: names that end in a digit, as most
   // components' do, are told without looking them up.
-  static bool IsName(std::string_view word) {
-    return IsDigit(word.back()) || !IsReservedWord(word);
-  }
+  bool IsName(std::string_view word) { return IsDigit(word.back()) || names_.IsName(word, end_); }
   bool Name() {
     std::string_view word;
     return Read(word) && IsName(word);
@@ -842,6 +867,7 @@ class QuickLine {
 
   const char* p_;
   const char* end_;
+  NameMemo& names_;
 };
 
 class Checker {
@@ -922,7 +948,7 @@ class Checker {
     if (ended_) return Fault(origin, "a line stands after the unit's end");
     const std::size_t spaces = LeadingSpaces(line);
     if (spaces < line.size() && line[spaces] == '_' && IsArrayLine(line, spaces)) return;
-    switch (QuickLine(line, spaces).Verdict()) {
+    switch (QuickLine(line, spaces, names_).Verdict()) {
       case Quick::kPlain:
         return;
       case Quick::kOpens:
@@ -987,6 +1013,7 @@ class Checker {
   }
 
   std::vector<Token> tokens_;
+  NameMemo names_;
   std::string_view line_;
   std::optional<StatementFault> fault_;
   std::size_t index_ = 0;
