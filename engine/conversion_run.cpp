@@ -32,12 +32,13 @@ void ConversionRun::Fail(int line, const std::string& message) const {
   throw EConversionError(message, line);
 }
 
-void ConversionRun::CheckName(int line, const std::string& what, const std::string& name,
+void ConversionRun::CheckName(int line, std::string_view what, std::string_view name,
                               bool dotted) const {
   const char* fault = NameFault(name, dotted);
   if (fault == nullptr) return;
-  const std::string shown = name.size() > 80 ? name.substr(0, 80) + "..." : name;
-  Fail(line, "'" + shown + "' " + fault + what + ".");
+  const std::string shown =
+      name.size() > 80 ? std::string(name.substr(0, 80)) + "..." : std::string(name);
+  Fail(line, "'" + shown + "' " + fault + std::string(what) + ".");
 }
 
 void ConversionRun::CheckFormText() const {

@@ -52,12 +52,11 @@ class ConversionRun {
   void CheckFormText() const;
   // Fails for the line `line` unless NameFault lets `name` through; `what`
   // says what it names.
-  void CheckName(int line, const std::string& what, const std::string& name,
-                 bool dotted = false) const;
+  void CheckName(int line, std::string_view what, std::string_view name, bool dotted = false) const;
   // `expression` itself when it is short; else a local variable of
   // CreateForm1 of `type` that is set to it once, here, and stands for it from
-  // then on.
-  std::string ShortReference(const std::string& expression, const std::string& type);
+  // then on (the run keeps its name).
+  const std::string& ShortReference(const std::string& expression, std::string_view type);
   // Fails when a statement of the unit is not one that the converter writes.
   void CheckUnit() const;
   void CopyUsesClause();
@@ -76,7 +75,7 @@ class ConversionRun {
   // The component of the object line at LineIndex; one without a name gets a
   // field of a name of its own, and no Name.
   void DeclareComponent(bool unnamed = false);
-  void ClassifyComponent(const std::string& name, const std::string& class_name);
+  void ClassifyComponent(std::string_view name, std::string_view class_name);
   // Whether the object opened at `object_line` shows that it is a control: it
   // stores a size, an alignment or a tab order, or (nested in another
   // component) a place, or holds a child control. The first call reads the

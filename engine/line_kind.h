@@ -25,4 +25,15 @@ ObjectKeywordSpan FindObjectKeyword(std::string_view line);
 // for "{", Collection for "<"), or None when its value stands on the line itself.
 ValueKind OpenedValueKind(std::string_view property_line);
 
+// A property line taken apart at its first "=": NAME = VALUE.
+struct PropertyLine {
+  std::string_view text;   // the line without the blanks that begin and end it
+  std::size_t eq = 0;      // where the "=" stands in `text`
+  std::string_view name;   // before the "=", without blanks
+  std::string_view value;  // after it, without blanks
+  ValueKind opens = ValueKind::None;
+};
+// `line` holds a "=" (ClassifyLine found a property).
+PropertyLine ReadPropertyLine(std::string_view line);
+
 }  // namespace lumivex

@@ -1,6 +1,8 @@
 #pragma once
 // Text tests and trimming of form text lines.
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,12 +28,23 @@ inline bool StartsWith(std::string_view s, std::string_view prefix) {
 // control characters, line breaks among them, become "?".
 std::string BraceCommentText(std::string_view text);
 
-// Without the blanks that begin and end it.
-std::string TrimBlanks(std::string_view s);
-std::string_view Trimmed(std::string_view s);
-
 // The number of blanks that begin the line.
-int Indentation(std::string_view line);
+inline int Indentation(std::string_view line) {
+  std::size_t n = 0;
+  // Eight blanks at a time first: nested components indent deeply.
+  while (n + 8 <= line.size() && std::memcmp(line.data() + n, "        ", 8) == 0) n += 8;
+  while (n < line.size() && IsLineBlank(line[n])) ++n;
+  return static_cast<int>(n);
+}
+
+// Without the blanks that begin and end it.
+inline std::string_view Trimmed(std::string_view s) {
+  const auto b = static_cast<std::size_t>(Indentation(s));
+  std::size_t e = s.size();
+  while (e > b && IsLineBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+std::string TrimBlanks(std::string_view s);
 
 // Why `line` could become more than the value of one statement if copied
 // into the unit, or nullptr when it cannot: a control character (tabs and
