@@ -175,11 +175,15 @@ class ConversionRun {
   // The names of the components created so far, in any letter case, with
   // their lines; and the fields made for those whose names repeat.
   NameViewMap<int> component_fields_;
-  // PropertyNameFault of each property name of the form text, in any letter
-  // case (the answer does not depend on it): most names recur on every
-  // component.
-  NameViewMap<const char*> property_name_faults_;
-  const char* PropertyNameFaultOf(std::string_view name);
+  // What NameFault (dotted) and PropertyNameFault say of each property name
+  // of the form text, in any letter case (neither answer depends on it): most
+  // names recur on every component.
+  struct PropertyNameFaults {
+    const char* as_name;  // as a name: a dotted identifier short enough
+    const char* as_path;  // as the target of a statement
+  };
+  NameViewMap<PropertyNameFaults> property_name_faults_;
+  PropertyNameFaults PropertyNameFaultsOf(std::string_view name);
   std::deque<std::string> unnamed_names_;  // names made up for unnamed ones, which keys view
   NameMap<int> next_repeat_;               // the last number given a name
   NameSet repeated_fields_;

@@ -13,7 +13,11 @@ void Declarations::Find(const TextLines& text) {
   // The object lines first, so that the map of names never grows by rehashing.
   std::vector<std::size_t> objects;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (ClassifyLine(text[i]) == LineKind::Object) objects.push_back(i);
+    // The keyword first: it tells most lines apart by their first letter.
+    const std::string_view line = text[i];
+    if (FindObjectKeyword(line).length != 0 && ClassifyLine(line) == LineKind::Object) {
+      objects.push_back(i);
+    }
   }
   declared_at_.reserve(objects.size());
   for (const std::size_t i : objects) {

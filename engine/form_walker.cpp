@@ -62,11 +62,12 @@ void ConversionRun::WriteStatement(std::initializer_list<std::string_view> parts
   unit_.Append(parts);
 }
 
-const char* ConversionRun::PropertyNameFaultOf(std::string_view name) {
+ConversionRun::PropertyNameFaults ConversionRun::PropertyNameFaultsOf(std::string_view name) {
   if (const auto* known = property_name_faults_.find(name)) return known->second;
-  const char* fault = PropertyNameFault(name, FormName, ParsedClass, companion_units_);
-  property_name_faults_.try_emplace(name, fault);
-  return fault;
+  const PropertyNameFaults faults{
+      NameFault(name, true), PropertyNameFault(name, FormName, ParsedClass, companion_units_)};
+  property_name_faults_.try_emplace(name, faults);
+  return faults;
 }
 
 int ConversionRun::TranslateProperty(int index, bool in_item) {
@@ -79,7 +80,8 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   statement_.assign(line.text.substr(0, line.eq));
   statement_ += ':';
   statement_.append(line.text.substr(line.eq));
-  CheckName(index, "property name", name, true);
+  const PropertyNameFaults name_faults = PropertyNameFaultsOf(name);
+  if (name_faults.as_name != nullptr) CheckName(index, "property name", name, true);
   const int last = value_kind != ValueKind::None ? value_ends_.End(index, value_kind) : index;
   if (IsSuffixedFloat(value)) statement_.pop_back();  // the type's suffix
   bool written = false;  // the statement stands as the unit's last line
@@ -103,8 +105,9 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     }
     return event ? EventValueFault(value) : ValueFault(value, declarations_);
   };
-  if (const char* name_fault = PropertyNameFaultOf(name)) {
-    comment_out("The property " + std::string(name) + " of " + Current().name + " " + name_fault);
+  if (name_faults.as_path != nullptr) {
+    comment_out("The property " + std::string(name) + " of " + Current().name + " " +
+                name_faults.as_path);
   } else if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
     // nothing to create at run time
   } else if (!in_item && ApplyTargetRule(index, name, value)) {

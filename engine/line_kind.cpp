@@ -1,32 +1,11 @@
 #include "engine/line_kind.h"
 
-#include "engine/line_text.h"
-
 namespace lumivex {
 
 namespace {
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && EqualsNoCase(s.substr(0, prefix.size()), prefix);
-}
-
-// The object keyword at the start of `rest`, the line after its indentation.
-ObjectKeywordSpan KeywordAt(std::string_view rest, std::size_t indent) {
-  if (rest.empty()) return {};
-  // Told apart by their first letter before any comparison: most lines start
-  // with none of them.
-  switch (AsciiLower(rest[0])) {
-    case 'o':
-      if (StartsWithNoCase(rest, "object ")) return {indent, 6, false, false};
-      break;
-    case 'i':
-      if (StartsWithNoCase(rest, "inherited ")) return {indent, 9, true, false};
-      if (StartsWithNoCase(rest, "inline ")) return {indent, 6, false, true};
-      break;
-    default:
-      break;
-  }
-  return {};
 }
 
 ValueKind ValueKindOf(std::string_view value) {
@@ -47,21 +26,22 @@ ValueKind ValueKindOf(std::string_view value) {
 
 LineKind ClassifyLine(std::string_view line) {
   if (line.find('=') != std::string_view::npos) return LineKind::Property;
-  const auto indent = static_cast<std::size_t>(Indentation(line));
-  const std::string_view rest = line.substr(indent);
-  const ObjectKeywordSpan keyword = KeywordAt(rest, indent);
+  const ObjectKeywordSpan keyword = FindObjectKeyword(line);
   if (keyword.length != 0) {
     if (line.find(':') != std::string_view::npos) return LineKind::Object;
     // Only an "object" without a name is a notebook page.
     return keyword.inherited || keyword.is_inline ? LineKind::Other : LineKind::Page;
   }
-  if (EqualsNoCase(rest, "end")) return LineKind::End;
-  return LineKind::Other;
+  const auto indent = static_cast<std::size_t>(Indentation(line));
+  return EqualsNoCase(line.substr(indent), "end") ? LineKind::End : LineKind::Other;
 }
 
-ObjectKeywordSpan FindObjectKeyword(std::string_view line) {
-  const auto indent = static_cast<std::size_t>(Indentation(line));
-  return KeywordAt(line.substr(indent), indent);
+ObjectKeywordSpan ObjectKeywordAt(std::string_view line, std::size_t indent) {
+  const std::string_view rest = line.substr(indent);
+  if (StartsWithNoCase(rest, "object ")) return {indent, 6, false, false};
+  if (StartsWithNoCase(rest, "inherited ")) return {indent, 9, true, false};
+  if (StartsWithNoCase(rest, "inline ")) return {indent, 6, false, true};
+  return {};
 }
 
 ValueKind OpenedValueKind(std::string_view property_line) {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/line_text.h"
+
 namespace lumivex {
 
 // What the value of a property line is: on the line itself (None), or the
@@ -19,7 +21,16 @@ struct ObjectKeywordSpan {
   std::size_t pos = 0, length = 0;
   bool inherited = false, is_inline = false;
 };
-ObjectKeywordSpan FindObjectKeyword(std::string_view line);
+// The keyword at `indent`, where the line's first letter may begin one.
+ObjectKeywordSpan ObjectKeywordAt(std::string_view line, std::size_t indent);
+inline ObjectKeywordSpan FindObjectKeyword(std::string_view line) {
+  const auto indent = static_cast<std::size_t>(Indentation(line));
+  // Most lines are told apart by their first letter.
+  if (indent == line.size()) return {};
+  const unsigned char first = AsciiLower(line[indent]);
+  if (first != 'o' && first != 'i') return {};
+  return ObjectKeywordAt(line, indent);
+}
 
 // The value kind that a property line opens (StringList for "(", BinaryData
 // for "{", Collection for "<"), or None when its value stands on the line itself.

@@ -1,7 +1,9 @@
 #pragma once
 // Text tests and trimming of form text lines.
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -31,8 +33,21 @@ std::string BraceCommentText(std::string_view text);
 // The number of blanks that begin the line.
 inline int Indentation(std::string_view line) {
   std::size_t n = 0;
-  // Eight blanks at a time first: nested components indent deeply.
-  while (n + 8 <= line.size() && std::memcmp(line.data() + n, "        ", 8) == 0) n += 8;
+  // Eight bytes at a time first (nested components indent deeply): the
+  // lowest byte that is no space ends the spaces.
+  while (n + 8 <= line.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + n, 8);
+    word ^= 0x2020202020202020u;
+    if (word != 0) {
+      n += static_cast<std::size_t>(
+               std::endian::native == std::endian::little ? std::countr_zero(word)
+                                                          : std::countl_zero(word)) /
+           8;
+      break;
+    }
+    n += 8;
+  }
   while (n < line.size() && IsLineBlank(line[n])) ++n;
   return static_cast<int>(n);
 }

@@ -18,8 +18,10 @@ namespace lumivex {
 struct NoCaseHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const {
-    std::uint64_t h = 14695981039346656037u;  // FNV-1a
-    for (const char c : s) h = (h ^ AsciiLower(c)) * 1099511628211u;
+    // FNV-1a over the bytes with bit 5 set: the two cases of a letter become
+    // one byte (a few other bytes meet too, which costs only a comparison).
+    std::uint64_t h = 14695981039346656037u;
+    for (const char c : s) h = (h ^ (static_cast<unsigned char>(c) | 0x20u)) * 1099511628211u;
     return static_cast<std::size_t>(h);
   }
 };
