@@ -64,8 +64,8 @@ void ConversionRun::WriteStatement(std::initializer_list<std::string_view> parts
 
 ConversionRun::PropertyNameFaults ConversionRun::PropertyNameFaultsOf(std::string_view name) {
   if (const auto* known = property_name_faults_.find(name)) return known->second;
-  const PropertyNameFaults faults{
-      NameFault(name, true), PropertyNameFault(name, FormName, ParsedClass, companion_units_)};
+  const PropertyNameFaults faults{NameFault(name, true),
+                                  PropertyNameFault(name, FormName, ParsedClass, companion_units_)};
   property_name_faults_.try_emplace(name, faults);
   return faults;
 }
@@ -110,7 +110,7 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
                 name_faults.as_path);
   } else if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
     // nothing to create at run time
-  } else if (!in_item && ApplyTargetRule(index, name, value)) {
+  } else if (!in_item && target_ != nullptr && ApplyTargetRule(index, name, value)) {
     WriteStatement({indent_, "{ ",
                     BraceCommentText(value_kind == ValueKind::None ? statement_
                                                                    : std::string(name) + " := ..."),

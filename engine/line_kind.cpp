@@ -54,8 +54,13 @@ PropertyLine ReadPropertyLine(std::string_view line) {
   PropertyLine p;
   p.text = Trimmed(line);
   p.eq = p.text.find('=');
-  p.name = Trimmed(p.text.substr(0, p.eq));
-  p.value = Trimmed(p.text.substr(p.eq + 1));
+  // The text has no blanks at either end: only those around the "=" remain.
+  std::size_t name_end = p.eq;
+  while (name_end > 0 && IsLineBlank(p.text[name_end - 1])) --name_end;
+  std::size_t value_begin = p.eq + 1;
+  while (value_begin < p.text.size() && IsLineBlank(p.text[value_begin])) ++value_begin;
+  p.name = p.text.substr(0, name_end);
+  p.value = p.text.substr(value_begin);
   p.opens = ValueKindOf(p.value);
   return p;
 }

@@ -22,7 +22,8 @@ inline bool ContainsText(std::string_view s, std::string_view what) {
 }
 
 inline bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.starts_with(prefix);
+  // Spelled out: the prefixes are short literals, compared in place.
+  return s.size() >= prefix.size() && std::memcmp(s.data(), prefix.data(), prefix.size()) == 0;
 }
 
 // `text` made safe inside a brace comment: a "}" would end the comment early
@@ -40,9 +41,9 @@ inline int Indentation(std::string_view line) {
     std::memcpy(&word, line.data() + n, 8);
     word ^= 0x2020202020202020u;
     if (word != 0) {
-      n += static_cast<std::size_t>(
-               std::endian::native == std::endian::little ? std::countr_zero(word)
-                                                          : std::countl_zero(word)) /
+      n += static_cast<std::size_t>(std::endian::native == std::endian::little
+                                        ? std::countr_zero(word)
+                                        : std::countl_zero(word)) /
            8;
       break;
     }

@@ -188,12 +188,9 @@ constexpr std::array<std::string_view, 16> kGlobals = {
 // A quoted string or a character code at text[i]; its end, or npos.
 std::size_t StringPieceEnd(std::string_view text, std::size_t i) {
   if (text[i] == '\'') {
-    for (std::size_t j = i + 1; j < text.size(); ++j) {
-      if (text[j] != '\'') continue;
-      if (j + 1 < text.size() && text[j + 1] == '\'') {
-        ++j;  // a doubled quote
-        continue;
-      }
+    for (std::size_t j = text.find('\'', i + 1); j != std::string_view::npos;
+         j = text.find('\'', j + 2)) {
+      if (j + 1 < text.size() && text[j + 1] == '\'') continue;  // a doubled quote
       return j + 1;
     }
     return std::string_view::npos;
