@@ -41,12 +41,21 @@ void ConversionRun::CheckName(int line, std::string_view what, std::string_view 
   Fail(line, "'" + shown + "' " + fault + std::string(what) + ".");
 }
 
-void ConversionRun::CheckFormText() const {
-  for (int i = 0; i < LineCount(); ++i) {
-    if (const char* fault = UnsafeLineText(Line(i))) {
-      Fail(i, std::string("This line ") + fault + ".");
+void ConversionRun::CheckFormText() {
+  std::vector<std::size_t> objects;
+  for (std::size_t i = 0; i < text_.size(); ++i) {
+    const std::string_view line = text_[i];
+    const std::string_view text = Trimmed(line);
+    if (const char* fault = UnsafeText(text)) {
+      Fail(static_cast<int>(i), std::string("This line ") + fault + ".");
+    }
+    // An object line starts with the first letter of its keyword.
+    const unsigned char first = text.empty() ? 0 : AsciiLower(text[0]);
+    if ((first == 'o' || first == 'i') && ClassifyLine(line) == LineKind::Object) {
+      objects.push_back(i);
     }
   }
+  declarations_.Find(text_, objects);
 }
 
 void ConversionRun::CheckUnit() const {

@@ -48,8 +48,9 @@ class ConversionRun {
 
   // Skeleton and order of the run.
   void BuildUnit();
-  // Fails on the first line that UnsafeLineText refuses.
-  void CheckFormText() const;
+  // The first pass over the form text: fails on the first line that
+  // UnsafeLineText refuses, and finds the declarations of the object lines.
+  void CheckFormText();
   // Fails for the line `line` unless NameFault lets `name` through; `what`
   // says what it names.
   void CheckName(int line, std::string_view what, std::string_view name, bool dotted = false) const;

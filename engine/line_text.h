@@ -67,6 +67,9 @@ std::string TrimBlanks(std::string_view s);
 // padding carriage returns aside), or outside its strings a ';', a comment
 // delimiter, a brace outside binary data, a parenthesis other than a list's,
 // or a string that does not close on the line.
-const char* UnsafeLineText(std::string_view line);
+const char* UnsafeText(std::string_view trimmed_line);  // Trimmed(line)
+inline const char* UnsafeLineText(std::string_view line) {
+  return UnsafeText(Trimmed(line));
+}
 
 }  // namespace lumivex

@@ -71,8 +71,7 @@ bool OpensList(std::string_view text, std::size_t eq, std::size_t at) {
 
 }  // namespace
 
-const char* UnsafeLineText(std::string_view line) {
-  const std::string_view text = Trimmed(line);
+const char* UnsafeText(std::string_view text) {
   std::size_t eq = std::string_view::npos;  // the first "=" outside the strings
   for (std::size_t i = FindIn(text, 0, kNotable); i < text.size();
        i = FindIn(text, i + 1, kNotable)) {

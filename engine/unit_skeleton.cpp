@@ -25,7 +25,6 @@ void ConversionRun::BuildUnit() {
   CurrentTabOrderName = FormName;
   LineIndex = 1;
   depth_ = 1;
-  declarations_.Find(text_);
   component_fields_.reserve(declarations_.Count());
 
   // The class name.
