@@ -49,9 +49,11 @@ void ConversionRun::CheckFormText() {
     if (const char* fault = UnsafeText(text)) {
       Fail(static_cast<int>(i), std::string("This line ") + fault + ".");
     }
-    // An object line starts with the first letter of its keyword.
-    const unsigned char first = text.empty() ? 0 : AsciiLower(text[0]);
-    if ((first == 'o' || first == 'i') && ClassifyLine(line) == LineKind::Object) {
+    // An object line starts with the first two letters of its keyword.
+    const auto starts = [&text](char a, char b) {
+      return text.size() >= 2 && AsciiLower(text[0]) == a && AsciiLower(text[1]) == b;
+    };
+    if ((starts('o', 'b') || starts('i', 'n')) && ClassifyLine(line) == LineKind::Object) {
       objects.push_back(i);
     }
   }

@@ -77,9 +77,10 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   const ValueKind value_kind = line.opens;
   // NAME := VALUE, as the line spells it; blanks after the value, carriage
   // returns among them, are no part of it.
-  statement_.assign(line.text.substr(0, line.eq));
+  statement_.clear();
+  statement_.append(line.text.data(), line.eq);
   statement_ += ':';
-  statement_.append(line.text.substr(line.eq));
+  statement_.append(line.text.data() + line.eq, line.text.size() - line.eq);
   const PropertyNameFaults name_faults = PropertyNameFaultsOf(name);
   if (name_faults.as_name != nullptr) CheckName(index, "property name", name, true);
   const int last = value_kind != ValueKind::None ? value_ends_.End(index, value_kind) : index;

@@ -50,10 +50,11 @@ ValueKind OpenedValueKind(std::string_view property_line) {
   return ValueKindOf(Trimmed(property_line.substr(eq + 1)));
 }
 
-PropertyLine ReadPropertyLine(std::string_view line) {
+std::optional<PropertyLine> AsPropertyLine(std::string_view line) {
   PropertyLine p;
   p.text = Trimmed(line);
   p.eq = p.text.find('=');
+  if (p.eq == std::string_view::npos) return std::nullopt;  // blanks are no "="
   // The text has no blanks at either end: only those around the "=" remain.
   std::size_t name_end = p.eq;
   while (name_end > 0 && IsLineBlank(p.text[name_end - 1])) --name_end;
@@ -63,6 +64,10 @@ PropertyLine ReadPropertyLine(std::string_view line) {
   p.value = p.text.substr(value_begin);
   p.opens = ValueKindOf(p.value);
   return p;
+}
+
+PropertyLine ReadPropertyLine(std::string_view line) {
+  return AsPropertyLine(line).value_or(PropertyLine());
 }
 
 }  // namespace lumivex

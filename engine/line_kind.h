@@ -2,6 +2,7 @@
 // What a line of the form text is, as the walker sees it.
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "engine/line_text.h"
@@ -46,5 +47,7 @@ struct PropertyLine {
 };
 // `line` holds a "=" (ClassifyLine found a property).
 PropertyLine ReadPropertyLine(std::string_view line);
+// The line taken apart when it is a property line, else nullopt.
+std::optional<PropertyLine> AsPropertyLine(std::string_view line);
 
 }  // namespace lumivex

@@ -73,6 +73,11 @@ TEST(FormLines, PropertyLineTakenApartAtItsFirstEquals) {
     EXPECT_EQ(p.value, c.value) << c.line;
     EXPECT_EQ(p.opens, c.opens) << c.line;
     EXPECT_EQ(OpenedValueKind(c.line), c.opens) << c.line;
+    ASSERT_TRUE(AsPropertyLine(c.line)) << c.line;
+    EXPECT_EQ(AsPropertyLine(c.line)->value, c.value) << c.line;
+  }
+  for (const std::string_view other : {"  object A: TB", "  'a'", "", "   \r"}) {
+    EXPECT_FALSE(AsPropertyLine(other)) << other;
   }
 }
 
