@@ -23,11 +23,11 @@ constexpr std::array<bool, 256> CharTable(Pick pick) {
   return table;
 }
 
-// Outside strings, the characters that can make a line unsafe, and "=",
-// after which a list may open; the text between them (names, digits,
-// numbers, sets, most binary data) is safe as it stands.
+// Outside strings, the characters that can make a line unsafe; the text
+// between them (names, digits, numbers, sets, most binary data) is safe as it
+// stands.
 constexpr auto kNotable = CharTable([](char c) {
-  return IsControl(c) || std::string_view("';()*/{}=").find(c) != std::string_view::npos;
+  return IsControl(c) || std::string_view("';()*/{}").find(c) != std::string_view::npos;
 });
 
 // What ends the inside of a string: its closing quote, or a control character.
@@ -51,20 +51,23 @@ bool IsBinaryShape(std::string_view line) {
 }
 
 // Whether the parenthesis at text[at] belongs to a list: outside the strings,
-// the text from the first "=" (at `eq`) to it is "(" or "()", blanks aside.
-bool OpensList(std::string_view text, std::size_t eq, std::size_t at) {
-  if (eq == std::string_view::npos) return false;
+// the text after the first "=" up to it is "(" or "()", blanks aside.
+bool OpensList(std::string_view text, std::size_t at) {
   char first[2] = {0, 0};
   std::size_t length = 0;
-  bool quoted = false;
-  for (std::size_t i = eq + 1; i <= at; ++i) {
+  bool quoted = false, after_eq = false;
+  for (std::size_t i = 0; i <= at; ++i) {
     const char c = text[i];
     if (c == '\'') {
       quoted = !quoted;
-    } else if (!quoted && !IsLineBlank(c)) {
+      continue;
+    }
+    if (quoted) continue;
+    if (after_eq && !IsLineBlank(c)) {
       if (length < 2) first[length] = c;
       ++length;
     }
+    if (c == '=') after_eq = true;
   }
   return first[0] == '(' && (length == 1 || (length == 2 && first[1] == ')'));
 }
@@ -72,7 +75,6 @@ bool OpensList(std::string_view text, std::size_t eq, std::size_t at) {
 }  // namespace
 
 const char* UnsafeText(std::string_view text) {
-  std::size_t eq = std::string_view::npos;  // the first "=" outside the strings
   for (std::size_t i = FindIn(text, 0, kNotable); i < text.size();
        i = FindIn(text, i + 1, kNotable)) {
     const char c = text[i];
@@ -84,10 +86,6 @@ const char* UnsafeText(std::string_view text) {
       continue;
     }
     if (IsControl(c)) return "holds a control character";
-    if (c == '=') {
-      if (eq == std::string_view::npos) eq = i;
-      continue;
-    }
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
     if (c == ';') return "holds ';' outside a string";
     if ((c == '(' && next == '*') || (c == '*' && next == ')') || (c == '/' && next == '/')) {
@@ -97,7 +95,7 @@ const char* UnsafeText(std::string_view text) {
       return "holds a brace outside binary data";
     }
     if (c == ')' && i + 1 == text.size()) continue;  // the end of a list
-    if ((c == '(' || c == ')') && !OpensList(text, eq, i)) {
+    if ((c == '(' || c == ')') && !OpensList(text, i)) {
       return "holds a parenthesis outside a string";
     }
   }
