@@ -50,7 +50,7 @@ void ConversionRun::CheckFormText() {
       Fail(static_cast<int>(i), std::string("This line ") + fault + ".");
     }
     // An object line starts with the first two letters of its keyword.
-    const auto starts = [&text](char a, char b) {
+    const auto starts = [&text](unsigned char a, unsigned char b) {
       return text.size() >= 2 && AsciiLower(text[0]) == a && AsciiLower(text[1]) == b;
     };
     if ((starts('o', 'b') || starts('i', 'n')) && ClassifyLine(line) == LineKind::Object) {
