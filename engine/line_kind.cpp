@@ -54,7 +54,7 @@ std::optional<PropertyLine> AsPropertyLine(std::string_view line) {
   PropertyLine p;
   p.text = Trimmed(line);
   p.eq = p.text.find('=');
-  if (p.eq == std::string_view::npos) return std::nullopt;  // blanks are no "="
+  if (p.eq == std::string_view::npos) return std::nullopt;
   // The text has no blanks at either end: only those around the "=" remain.
   std::size_t name_end = p.eq;
   while (name_end > 0 && IsLineBlank(p.text[name_end - 1])) --name_end;

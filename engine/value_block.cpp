@@ -189,7 +189,7 @@ std::int64_t ConversionRun::CollectHexDigits(int first_line, int last_line, TvxD
   std::size_t pos = opening.find('{') + 1;
   for (int k = 0; k < n; ++k) {
     const std::string_view line = Line(first_line + k);
-    // The line's indentation at once: spaces all.
+    // Its indentation at once: blanks that the loop below would skip one by one.
     pos = std::max(pos, static_cast<std::size_t>(Indentation(line)));
     bool done = false;
     while (pos < line.size()) {
