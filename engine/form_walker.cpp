@@ -23,9 +23,8 @@ std::optional<std::int32_t> ParseTabOrder(std::string_view text) {
 // A float as the form text writes single, currency and date values: a
 // decimal number and the type's suffix.
 bool IsSuffixedFloat(std::string_view v) {
-  if (v.size() < 2 || std::string_view("scdSCD").find(v.back()) == std::string_view::npos) {
-    return false;
-  }
+  const unsigned char suffix = v.empty() ? 0 : AsciiLower(v.back());
+  if (v.size() < 2 || (suffix != 's' && suffix != 'c' && suffix != 'd')) return false;
   v.remove_suffix(1);
   return ScanDecimal(v).length == v.size();
 }
