@@ -75,6 +75,10 @@ bool OpensList(std::string_view text, std::size_t at) {
 }  // namespace
 
 const char* UnsafeText(std::string_view text) {
+  // A line of binary data, digits only, at once.
+  if (!text.empty() && HexDigitValue(text[0]) >= 0 && HexDigitsEnd(text, 0) == text.size()) {
+    return nullptr;
+  }
   for (std::size_t i = FindIn(text, 0, kNotable); i < text.size();
        i = FindIn(text, i + 1, kNotable)) {
     const char c = text[i];

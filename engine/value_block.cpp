@@ -23,18 +23,6 @@ int PercentHalfEven(long long k, long long n) {
   return static_cast<int>(q);
 }
 
-// Which bytes are hexadecimal digits.
-struct HexDigitTable {
-  bool is_digit[256];
-  constexpr HexDigitTable() : is_digit() {
-    for (int c = 0; c < 256; ++c) {
-      is_digit[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    }
-  }
-  constexpr bool operator[](unsigned char c) const { return is_digit[c]; }
-};
-constexpr HexDigitTable kIsHexDigit;
-
 // The most digits a binary value may have: what the containers' signed 32-bit
 // sizes can count.
 constexpr std::int64_t kMaxValueDigits = std::numeric_limits<std::int32_t>::max();
@@ -203,10 +191,7 @@ std::int64_t ConversionRun::CollectHexDigits(int first_line, int last_line, TvxD
         break;
       }
       // A run of digits, kept in bulk while the framing may still need them.
-      const auto end = static_cast<std::size_t>(
-          std::find_if(line.begin() + static_cast<std::ptrdiff_t>(pos), line.end(),
-                       [](char d) { return !kIsHexDigit[static_cast<unsigned char>(d)]; }) -
-          line.begin());
+      const std::size_t end = HexDigitsEnd(line, pos);
       if (end == pos) {
         Fail(first_line + k, "This line holds '" + std::string(1, c) +
                                  "', which is no hexadecimal digit, in binary data.");
