@@ -84,7 +84,7 @@ void HexArrayLines::Write(const TextLines& form_text,
   // A line's digits are taken straight from the form text where they stand in
   // one run, else gathered from the runs between blanks.
   char staged[32];
-  std::int64_t have = 0;  // staged, not yet written
+  std::int64_t have = 0;      // staged, not yet written
   std::int64_t gathered = 0;  // digits taken from the form text
   std::size_t line = first_line;
   std::size_t column = first_column;
