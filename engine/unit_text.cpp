@@ -1,6 +1,7 @@
 #include "engine/unit_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -99,6 +100,21 @@ void HexArrayLines::Write(const TextLines& form_text,
         continue;
       }
       const char* run_end = p;
+#if defined(__SSE2__)
+      // Sixteen characters at a time: blanks are at or below ' ', digits
+      // above it and below 0x80, so a signed comparison tells them apart.
+      const __m128i blank = _mm_set1_epi8(' ');
+      while (end - run_end >= 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run_end));
+        const auto digit_mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(sixteen, blank)));
+        if (digit_mask != 0xFFFFU) {
+          run_end += std::countr_one(digit_mask);
+          break;
+        }
+        run_end += 16;
+      }
+#endif
       // Eight characters at a time while none is a blank.
       constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
       while (end - run_end >= 8) {
