@@ -141,25 +141,25 @@ void FormTextWriter::Flush() {
 }
 
 void FormTextWriter::EndLine() {
-  if (last_ == LastLine::Gathered) lines_.push_back(std::string_view(line_, line_size_));
-  last_ = LastLine::None;
+  if (line_open_) lines_.EndLine(at_);
+  line_open_ = false;
 }
 
 void FormTextWriter::BeginLine() {
   EndLine();
   // Only the last line is ever added to: the lines before a new one are done.
   if (lines_.Bytes() >= piece_) Flush();
-  last_ = LastLine::Gathered;
-  line_size_ = 0;
+  // Room for most lines; a longer one makes more as it goes.
+  constexpr std::size_t kLineRoom = 256;
+  at_ = lines_.BeginLine(kLineRoom);
+  limit_ = at_ + lines_.RoomAt(at_);
+  line_open_ = true;
 }
 
-void FormTextWriter::PutLong(std::string_view text) {
-  if (last_ == LastLine::Gathered) {
-    lines_.push_back(std::string_view(line_, line_size_));
-    last_ = LastLine::InLines;
-  }
-  lines_.OpenLast().append(text);
-  lines_.CloseLast();
+void FormTextWriter::MoreRoom(std::size_t count) {
+  if (!line_open_) BeginLine();
+  at_ = lines_.MoreRoom(at_, count);
+  limit_ = at_ + lines_.RoomAt(at_);
 }
 
 void FormTextWriter::PutInteger(int64_t value) {
@@ -401,11 +401,10 @@ void FormTextWriter::Null() {
 
 void FormTextWriter::Binary(std::string_view bytes) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-  char digits[2 * kBytesPerHexLine];
   StartValue();
   Put('{');
   if (bytes.size() < kBytesPerHexLine) {
-    Put(std::string_view(digits, static_cast<size_t>(WriteHex(digits, b, bytes.size()) - digits)));
+    WriteHex(PutRoom(2 * bytes.size()), b, bytes.size());
     Put('}');
   } else {
     const std::string_view indent = Indent(level_ + 1);
@@ -413,12 +412,7 @@ void FormTextWriter::Binary(std::string_view bytes) {
       const size_t count = std::min(kBytesPerHexLine, bytes.size() - at);
       BeginLine();
       Put(indent);
-      if (char* const room = PutRoom(2 * count)) {
-        WriteHex(room, b + at, count);
-      } else {
-        Put(std::string_view(digits,
-                             static_cast<size_t>(WriteHex(digits, b + at, count) - digits)));
-      }
+      WriteHex(PutRoom(2 * count), b + at, count);
     }
     Put('}');
   }

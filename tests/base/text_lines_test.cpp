@@ -49,8 +49,7 @@ TEST(TextLines, ReplaceMovesTheLaterLinesAndPopBackDropsTheLast) {
 
 TEST(TextLines, AppendingToTheLastLineKeepsItsEnd) {
   TextLines lines{"a", "b"};
-  lines.OpenLast() += "cd";
-  lines.CloseLast();
+  lines.AppendToLast("cd");
   EXPECT_EQ(lines.Text(), "a\r\nbcd\r\n");
   EXPECT_EQ(lines.back(), "bcd");
 }
