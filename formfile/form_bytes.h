@@ -108,14 +108,35 @@ inline bool HasZero(std::uint64_t word) {
   return ((word - kOnes) & ~word & kHighs) != 0;
 }
 
+// The high bit of the bytes of `word` below 32 or that are the quote: what a
+// string does not hold as it is between quotes. Exact for the lowest such
+// byte; above it the bits may be set for other bytes too.
+inline std::uint64_t NotPlainBytes(std::uint64_t word) {
+  const std::uint64_t quotes = word ^ (kOnes * '\'');
+  return (((word - kOnes * 32) & ~word) | ((quotes - kOnes) & ~quotes)) & kHighs;
+}
+
+// Where the lowest high bit of `bits` is, in bytes, in a word loaded by Load8.
+inline std::size_t FirstByte(std::uint64_t bits) {
+  return static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+}
+
 // The length of the run at `p`, before `end`, of the bytes a string holds as
 // they are between quotes: 32 and above, the quote excepted.
 inline std::size_t PlainRun(const char* p, const char* end) {
   const char* q = p;
-  while (end - q >= 8) {
-    const std::uint64_t word = Load8(q);
-    if (HasBelow(word, 32) || HasZero(word ^ (kOnes * '\''))) break;
-    q += 8;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (end - p >= 8) {
+      for (; end - q >= 8; q += 8) {
+        if (const std::uint64_t bad = NotPlainBytes(Load8(q))) {
+          return static_cast<std::size_t>(q - p) + FirstByte(bad);
+        }
+      }
+      // The last bytes in a word that ends with them; those before are plain.
+      const char* const last = end - 8;
+      const std::uint64_t bad = NotPlainBytes(Load8(last));
+      return static_cast<std::size_t>((bad != 0 ? last + FirstByte(bad) : end) - p);
+    }
   }
   while (q < end && static_cast<unsigned char>(*q) >= 32 && *q != '\'') ++q;
   return static_cast<std::size_t>(q - p);
