@@ -140,22 +140,6 @@ void FormTextWriter::Flush() {
   lines_.clear();
 }
 
-void FormTextWriter::EndLine() {
-  if (line_open_) lines_.EndLine(at_);
-  line_open_ = false;
-}
-
-void FormTextWriter::BeginLine() {
-  EndLine();
-  // Only the last line is ever added to: the lines before a new one are done.
-  if (lines_.Bytes() >= piece_) Flush();
-  // Room for most lines; a longer one makes more as it goes.
-  constexpr std::size_t kLineRoom = 256;
-  at_ = lines_.BeginLine(kLineRoom);
-  limit_ = at_ + lines_.RoomAt(at_);
-  line_open_ = true;
-}
-
 void FormTextWriter::MoreRoom(std::size_t count) {
   if (!line_open_) BeginLine();
   at_ = lines_.MoreRoom(at_, count);
@@ -191,7 +175,10 @@ void FormTextWriter::NewLine(int level, std::string_view text) {
 }
 
 void FormTextWriter::StartValue() {
-  if (!frames_.empty() && frames_.back() == Frame::List) NewLine(level_, {});
+  if (!frames_.empty() && frames_.back() == Frame::List) {
+    BeginLine();
+    Put(Indent(level_));
+  }
 }
 
 void FormTextWriter::EndValue() {

@@ -78,8 +78,22 @@ class FormTextWriter {
 
   // The last line is written in place at the end of lines_: at_ is where
   // its next byte goes, limit_ the end of the room there.
-  void BeginLine();
-  void EndLine();
+  void BeginLine() {
+    EndLine();
+    // Only the last line is ever added to: the lines before a new one are done.
+    if (lines_.Bytes() >= piece_) [[unlikely]] {
+      Flush();
+    }
+    // Room for most lines; a longer one makes more as it goes.
+    constexpr std::size_t kLineRoom = 256;
+    at_ = lines_.BeginLine(kLineRoom);
+    limit_ = at_ + lines_.RoomAt(at_);
+    line_open_ = true;
+  }
+  void EndLine() {
+    if (line_open_) lines_.EndLine(at_);
+    line_open_ = false;
+  }
   // Room for `count` more bytes at at_.
   void Room(std::size_t count) {
     if (static_cast<std::size_t>(limit_ - at_) < count) MoreRoom(count);
