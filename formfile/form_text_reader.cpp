@@ -321,17 +321,19 @@ class TextReader {
     out_.Set(members);
   }
 
-  // The digits are checked and counted here, eight at a time; the writer
-  // copies them.
+  // The digits are checked and counted here, eight at a time, in runs
+  // between blanks; the writer copies them.
   void Binary() {
     const char* const begin = text_.data();
     const char* const end = begin + text_.size();
-    const size_t start = pos_;
     const char* p = begin + pos_;
     size_t digits = 0;
     bool lower = false;
+    std::vector<std::string_view>& runs = hex_runs_;
+    runs.clear();
     for (;;) {
       const size_t run = form_bytes::HexRun(p, end, lower);
+      if (run != 0) runs.emplace_back(p, run);
       digits += run;
       p += run;
       p = form_bytes::SkipBlanks(p, end);
@@ -347,7 +349,7 @@ class TextReader {
     }
     pos_ = static_cast<size_t>(p - begin);
     if (digits % 2 != 0) Invalid("an odd number of hexadecimal digits");
-    out_.HexDigits(text_.substr(start, pos_ - start), digits, lower);
+    out_.HexDigits(runs, digits, lower);
     ++pos_;
   }
 
@@ -498,7 +500,8 @@ class TextReader {
   size_t pos_ = 0;
   FormTextWriter& out_;
   int depth_ = 0;
-  std::u32string codes_;  // of the string being read
+  std::u32string codes_;                    // of the string being read
+  std::vector<std::string_view> hex_runs_;  // of the binary value being read
 };
 
 }  // namespace

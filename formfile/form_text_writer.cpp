@@ -406,49 +406,50 @@ void FormTextWriter::Binary(std::string_view bytes) {
   EndValue();
 }
 
-void FormTextWriter::HexDigits(std::string_view text, size_t digits, bool lower) {
-  const char* const from = text.data();
-  const char* const end = from + text.size();
-  const char* at = from;
-  // The next `count` digits of `text` in upper case, the blanks left out: a
-  // view of the text where they stand in one run, else copied to `out`. The
-  // text holds only digits and blanks, and the blanks are the bytes below '0'.
-  const auto next = [&at, end, lower](char* out, size_t count) -> std::string_view {
-    if (lower) {
-      for (size_t k = 0; k < count; ++at) {
-        if (!IsSpace(*at)) out[k++] = static_cast<char>(AsciiUpper(*at));
-      }
-      return {out, count};
+namespace {
+
+// Copies the next `count` digits of `runs` to `to`, from `run` and `at` in
+// it, which move on; in upper case when `lower`.
+void CopyDigits(char* to, size_t count, const std::vector<std::string_view>& runs, size_t& run,
+                size_t& at, bool lower) {
+  char* const start = to;
+  while (count > 0) {
+    const std::string_view from = runs[run];
+    const size_t take = std::min(count, from.size() - at);
+    form_bytes::CopyShort(to, from.data() + at, take);
+    to += take;
+    count -= take;
+    at += take;
+    if (at == from.size()) {
+      ++run;
+      at = 0;
     }
-    for (size_t k = 0; k < count;) {
-      at = form_bytes::SkipBlanks(at, end);
-      const size_t most = count - k;
-      size_t n = 0;
-      while (n + 8 <= most && !form_bytes::HasBelow(form_bytes::Load8(at + n), '0')) n += 8;
-      while (n < most && static_cast<unsigned char>(at[n]) >= '0') ++n;
-      if (n == count) {
-        at += n;
-        return {at - n, n};
-      }
-      std::memcpy(out + k, at, n);
-      k += n;
-      at += n;
-    }
-    return {out, count};
-  };
-  char line_digits[2 * kBytesPerHexLine];
+  }
+  if (lower) {
+    // Letters are the digits with bit 6 set; bit 5 makes them lower case.
+    for (char* p = start; p != to; ++p) *p = static_cast<char>(*p & ~((*p & 0x40) >> 1));
+  }
+}
+
+}  // namespace
+
+void FormTextWriter::HexDigits(const std::vector<std::string_view>& runs, size_t digits,
+                               bool lower) {
+  size_t run = 0, at = 0;
   StartValue();
   Put('{');
   if (digits < 2 * kBytesPerHexLine) {
-    Put(next(line_digits, digits));
-    Put('}');
+    CopyDigits(PutRoom(digits), digits, runs, run, at, lower);
   } else {
-    const int level = level_ + 1;
+    const std::string_view indent = Indent(level_ + 1);
     for (size_t done = 0; done < digits; done += 2 * kBytesPerHexLine) {
-      NewLine(level, next(line_digits, std::min(2 * kBytesPerHexLine, digits - done)));
+      const size_t count = std::min(2 * kBytesPerHexLine, digits - done);
+      BeginLine();
+      Put(indent);
+      CopyDigits(PutRoom(count), count, runs, run, at, lower);
     }
-    Put('}');
   }
+  Put('}');
   EndValue();
 }
 

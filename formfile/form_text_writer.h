@@ -51,10 +51,10 @@ class FormTextWriter {
   void Nil();
   void Null();
   void Binary(std::string_view bytes);
-  // The binary value of a text form's `text` between its braces: `digits`
-  // hexadecimal digits, an even number, among blanks (`lower` when any is
+  // The binary value of a text form between its braces: `runs` of
+  // hexadecimal digits, `digits` in all, an even number (`lower` when any is
   // a lower-case letter); written as Binary writes the bytes they stand for.
-  void HexDigits(std::string_view text, std::size_t digits, bool lower);
+  void HexDigits(const std::vector<std::string_view>& runs, std::size_t digits, bool lower);
   void Set(const std::vector<std::string_view>& members);
   void BeginList();
   void EndList();
