@@ -8,6 +8,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/ascii.h"
 
 namespace lumivex {
@@ -181,6 +185,30 @@ inline std::uint64_t HexBytes(std::uint64_t word, std::uint64_t& lower) {
 inline std::size_t HexRun(const char* p, const char* end, bool& lower) {
   const char* q = p;
   std::uint64_t lower_bits = 0;
+#if defined(__SSE2__)
+  // Sixteen at a time: a digit is at most 9 above '0', a letter folded to
+  // lower case at most 5 above 'a' (bytes below wrap around to large ones).
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  const __m128i a = _mm_set1_epi8('a'), five = _mm_set1_epi8(5), case_bit = _mm_set1_epi8(0x20);
+  for (; end - q >= 16; q += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i digit = _mm_sub_epi8(v, zero);
+    const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, case_bit), a);
+    const __m128i is_letter = _mm_cmpeq_epi8(_mm_min_epu8(letter, five), letter);
+    const __m128i is_hex =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(digit, nine), digit), is_letter);
+    const auto hex = static_cast<unsigned>(_mm_movemask_epi8(is_hex));
+    auto lowers = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(is_letter, _mm_cmpeq_epi8(_mm_and_si128(v, case_bit), case_bit))));
+    if (hex != 0xFFFF) {
+      const int run = std::countr_zero(~hex);
+      lowers &= (1U << run) - 1;
+      if ((lower_bits | lowers) != 0) lower = true;
+      return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(run);
+    }
+    lower_bits |= lowers;
+  }
+#endif
   while (end - q >= 8) {
     std::uint64_t word_lower = 0;
     if (HexBytes(Load8(q), word_lower) != kHighs) break;
