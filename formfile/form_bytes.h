@@ -150,6 +150,19 @@ inline std::size_t PlainRun(const char* p, const char* end) {
 // IsSpace says). Most blanks before a token are none, one space, or a line
 // end and an indentation, whose spaces are skipped eight at a time.
 inline const char* SkipBlanks(const char* p, const char* end) {
+#if defined(__SSE2__)
+  if (p == end || !Is(*p, kBlank)) return p;
+  // Sixteen at a time: a blank is the space or at most 4 above the tab.
+  const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), four = _mm_set1_epi8(4);
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i control = _mm_sub_epi8(v, tab);
+    const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, space),
+                                       _mm_cmpeq_epi8(_mm_min_epu8(control, four), control));
+    const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(blank));
+    if (blanks != 0xFFFF) return p + std::countr_zero(~blanks);
+  }
+#endif
   while (p != end) {
     if (*p != ' ') {
       if (!Is(*p, kBlank)) return p;

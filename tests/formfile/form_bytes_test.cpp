@@ -12,7 +12,7 @@ namespace lumivex {
 namespace {
 
 // The runs found eight or sixteen bytes at a time (a string's plain bytes,
-// hexadecimal digits and whether one is lower case) agree with a byte-by-byte
+// hexadecimal digits and whether one is lower case, blanks) agree with a byte-by-byte
 // look at every length up to five groups of eight, with every byte value at
 // every place (the one byte that ends the run, or the first of two), and with
 // bytes after the run's end that must not count.
@@ -45,6 +45,12 @@ TEST(FormBytes, RunsAgreeWithEveryByteAtEveryPlace) {
           bool lower = false, expected_lower = false;
           ASSERT_EQ(form_bytes::HexRun(begin, begin + size, lower), hex_run(view, expected_lower));
           ASSERT_EQ(lower, expected_lower);
+          std::string blanks(size, fill == 'a' ? ' ' : fill == 'C' ? '\n' : '\t');
+          blanks[at] = static_cast<char>(value);
+          std::size_t skipped = 0;
+          while (skipped < size && IsSpace(blanks[skipped])) ++skipped;
+          ASSERT_EQ(form_bytes::SkipBlanks(blanks.data(), blanks.data() + size) - blanks.data(),
+                    static_cast<std::ptrdiff_t>(skipped));
         }
       }
     }
