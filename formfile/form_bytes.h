@@ -129,6 +129,18 @@ inline std::size_t FirstByte(std::uint64_t bits) {
 // they are between quotes: 32 and above, the quote excepted.
 inline std::size_t PlainRun(const char* p, const char* end) {
   const char* q = p;
+#if defined(__SSE2__)
+  // Sixteen at a time first: a byte ends the run when it is at most 31 or the quote.
+  const __m128i most = _mm_set1_epi8(31), quote = _mm_set1_epi8('\'');
+  for (; end - q >= 16; q += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i bad =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, most), v), _mm_cmpeq_epi8(v, quote));
+    if (const auto ends = static_cast<unsigned>(_mm_movemask_epi8(bad))) {
+      return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(std::countr_zero(ends));
+    }
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     if (end - p >= 8) {
       for (; end - q >= 8; q += 8) {
