@@ -41,6 +41,27 @@ inline bool Is(char c, std::uint8_t classes) {
   return (kCharClasses.of[static_cast<unsigned char>(c)] & classes) != 0;
 }
 
+#if defined(__SSE2__)
+// Of the sixteen bytes at `p`: the identifier characters, the digits and the
+// dots, a bit each.
+struct NameBytes {
+  unsigned ident, digits, dots;
+};
+inline NameBytes NameBytesAt(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Bytes below a range wrap around to large ones.
+  const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+  const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+  const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+  const __m128i is_start =
+      _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(25)), letter),
+                   _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
+  return {static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is_start, is_digit))),
+          static_cast<unsigned>(_mm_movemask_epi8(is_digit)),
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))))};
+}
+#endif
+
 // IsIdentifier and IsDottedIdentifier by the table.
 inline bool IsName(std::string_view text) {
   if (text.empty() || !Is(text[0], kStart)) return false;
@@ -62,6 +83,38 @@ inline bool IsDottedName(std::string_view text) {
     }
   }
   return !at_start;
+}
+
+// The same for `text` whose bytes may be read on up to `readable` (at or
+// after its end), sixteen at once.
+inline bool IsName(std::string_view text, const char* readable) {
+#if defined(__SSE2__)
+  if (text.size() - 1 < 16 && readable - text.data() >= 16) {
+    const NameBytes bytes = NameBytesAt(text.data());
+    const unsigned all = (1U << text.size()) - 1;
+    return (bytes.ident & all) == all && (bytes.digits & 1) == 0;
+  }
+#else
+  (void)readable;
+#endif
+  return IsName(text);
+}
+inline bool IsDottedName(std::string_view text, const char* readable) {
+#if defined(__SSE2__)
+  if (text.size() - 1 < 16 && readable - text.data() >= 16) {
+    const NameBytes bytes = NameBytesAt(text.data());
+    const unsigned all = (1U << text.size()) - 1;
+    const unsigned dots = bytes.dots & all;
+    // Each identifier begins the text or follows a dot, with neither a digit
+    // nor a dot; the last byte is no dot.
+    const unsigned starts = (1U | dots << 1) & all;
+    return ((bytes.ident | dots) & all) == all && (starts & (bytes.digits | dots)) == 0 &&
+           (dots >> (text.size() - 1)) == 0;
+  }
+#else
+  (void)readable;
+#endif
+  return IsDottedName(text);
 }
 
 inline constexpr std::uint64_t kOnes = 0x0101010101010101U;

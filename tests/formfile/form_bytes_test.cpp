@@ -12,7 +12,7 @@ namespace lumivex {
 namespace {
 
 // The runs found eight or sixteen bytes at a time (a string's plain bytes,
-// hexadecimal digits and whether one is lower case, blanks) agree with a byte-by-byte
+// hexadecimal digits and whether one is lower case, blanks, names) agree with a byte-by-byte
 // look at every length up to five groups of eight, with every byte value at
 // every place (the one byte that ends the run, or the first of two), and with
 // bytes after the run's end that must not count.
@@ -45,6 +45,10 @@ TEST(FormBytes, RunsAgreeWithEveryByteAtEveryPlace) {
           bool lower = false, expected_lower = false;
           ASSERT_EQ(form_bytes::HexRun(begin, begin + size, lower), hex_run(view, expected_lower));
           ASSERT_EQ(lower, expected_lower);
+          const char* const readable = with_after.data() + with_after.size();
+          ASSERT_EQ(form_bytes::IsName(view, readable), IsIdentifier(view));
+          ASSERT_EQ(form_bytes::IsName(view, begin + size), IsIdentifier(view));
+          ASSERT_EQ(form_bytes::IsDottedName(view, readable), IsDottedIdentifier(view));
           std::string blanks(size, fill == 'a' ? ' ' : fill == 'C' ? '\n' : '\t');
           blanks[at] = static_cast<char>(value);
           std::size_t skipped = 0;
@@ -54,6 +58,20 @@ TEST(FormBytes, RunsAgreeWithEveryByteAtEveryPlace) {
         }
       }
     }
+  }
+}
+
+// Dotted names checked sixteen bytes at a time: where the dots may go, with
+// identifier characters after the name that must not count.
+TEST(FormBytes, DottedNames) {
+  for (const std::string_view name :
+       {"Font.Name", "a.b.c", "A_1.B_2", "_._", "Items.Strings.Text", "a..b", "a.", ".a", "a.1b",
+        "x.y.", "1a", "a.b c", "a.\xC1", ".", "", "Abcdefghijklmno.p", "Abcdefghijklmnop.q"}) {
+    const std::string padded = std::string(name) + "x.yz_0123456789abcdef";
+    const std::string_view view(padded.data(), name.size());
+    const char* const readable = padded.data() + padded.size();
+    EXPECT_EQ(form_bytes::IsDottedName(view, readable), IsDottedIdentifier(name)) << name;
+    EXPECT_EQ(form_bytes::IsName(view, readable), IsIdentifier(name)) << name;
   }
 }
 
