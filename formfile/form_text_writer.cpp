@@ -325,9 +325,10 @@ void FormTextWriter::AnsiString(std::string_view bytes) {
   if (!bytes.empty() &&
       form_bytes::PlainRun(bytes.data(), bytes.data() + bytes.size()) == bytes.size()) {
     // One quoted run, as QuoteBytes would write it.
-    Put('\'');
-    Put(bytes);
-    Put('\'');
+    char* const to = PutRoom(bytes.size() + 2);
+    to[0] = '\'';
+    form_bytes::CopyShort(to + 1, bytes.data(), bytes.size());
+    to[bytes.size() + 1] = '\'';
     EndValue();
     return;
   }
