@@ -2,6 +2,7 @@
 // Runs of bytes of one class, eight bytes at a time: what the readers and the
 // writer scan most (hexadecimal digits, blanks, plain string characters).
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -89,10 +90,21 @@ inline bool IsDottedName(std::string_view text) {
 // after its end), sixteen at once.
 inline bool IsName(std::string_view text, const char* readable) {
 #if defined(__SSE2__)
-  if (text.size() - 1 < 16 && readable - text.data() >= 16) {
-    const NameBytes bytes = NameBytesAt(text.data());
-    const unsigned all = (1U << text.size()) - 1;
-    return (bytes.ident & all) == all && (bytes.digits & 1) == 0;
+  const char* p = text.data();
+  std::size_t left = text.size();
+  if (left != 0 && readable - p >= 16) {
+    NameBytes bytes = NameBytesAt(p);
+    if ((bytes.digits & 1) != 0) return false;
+    for (; left > 16; left -= 16) {
+      if (bytes.ident != 0xFFFF) return false;
+      p += 16;
+      if (readable - p < 16) {
+        return std::all_of(p, p + left - 16, [](char c) { return Is(c, kIdentChar); });
+      }
+      bytes = NameBytesAt(p);
+    }
+    const unsigned all = (1U << left) - 1;
+    return (bytes.ident & all) == all;
   }
 #else
   (void)readable;
