@@ -200,31 +200,35 @@ class TextReader {
           }
           break;
         }
-        case Frame::List:
-          if (Next() == ')') {
+        case Frame::List: {
+          const char next = Next();
+          if (next == ')') {
             ++pos_;
             out_.EndList();
             Leave();
             open.pop_back();
           } else {
-            if (Next() == '\0') Invalid("expected \")\"");
+            if (next == '\0') Invalid("expected \")\"");
             Value(open);
           }
           break;
-        case Frame::Collection:
-          if (Next() == '>') {
+        }
+        case Frame::Collection: {
+          const char next = Next();
+          if (next == '>') {
             ++pos_;
             out_.EndCollection();
             Leave();
             open.pop_back();
           } else {
-            if (Next() == '\0') Invalid("expected \">\"");
+            if (next == '\0') Invalid("expected \">\"");
             if (!IsItem(PeekWord())) Invalid("expected \"item\"");
             Word();
             out_.BeginItem(OptionalIndex());
             open.push_back(Frame::Item);
           }
           break;
+        }
         case Frame::Item: {
           SkipBlanks();
           bool dotted = false;
