@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/ascii.h"
 #include "formfile/form_bytes.h"
 #include "formfile/form_float.h"
@@ -58,6 +62,23 @@ constexpr HexWords kHexWords;
 // Writes the digits of `count` bytes at `p` and returns their end.
 char* WriteHex(char* p, const unsigned char* b, size_t count) {
   size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes' digits at once: the high and low halves of each byte side
+  // by side, 7 more above '9' for the letters.
+  const __m128i halves = _mm_set1_epi8(0x0F), nine = _mm_set1_epi8(9), letters = _mm_set1_epi8(7);
+  const __m128i zero = _mm_set1_epi8('0');
+  const auto ascii = [&](__m128i values) {
+    return _mm_add_epi8(_mm_add_epi8(values, zero),
+                        _mm_and_si128(_mm_cmpgt_epi8(values, nine), letters));
+  };
+  for (; i + 16 <= count; i += 16, p += 32) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), halves);
+    const __m128i low = _mm_and_si128(v, halves);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), ascii(_mm_unpacklo_epi8(high, low)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), ascii(_mm_unpackhi_epi8(high, low)));
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     // Four bytes' digits stored at once.
     for (; i + 4 <= count; i += 4, p += 8) {

@@ -508,6 +508,31 @@ TEST(FormStream, ValueTypesOfLaterWriters) {
   for (const auto& c : cases) EXPECT_EQ(ValueText(c.value), c.text) << c.text;
 }
 
+// Binary values of every byte value, at lengths that end inside a group of
+// bytes written at once and inside a line.
+TEST(FormStream, BinaryDigitsOfEveryByte) {
+  std::string data;
+  for (int i = 0; i < 256 + 37; ++i) data += static_cast<char>((i * 73 + i / 256) & 0xFF);
+  for (const size_t size : {size_t{1}, size_t{15}, size_t{17}, size_t{31}, size_t{32}, size_t{48},
+                            size_t{256}, data.size()}) {
+    const std::string bytes = data.substr(0, size);
+    std::string digits;
+    for (const char c : bytes) {
+      digits += "0123456789ABCDEF"[static_cast<unsigned char>(c) >> 4];
+      digits += "0123456789ABCDEF"[static_cast<unsigned char>(c) & 15];
+    }
+    std::string expected = "{";
+    if (size < 32) {
+      expected += digits;
+    } else {
+      for (size_t at = 0; at < digits.size(); at += 64)
+        expected += "\n    " + digits.substr(at, 64);
+    }
+    expected += "}";
+    EXPECT_EQ(ValueText("\x0A" + LittleEndian(size, 4) + bytes), expected) << size;
+  }
+}
+
 TEST(FormStream, CollectionItemsWithIndexes) {
   const std::string value = "\x0E" + Bytes({0x02, 0x00, 0x01}) + Short("Width") + "\x02\x32" +
                             std::string(1, '\0') + Bytes({0x03, 0x2C, 0x01, 0x01, 0x00}) +
