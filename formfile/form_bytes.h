@@ -63,6 +63,20 @@ inline NameBytes NameBytesAt(const char* p) {
 }
 #endif
 
+// The length of the run of identifier characters at `p`, before `end`.
+inline std::size_t IdentRun(const char* p, const char* end) {
+  const char* q = p;
+#if defined(__SSE2__)
+  for (; end - q >= 16; q += 16) {
+    if (const unsigned others = ~NameBytesAt(q).ident & 0xFFFF) {
+      return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(std::countr_zero(others));
+    }
+  }
+#endif
+  while (q < end && Is(*q, kIdentChar)) ++q;
+  return static_cast<std::size_t>(q - p);
+}
+
 // IsIdentifier and IsDottedIdentifier by the table.
 inline bool IsName(std::string_view text) {
   if (text.empty() || !Is(text[0], kStart)) return false;

@@ -117,13 +117,20 @@ class TextReader {
     pos_ += word.size();
     return word;
   }
+  // Component and class names may be long: their characters are looked at
+  // sixteen at a time.
   std::string_view Identifier() {
     SkipBlanks();
-    bool dotted = false;
-    const std::string_view word = WordHere(dotted);
-    pos_ += word.size();
-    if (word.empty() || dotted) Invalid("expected an identifier");
-    return word;
+    const char* const data = text_.data();
+    const size_t size = text_.size();
+    const size_t start = pos_;
+    if (pos_ < size && Is(data[pos_], kStart)) {
+      ++pos_;
+      pos_ += form_bytes::IdentRun(data + pos_, data + size);
+    }
+    // A dot goes on a word that is no identifier (on the same line).
+    if (pos_ == start || (pos_ < size && data[pos_] == '.')) Invalid("expected an identifier");
+    return text_.substr(start, pos_ - start);
   }
   std::string_view DottedIdentifier() {
     SkipBlanks();

@@ -45,6 +45,9 @@ TEST(FormBytes, RunsAgreeWithEveryByteAtEveryPlace) {
           bool lower = false, expected_lower = false;
           ASSERT_EQ(form_bytes::HexRun(begin, begin + size, lower), hex_run(view, expected_lower));
           ASSERT_EQ(lower, expected_lower);
+          std::size_t ident = 0;
+          while (ident < size && IsIdentifierChar(view[ident])) ++ident;
+          ASSERT_EQ(form_bytes::IdentRun(begin, begin + size), ident);
           const char* const readable = with_after.data() + with_after.size();
           ASSERT_EQ(form_bytes::IsName(view, readable), IsIdentifier(view));
           ASSERT_EQ(form_bytes::IsName(view, begin + size), IsIdentifier(view));

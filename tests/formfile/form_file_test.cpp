@@ -666,6 +666,10 @@ TEST(FormFileErrors, SayWhatIsWrongAndWhere) {
       {"object F: TForm\r\n  Tag = 1x\r\nend\r\n", "line 2: expected a number"},
       {"object F: TForm\r  Tag = ?\rend\r", "line 2: expected a value"},
       {"object F: TForm\n  Data = {0A1}\nend\n", "line 2: an odd number of hexadecimal digits"},
+      {"object F: TForm\n  object Button_With_A_Long_Name.X: TButton\n  end\nend\n",
+       "line 2: expected an identifier"},
+      {"object F: TForm\n  object B: \n", "line 3: expected an identifier"},
+      {"object F: TForm\n  Anchors = [akLeft,\n ak.Top]\nend\n", "line 3: expected an identifier"},
       {deep, "line 129: nested deeper than 128 levels"},
   };
   for (const auto& c : cases) EXPECT_EQ(PlaceOf(c.bytes), c.place) << c.bytes;
