@@ -191,14 +191,14 @@ void FormTextWriter::PutInteger(int64_t value) {
 
 void FormTextWriter::NewLine(int level, std::string_view text) {
   BeginLine();
-  Put(Indent(level));
+  PutIndent(level);
   Put(text);
 }
 
 void FormTextWriter::StartValue() {
   if (!frames_.empty() && frames_.back() == Frame::List) {
     BeginLine();
-    Put(Indent(level_));
+    PutIndent(level_);
   }
 }
 
@@ -305,7 +305,9 @@ void FormTextWriter::EndObject() {
 
 void FormTextWriter::BeginProperty(std::string_view name) {
   BeginLine();
-  Put(Indent(level_), name, " = ");
+  PutIndent(level_);
+  Put(name);
+  Put(" = ");
   Push(Frame::Property);
 }
 
@@ -416,11 +418,10 @@ void FormTextWriter::Binary(std::string_view bytes) {
     WriteHex(PutRoom(2 * bytes.size()), b, bytes.size());
     Put('}');
   } else {
-    const std::string_view indent = Indent(level_ + 1);
     for (size_t at = 0; at < bytes.size(); at += kBytesPerHexLine) {
       const size_t count = std::min(kBytesPerHexLine, bytes.size() - at);
       BeginLine();
-      Put(indent);
+      PutIndent(level_ + 1);
       WriteHex(PutRoom(2 * count), b + at, count);
     }
     Put('}');
@@ -463,11 +464,10 @@ void FormTextWriter::HexDigits(const std::vector<std::string_view>& runs, size_t
   if (digits < 2 * kBytesPerHexLine) {
     CopyDigits(PutRoom(digits), digits, runs, run, at, lower);
   } else {
-    const std::string_view indent = Indent(level_ + 1);
     for (size_t done = 0; done < digits; done += 2 * kBytesPerHexLine) {
       const size_t count = std::min(2 * kBytesPerHexLine, digits - done);
       BeginLine();
-      Put(indent);
+      PutIndent(level_ + 1);
       CopyDigits(PutRoom(count), count, runs, run, at, lower);
     }
   }

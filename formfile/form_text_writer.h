@@ -136,6 +136,20 @@ class FormTextWriter {
     if (width > spaces_.size()) spaces_.assign(width + 64, ' ');
     return {spaces_.data(), width};
   }
+  // Put(Indent(level)): a shallow indentation is stored as a whole run of
+  // spaces, of which the bytes past its width are written over next.
+  static constexpr std::size_t kSpaceRun = 32;
+  static constexpr char kSpaces[kSpaceRun + 1] = "                                ";
+  void PutIndent(int level) {
+    const std::size_t width = 2 * static_cast<std::size_t>(level);
+    if (width <= kSpaceRun) {
+      Room(kSpaceRun);
+      std::memcpy(at_, kSpaces, kSpaceRun);
+      at_ += width;
+    } else {
+      Put(Indent(level));
+    }
+  }
   void Push(Frame frame) { frames_.push_back(frame); }
   void EndValue();
   void OpenBlock(Frame frame, std::string_view opener);

@@ -677,6 +677,27 @@ TEST(FormFileErrors, SayWhatIsWrongAndWhere) {
 
 // ---------------------------------------------------------------- text forms
 
+// Indentation of every depth, shallow and deep, of each kind of line.
+TEST(FormText, DeepFormsKeepTheirIndentation) {
+  Lines lines;
+  const int depth = 24;
+  for (int level = 0; level < depth; ++level) {
+    const std::string indent(2 * static_cast<size_t>(level), ' ');
+    lines.push_back(indent + "object O" + std::to_string(level) + ": TPanel");
+    lines.push_back(indent + "  Tag = " + std::to_string(level));
+    lines.push_back(indent + "  Items.Strings = (");
+    lines.push_back(indent + "    'a'");
+    lines.push_back(indent + "    1)");
+    lines.push_back(indent + "  Data = {");
+    lines.push_back(indent + "    " + std::string(64, 'A'));
+    lines.push_back(indent + "    0A}");
+  }
+  for (int level = depth - 1; level >= 0; --level) {
+    lines.push_back(std::string(2 * static_cast<size_t>(level), ' ') + "end");
+  }
+  EXPECT_EQ(FormTextFromBytes(Join(lines, "\n")), lines);
+}
+
 TEST(FormText, FormInTheGrammarLoadsAsItStands) {
   const Lines expected = SplitLines(kEveryValueForm);
   for (const std::string_view line_end : {"\n", "\r\n"}) {
