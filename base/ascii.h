@@ -3,6 +3,8 @@
 // locale. Bytes outside the range are no letters, digits or spaces.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,29 @@ inline int HexDigitValue(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
+}
+
+// The end of the run of hexadecimal digits in `text` from `from` (`from`
+// itself when there is none). Binary data is most of a large form's text:
+// eight bytes are tested at a time, each byte by two range tests whose sums
+// stay inside it (every byte below 0x80), the results in its high bit.
+inline std::size_t HexDigitsEnd(std::string_view text, std::size_t from) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x80 * kOnes;
+  std::size_t i = from;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & kHigh) != 0) break;
+    // '0'..'9': at least 0x30 and not above 0x39.
+    const std::uint64_t digit = (word + 0x50 * kOnes) & ~(word + 0x46 * kOnes);
+    // 'a'..'f' once bit 5 is set, which also makes 'A'..'F' of them.
+    const std::uint64_t lower = word | 0x20 * kOnes;
+    const std::uint64_t letter = (lower + 0x1F * kOnes) & ~(lower + 0x19 * kOnes);
+    if (((digit | letter) & kHigh) != kHigh) break;
+  }
+  while (i < text.size() && HexDigitValue(text[i]) >= 0) ++i;
+  return i;
 }
 
 inline unsigned char AsciiLower(char c) {
@@ -75,7 +100,8 @@ std::string AsciiLowered(std::string_view text);
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    // Most bytes compared are equal as they stand.
+    if (a[i] != b[i] && AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
 }

@@ -9,20 +9,20 @@ namespace lumivex {
 namespace {
 
 // The class name without the child position (" [2]") that may follow it.
-std::string WithoutChildPosition(std::string class_name) {
+std::string_view WithoutChildPosition(std::string_view class_name) {
   const std::size_t open = class_name.rfind('[');
-  if (open != std::string::npos && class_name.back() == ']' &&
+  if (open != std::string_view::npos && class_name.back() == ']' &&
       class_name.find_first_not_of("0123456789", open + 1) == class_name.size() - 1) {
-    class_name.erase(open);
+    class_name = class_name.substr(0, open);
   }
-  return TrimBlanks(class_name);
+  return Trimmed(class_name);
 }
 
 // The class named on an object line, without a child position.
-std::string ObjectClassName(std::string_view line) {
+std::string_view ObjectClassName(std::string_view line) {
   const std::size_t colon = line.find(':');
-  return WithoutChildPosition(colon + 2 <= line.size() ? std::string(line.substr(colon + 2))
-                                                       : std::string());
+  return colon + 2 <= line.size() ? WithoutChildPosition(line.substr(colon + 2))
+                                  : std::string_view();
 }
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
@@ -109,7 +109,7 @@ void ConversionRun::FindControlObjects() {
     const std::string_view line = Line(i);
     switch (ClassifyLine(line)) {
       case LineKind::Object:
-        open.push_back({i, ObjectClassName(line)});
+        open.push_back({i, std::string(ObjectClassName(line))});
         break;
       case LineKind::Page:
         open.push_back({-1, std::string()});
@@ -153,125 +153,137 @@ void ConversionRun::DeclareComponent(bool unnamed) {
   const std::string_view line = Line(LineIndex);
   const ObjectKeywordSpan keyword = FindObjectKeyword(line);
   if (keyword.length == 0) return;
-  const std::size_t name_at = keyword.pos + keyword.length + 1;
-  const std::size_t colon = line.find(':');
-  std::string name;
-  std::string class_name;
+  // The name as the form text holds it (a made-up one kept by the run), the
+  // key of its field, and the class: views that outlive the declaration.
+  std::string_view key;
+  std::string_view class_name;
   if (unnamed) {
     // Created as the form file has it, with no name: a field of its own
     // reaches it.
-    class_name = WithoutChildPosition(std::string(line.substr(keyword.pos + keyword.length)));
+    class_name = WithoutChildPosition(line.substr(keyword.pos + keyword.length));
     CheckName(LineIndex, "class name", class_name);
+    std::string made_up;
     do {
-      name = "_Unnamed" + std::to_string(++unnamed_count_);
-    } while (declarations_.Has(name));
-    Warn(LineIndex, "The " + class_name + " in line " + std::to_string(LineIndex + 1) +
-                        " has no name; it is created without one and reached as " + name + ".");
+      made_up = "_Unnamed" + std::to_string(++unnamed_count_);
+    } while (declarations_.Has(made_up));
+    key = unnamed_names_.emplace_back(std::move(made_up));
+    Warn(LineIndex, "The " + std::string(class_name) + " in line " + std::to_string(LineIndex + 1) +
+                        " has no name; it is created without one and reached as " +
+                        std::string(key) + ".");
   } else {
-    name = TrimBlanks(line.substr(name_at, colon > name_at ? colon - name_at : 0));
+    const std::size_t name_at = keyword.pos + keyword.length + 1;
+    const std::size_t colon = line.find(':');
+    key = Trimmed(line.substr(name_at, colon > name_at ? colon - name_at : 0));
     class_name = ObjectClassName(line);
-    CheckName(LineIndex, "component name", name);
+    CheckName(LineIndex, "component name", key);
     CheckName(LineIndex, "class name", class_name);
   }
 
-  const std::string frame = Current().frame;
-  if ((keyword.inherited || keyword.is_inline) && !frame.empty() && !unnamed) {
+  if ((keyword.inherited || keyword.is_inline) && !Current().frame.empty() && !unnamed) {
     // A component of an inline frame: it exists already, reached through the
     // frame. A frame in it belongs to the frame's own class: its components
     // are reached through both.
-    const std::string path = frame + "." + name;
-    PushComponent({path, class_name, keyword.is_inline ? ShortReference(path, class_name) : frame,
-                   IsActionContainer(class_name)});
+    const std::string path = Current().frame + "." + std::string(key);
+    std::string frame = keyword.is_inline ? ShortReference(path, class_name) : Current().frame;
+    PushComponent({path, std::string(class_name), std::move(frame), IsActionContainer(class_name)});
     CurrentTabOrderName = path;
     EmitParent = false;
     EmitLeftTop = true;
-    unit_.Append("  with " + path + " do begin");
+    unit_.Append({"  with ", path, " do begin"});
     return;
   }
-  if (keyword.inherited) WarnAncestor(LineIndex, name);
-  const std::string raw_name = name;
-  // The name as the form text holds it (a made-up one kept by the run): the key of its field.
-  const std::string_view name_key =
-      unnamed ? std::string_view(unnamed_names_.emplace_back(name))
-              : Trimmed(line.substr(name_at, colon > name_at ? colon - name_at : 0));
-  if (host_.Options().field_prefix && !unnamed) name = "F" + name;
+  if (keyword.inherited) WarnAncestor(LineIndex, std::string(key));
+  // The name the unit gives it, and its field.
+  std::string prefixed;
+  std::string_view name = key;
+  if (host_.Options().field_prefix && !unnamed) {
+    prefixed = "F" + std::string(key);
+    name = prefixed;
+  }
+  std::string_view field = name;
 
   // A name that an earlier component has: one of another owner (a report
   // page's band). It gets a field of its own and is owned by the component
   // it stands in, so that no owner has the name twice.
-  std::string field = name;
-  std::string owner_of = create_owner_;
-  const auto [first, fresh] = component_fields_.try_emplace(name_key, LineIndex);
+  std::string_view owner_of = create_owner_;
+  std::string repeat_field;
+  std::string holder;
+  const auto [first, fresh] = component_fields_.try_emplace(key, LineIndex);
   if (!unnamed && !fresh) {
     // The next number for this name: each repeat costs the same.
+    const std::string raw_name(key);
     int& n = next_repeat_[raw_name];
     for (n = std::max(n, 1) + 1;; ++n) {
-      field = name + "_" + std::to_string(n);
+      repeat_field = std::string(name) + "_" + std::to_string(n);
       if (!declarations_.Has(raw_name + "_" + std::to_string(n)) &&
-          repeated_fields_.insert(field).second) {
+          repeated_fields_.insert(repeat_field).second) {
         break;
       }
     }
-    const std::string holder = Current().name;
+    field = repeat_field;
+    holder = Current().name;
     const bool in_component = open_.size() > 1 && IsDottedIdentifier(holder);
     if (in_component) owner_of = holder;
-    Warn(LineIndex,
-         name + " has the name of the component in line " + std::to_string(first->second + 1) +
-             "; its field is " + field +
-             (in_component ? ", and " + holder + " owns it." : ", and it is named " + field + "."));
+    Warn(LineIndex, std::string(name) + " has the name of the component in line " +
+                        std::to_string(first->second + 1) + "; its field is " + repeat_field +
+                        (in_component ? ", and " + holder + " owns it."
+                                      : ", and it is named " + repeat_field + "."));
     if (!in_component) name = field;  // the form would own the name twice
   }
 
   // The components of an inline frame are reached through it.
-  std::string own_frame = keyword.is_inline ? ShortReference(field, class_name) : std::string();
+  std::string own_frame;
+  if (keyword.is_inline) own_frame = ShortReference(std::string(field), class_name);
   CurrentTabOrderName = field;
-  unit_.InsertAtMark(MarkPublicFields, "    " + field + " : " + class_name + ";");
+  unit_.InsertAtMark(MarkPublicFields, {"    ", field, " : ", class_name, ";"});
   ClassifyComponent(field, class_name);
-  PushComponent(
-      {field, class_name, std::move(own_frame), non_visual_ || IsActionContainer(class_name)});
+  PushComponent({std::string(field), std::string(class_name), std::move(own_frame),
+                 non_visual_ || IsActionContainer(class_name)});
   unit_.InsertAtMark(MarkCreateCalls,
                      {"  ", field, " := ", class_name, ".create(", owner_of, ");"});
   // The owner is named once more for each of its children: a long name stands
   // in a local variable (a page's expression is short already).
-  const std::string& owner_name = Holder().name;
-  const std::string& owner_class = Holder().class_name;
-  const bool reference = IsDottedIdentifier(owner_name);
-  const std::string owner = reference ? ShortReference(owner_name, owner_class) : owner_name;
+  const OpenComponent& holder_component = Holder();
+  const std::string& owner_name = holder_component.name;
+  const std::string& owner_class = holder_component.class_name;
+  const std::string& owner =
+      IsDottedIdentifier(owner_name) ? ShortReference(owner_name, owner_class) : owner_name;
   // "Self." because inside the with block a bare name would be the
   // component's own property; a local variable needs none.
-  const std::string self_owner = owner == owner_name ? "Self." + owner : owner;
-  unit_.Append("  with " + field + " do begin");
+  const std::string_view self = owner == owner_name ? "Self." : "";
+  unit_.Append({"  with ", field, " do begin"});
   // A menu item is added to its menu or parent item; it has no Parent.
   if (class_name == "TMenuItem" && (owner_class == "TMainMenu" || owner_class == "TPopupMenu")) {
-    unit_.Append("    " + owner + ".Items.Add(" + field + ");");
+    unit_.Append({"    ", owner, ".Items.Add(", field, ");"});
   } else if (class_name == "TMenuItem" && owner_class == "TMenuItem") {
-    unit_.Append("    " + owner + ".Add(" + field + ");");
-  } else if (Holder().no_parent) {
+    unit_.Append({"    ", owner, ".Add(", field, ");"});
+  } else if (holder_component.no_parent) {
     // Nested in a component that cannot be a parent: attached to it by the
     // property that its kind has.
     if (IsActionContainer(owner_class)) {
-      unit_.Append("    ActionList := " + self_owner + ";");
+      unit_.Append({"    ActionList := ", self, owner, ";"});
     } else if (EndsWith(class_name, "Field")) {
-      unit_.Append("    DataSet := " + self_owner + ";");
+      unit_.Append({"    DataSet := ", self, owner, ";"});
     } else if (EmitParent) {
-      Warn(LineIndex, name + " is nested in the non-visual " + owner_name + "; it has no parent");
+      Warn(LineIndex,
+           std::string(name) + " is nested in the non-visual " + owner_name + "; it has no parent");
     }
   } else if (EmitParent) {
-    unit_.Append("    Parent:= " + owner + ";");
+    unit_.Append({"    Parent:= ", owner, ";"});
   }
   if (unnamed) return;
-  unit_.Append("    Name:= '" + name + "';");
+  unit_.Append({"    Name:= '", name, "';"});
   if (const char* text = order_.TextToEmpty(class_name, LineIndex + 1)) {
     unit_.Append({indent_, text, " := '';"});
   }
 }
 
-void ConversionRun::ClassifyComponent(const std::string& name, const std::string& class_name) {
+void ConversionRun::ClassifyComponent(std::string_view name, std::string_view class_name) {
   EmitParent = false;
   EmitLeftTop = false;
   non_visual_ = false;
   if (class_name == "TTabbedNotebook" || class_name == "TNotebook") {
-    NotebookStack.push_back(name);
+    NotebookStack.emplace_back(name);
     FirstPage = true;
     CurrentNotebook = name;
   }
@@ -287,8 +299,8 @@ void ConversionRun::ClassifyComponent(const std::string& name, const std::string
       return;
     }
   }
-  if (const std::optional<ClassList> list = host_.AskAddComponent(class_name)) {
-    host_.AppendToClassList(*list, class_name);
+  if (const std::optional<ClassList> list = host_.AskAddComponent(std::string(class_name))) {
+    host_.AppendToClassList(*list, std::string(class_name));
     listed_in(*list);
   } else if (host_.Options().unlisted_from_form) {
     // An action list holds actions, not controls, whatever its size says.

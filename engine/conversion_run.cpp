@@ -32,20 +32,32 @@ void ConversionRun::Fail(int line, const std::string& message) const {
   throw EConversionError(message, line);
 }
 
-void ConversionRun::CheckName(int line, const std::string& what, const std::string& name,
+void ConversionRun::CheckName(int line, std::string_view what, std::string_view name,
                               bool dotted) const {
   const char* fault = NameFault(name, dotted);
   if (fault == nullptr) return;
-  const std::string shown = name.size() > 80 ? name.substr(0, 80) + "..." : name;
-  Fail(line, "'" + shown + "' " + fault + what + ".");
+  const std::string shown =
+      name.size() > 80 ? std::string(name.substr(0, 80)) + "..." : std::string(name);
+  Fail(line, "'" + shown + "' " + fault + std::string(what) + ".");
 }
 
-void ConversionRun::CheckFormText() const {
-  for (int i = 0; i < LineCount(); ++i) {
-    if (const char* fault = UnsafeLineText(Line(i))) {
-      Fail(i, std::string("This line ") + fault + ".");
+void ConversionRun::CheckFormText() {
+  std::vector<std::size_t> objects;
+  for (std::size_t i = 0; i < text_.size(); ++i) {
+    const std::string_view line = text_[i];
+    const std::string_view text = Trimmed(line);
+    if (const char* fault = UnsafeText(text)) {
+      Fail(static_cast<int>(i), std::string("This line ") + fault + ".");
+    }
+    // An object line starts with the first two letters of its keyword.
+    const auto starts = [&text](unsigned char a, unsigned char b) {
+      return text.size() >= 2 && AsciiLower(text[0]) == a && AsciiLower(text[1]) == b;
+    };
+    if ((starts('o', 'b') || starts('i', 'n')) && ClassifyLine(line) == LineKind::Object) {
+      objects.push_back(i);
     }
   }
+  declarations_.Find(text_, objects);
 }
 
 void ConversionRun::CheckUnit() const {

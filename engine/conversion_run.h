@@ -48,16 +48,16 @@ class ConversionRun {
 
   // Skeleton and order of the run.
   void BuildUnit();
-  // Fails on the first line that UnsafeLineText refuses.
-  void CheckFormText() const;
+  // The first pass over the form text: fails on the first line that
+  // UnsafeLineText refuses, and finds the declarations of the object lines.
+  void CheckFormText();
   // Fails for the line `line` unless NameFault lets `name` through; `what`
   // says what it names.
-  void CheckName(int line, const std::string& what, const std::string& name,
-                 bool dotted = false) const;
+  void CheckName(int line, std::string_view what, std::string_view name, bool dotted = false) const;
   // `expression` itself when it is short; else a local variable of
   // CreateForm1 of `type` that is set to it once, here, and stands for it from
-  // then on.
-  std::string ShortReference(const std::string& expression, const std::string& type);
+  // then on (the run keeps its name).
+  const std::string& ShortReference(const std::string& expression, std::string_view type);
   // Fails when a statement of the unit is not one that the converter writes.
   void CheckUnit() const;
   void CopyUsesClause();
@@ -76,7 +76,7 @@ class ConversionRun {
   // The component of the object line at LineIndex; one without a name gets a
   // field of a name of its own, and no Name.
   void DeclareComponent(bool unnamed = false);
-  void ClassifyComponent(const std::string& name, const std::string& class_name);
+  void ClassifyComponent(std::string_view name, std::string_view class_name);
   // Whether the object opened at `object_line` shows that it is a control: it
   // stores a size, an alignment or a tab order, or (nested in another
   // component) a place, or holds a child control. The first call reads the
@@ -176,11 +176,15 @@ class ConversionRun {
   // The names of the components created so far, in any letter case, with
   // their lines; and the fields made for those whose names repeat.
   NameViewMap<int> component_fields_;
-  // PropertyNameFault of each property name of the form text, in any letter
-  // case (the answer does not depend on it): most names recur on every
-  // component.
-  NameViewMap<const char*> property_name_faults_;
-  const char* PropertyNameFaultOf(std::string_view name);
+  // What NameFault (dotted) and PropertyNameFault say of each property name
+  // of the form text, in any letter case (neither answer depends on it): most
+  // names recur on every component.
+  struct PropertyNameFaults {
+    const char* as_name;  // as a name: a dotted identifier short enough
+    const char* as_path;  // as the target of a statement
+  };
+  NameViewMap<PropertyNameFaults> property_name_faults_;
+  PropertyNameFaults PropertyNameFaultsOf(std::string_view name);
   std::deque<std::string> unnamed_names_;  // names made up for unnamed ones, which keys view
   NameMap<int> next_repeat_;               // the last number given a name
   NameSet repeated_fields_;

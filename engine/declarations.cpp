@@ -1,20 +1,14 @@
 #include "engine/declarations.h"
 
-#include <vector>
-
 #include "engine/line_kind.h"
 #include "engine/line_text.h"
 
 namespace lumivex {
 
-void Declarations::Find(const TextLines& text) {
+void Declarations::Find(const TextLines& text, const std::vector<std::size_t>& objects) {
   // Object lines never stand inside a value: list items are quoted, binary
-  // lines are digits and collections hold only properties.
-  // The object lines first, so that the map of names never grows by rehashing.
-  std::vector<std::size_t> objects;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (ClassifyLine(text[i]) == LineKind::Object) objects.push_back(i);
-  }
+  // lines are digits and collections hold only properties. Their count is
+  // known first, so that the map of names never grows by rehashing.
   declared_at_.reserve(objects.size());
   for (const std::size_t i : objects) {
     const std::string_view line = text[i];

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "base/text_lines.h"
 #include "engine/name_map.h"
@@ -12,9 +13,11 @@ namespace lumivex {
 
 class Declarations {
  public:
-  // Reads the names of every object line of `text` in one pass; the names
-  // are kept as views of `text`, which must outlive the declarations.
-  void Find(const TextLines& text);
+  // Reads the names that the object lines of `text` declare, given by their
+  // indices in order (`objects`: every line that ClassifyLine takes for an
+  // object); the names are kept as views of `text`, which must outlive the
+  // declarations.
+  void Find(const TextLines& text, const std::vector<std::size_t>& objects);
   // The object lines that declare a name.
   std::size_t Count() const { return declared_at_.size(); }
   // Whether a component of `name` (in any letter case) is declared.

@@ -23,9 +23,8 @@ std::optional<std::int32_t> ParseTabOrder(std::string_view text) {
 // A float as the form text writes single, currency and date values: a
 // decimal number and the type's suffix.
 bool IsSuffixedFloat(std::string_view v) {
-  if (v.size() < 2 || std::string_view("scdSCD").find(v.back()) == std::string_view::npos) {
-    return false;
-  }
+  const unsigned char suffix = v.empty() ? 0 : AsciiLower(v.back());
+  if (v.size() < 2 || (suffix != 's' && suffix != 'c' && suffix != 'd')) return false;
   v.remove_suffix(1);
   return ScanDecimal(v).length == v.size();
 }
@@ -45,15 +44,15 @@ bool IsDesignTimeOnly(std::string_view name) {
 // and it is set to a handler.
 bool IsEventLine(std::string_view name, std::string_view value) {
   const std::string_view last = name.substr(name.rfind('.') + 1);
-  for (const std::string_view prefix : {"On", "Before", "After"}) {
-    if (last.size() > prefix.size() && last.starts_with(prefix) && last[prefix.size()] >= 'A' &&
-        last[prefix.size()] <= 'Z') {
-      // A handler, possibly dotted; a Boolean or a string makes a property.
-      return IsDottedIdentifier(value) && !EqualsNoCase(value, "True") &&
-             !EqualsNoCase(value, "False");
-    }
+  const std::size_t prefix = last.starts_with("On")       ? 2
+                             : last.starts_with("Before") ? 6
+                             : last.starts_with("After")  ? 5
+                                                          : 0;
+  if (prefix == 0 || last.size() <= prefix || last[prefix] < 'A' || last[prefix] > 'Z') {
+    return false;
   }
-  return false;
+  // A handler, possibly dotted; a Boolean or a string makes a property.
+  return IsDottedIdentifier(value) && !EqualsNoCase(value, "True") && !EqualsNoCase(value, "False");
 }
 
 }  // namespace
@@ -62,27 +61,29 @@ void ConversionRun::WriteStatement(std::initializer_list<std::string_view> parts
   unit_.Append(parts);
 }
 
-const char* ConversionRun::PropertyNameFaultOf(std::string_view name) {
+ConversionRun::PropertyNameFaults ConversionRun::PropertyNameFaultsOf(std::string_view name) {
   if (const auto* known = property_name_faults_.find(name)) return known->second;
-  const char* fault = PropertyNameFault(name, FormName, ParsedClass, companion_units_);
-  property_name_faults_.try_emplace(name, fault);
-  return fault;
+  const PropertyNameFaults faults{NameFault(name, true),
+                                  PropertyNameFault(name, FormName, ParsedClass, companion_units_)};
+  property_name_faults_.try_emplace(name, faults);
+  return faults;
 }
 
 int ConversionRun::TranslateProperty(int index, bool in_item) {
-  const std::string_view line = Line(index);
-  const std::size_t eq = line.find('=');
-  // Blanks after the value, carriage returns among them, are no part of it.
-  statement_.assign(Trimmed(line));
-  statement_.insert(statement_.find('='), ":");
-  const std::string_view name = Trimmed(line.substr(0, eq));
-  CheckName(index, "property name", std::string(name), true);
-  const std::string_view value = Trimmed(line.substr(eq + 1));
-  const ValueKind value_kind = OpenedValueKind(line);
+  const PropertyLine line = ReadPropertyLine(Line(index));
+  const std::string_view name = line.name;
+  const std::string_view value = line.value;
+  const ValueKind value_kind = line.opens;
+  // NAME := VALUE, as the line spells it; blanks after the value, carriage
+  // returns among them, are no part of it.
+  statement_.clear();
+  statement_.append(line.text.data(), line.eq);
+  statement_ += ':';
+  statement_.append(line.text.data() + line.eq, line.text.size() - line.eq);
+  const PropertyNameFaults name_faults = PropertyNameFaultsOf(name);
+  if (name_faults.as_name != nullptr) CheckName(index, "property name", name, true);
   const int last = value_kind != ValueKind::None ? value_ends_.End(index, value_kind) : index;
-  if (IsSuffixedFloat(value)) {
-    statement_.erase(statement_.find_last_not_of(" \r"), 1);  // the type's suffix
-  }
+  if (IsSuffixedFloat(value)) statement_.pop_back();  // the type's suffix
   bool written = false;  // the statement stands as the unit's last line
   const bool event = IsEventLine(name, value);
   // Text that cannot be copied as code becomes a comment (a multi-line value
@@ -94,17 +95,22 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
                     "; }"});
     Warn(index, why + "; it was left as a comment.");
   };
-  const char* value_fault = nullptr;
-  if (value_kind == ValueKind::None && !(!in_item && StartsWith(statement_, "TabOrder ")) &&
-      !(value.size() >= 2 && value.front() == '{' && value.back() == '}') && value != "()" &&
-      value != "<>") {
-    value_fault = event ? EventValueFault(value) : ValueFault(value, declarations_);
-  }
-  if (const char* name_fault = PropertyNameFaultOf(name)) {
-    comment_out("The property " + std::string(name) + " of " + Current().name + " " + name_fault);
+  const bool tab_order = !in_item && StartsWith(statement_, "TabOrder ");
+  const bool braced = value.size() >= 2 && value.front() == '{' && value.back() == '}';
+  // Why the value on the line may not be copied as code; asked only where the
+  // statement would be written.
+  const auto value_fault = [&]() -> const char* {
+    if (value_kind != ValueKind::None || tab_order || braced || value == "()" || value == "<>") {
+      return nullptr;
+    }
+    return event ? EventValueFault(value) : ValueFault(value, declarations_);
+  };
+  if (name_faults.as_path != nullptr) {
+    comment_out("The property " + std::string(name) + " of " + Current().name + " " +
+                name_faults.as_path);
   } else if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
     // nothing to create at run time
-  } else if (!in_item && ApplyTargetRule(index, name, value)) {
+  } else if (!in_item && target_ != nullptr && ApplyTargetRule(index, name, value)) {
     WriteStatement({indent_, "{ ",
                     BraceCommentText(value_kind == ValueKind::None ? statement_
                                                                    : std::string(name) + " := ..."),
@@ -115,7 +121,7 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     } else {
       TranslateCollection(index, last, name);
     }
-  } else if (value.size() >= 2 && value.front() == '{' && value.back() == '}') {
+  } else if (braced) {
     // Short binary data on its own line: braces would open a comment.
     WriteStatement({indent_, "(* ", statement_, "; *)"});
     Warn(index, "The binary value " + std::string(name) + " of " + Current().name +
@@ -129,11 +135,11 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     // dropped
   } else if (host_.Options().events_commented && event) {
     WriteStatement({indent_, "{ ", BraceCommentText(statement_), "; }"});
-  } else if (value_fault != nullptr) {
+  } else if (const char* fault = value_fault()) {
     const std::string shown =
         value.size() > 80 ? std::string(value.substr(0, 80)) + "..." : std::string(value);
     comment_out("The value " + shown + " of " + std::string(name) + " of " + Current().name + " " +
-                value_fault);
+                fault);
   } else if (!in_item && StartsWith(statement_, "TabOrder ")) {
     const std::string_view order = std::string_view(statement_).substr(statement_.find(":=") + 2);
     const std::optional<std::int32_t> parsed = ParseTabOrder(order);

@@ -1,47 +1,73 @@
 #include "engine/line_kind.h"
 
-#include <string>
-#include <tuple>
-
-#include "engine/line_text.h"
-
 namespace lumivex {
 
+namespace {
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && EqualsNoCase(s.substr(0, prefix.size()), prefix);
+}
+
+ValueKind ValueKindOf(std::string_view value) {
+  if (value.size() != 1) return ValueKind::None;
+  switch (value[0]) {
+    case '(':
+      return ValueKind::StringList;
+    case '{':
+      return ValueKind::BinaryData;
+    case '<':
+      return ValueKind::Collection;
+    default:
+      return ValueKind::None;
+  }
+}
+
+}  // namespace
+
 LineKind ClassifyLine(std::string_view line) {
-  if (ContainsText(line, "=")) return LineKind::Property;
+  if (line.find('=') != std::string_view::npos) return LineKind::Property;
   const ObjectKeywordSpan keyword = FindObjectKeyword(line);
   if (keyword.length != 0) {
-    if (ContainsText(line, ":")) return LineKind::Object;
+    if (line.find(':') != std::string_view::npos) return LineKind::Object;
     // Only an "object" without a name is a notebook page.
     return keyword.inherited || keyword.is_inline ? LineKind::Other : LineKind::Page;
   }
-  const std::string_view rest = line.substr(static_cast<std::size_t>(Indentation(line)));
-  if (EqualsNoCase(rest, "end")) return LineKind::End;
-  return LineKind::Other;
+  const auto indent = static_cast<std::size_t>(Indentation(line));
+  return EqualsNoCase(line.substr(indent), "end") ? LineKind::End : LineKind::Other;
 }
 
-ObjectKeywordSpan FindObjectKeyword(std::string_view line) {
-  const std::size_t indent = static_cast<std::size_t>(Indentation(line));
+ObjectKeywordSpan ObjectKeywordAt(std::string_view line, std::size_t indent) {
   const std::string_view rest = line.substr(indent);
-  for (const auto& [word, inherited, is_inline] :
-       {std::tuple{std::string_view("object "), false, false},
-        std::tuple{std::string_view("inherited "), true, false},
-        std::tuple{std::string_view("inline "), false, true}}) {
-    if (EqualsNoCase(rest.substr(0, word.size()), word)) {
-      return {indent, word.size() - 1, inherited, is_inline};
-    }
-  }
+  if (StartsWithNoCase(rest, "object ")) return {indent, 6, false, false};
+  if (StartsWithNoCase(rest, "inherited ")) return {indent, 9, true, false};
+  if (StartsWithNoCase(rest, "inline ")) return {indent, 6, false, true};
   return {};
 }
 
 ValueKind OpenedValueKind(std::string_view property_line) {
   const std::size_t eq = property_line.find('=');
   if (eq == std::string_view::npos) return ValueKind::None;
-  const std::string_view value = Trimmed(property_line.substr(eq + 1));
-  if (value == "(") return ValueKind::StringList;
-  if (value == "{") return ValueKind::BinaryData;
-  if (value == "<") return ValueKind::Collection;
-  return ValueKind::None;
+  return ValueKindOf(Trimmed(property_line.substr(eq + 1)));
+}
+
+std::optional<PropertyLine> AsPropertyLine(std::string_view line) {
+  PropertyLine p;
+  p.text = Trimmed(line);
+  p.eq = p.text.find('=');
+  if (p.eq == std::string_view::npos) return std::nullopt;
+  // The text has no blanks at either end: only those around the "=" remain.
+  std::size_t name_end = p.eq;
+  while (name_end > 0 && IsLineBlank(p.text[name_end - 1])) --name_end;
+  std::size_t value_begin = p.eq + 1;
+  while (value_begin < p.text.size() && IsLineBlank(p.text[value_begin])) ++value_begin;
+  p.name = p.text.substr(0, name_end);
+  p.value = p.text.substr(value_begin);
+  p.opens = ValueKindOf(p.value);
+  return p;
+}
+
+PropertyLine ReadPropertyLine(std::string_view line) {
+  return AsPropertyLine(line).value_or(PropertyLine());
 }
 
 }  // namespace lumivex

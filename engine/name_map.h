@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,8 +19,18 @@ namespace lumivex {
 struct NoCaseHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const {
-    std::uint64_t h = 14695981039346656037u;  // FNV-1a
-    for (const char c : s) h = (h ^ AsciiLower(c)) * 1099511628211u;
+    // FNV-1a over the bytes with bit 5 set: the two cases of a letter become
+    // one byte (a few other bytes meet too, which costs only a comparison).
+    // Eight bytes at a time while they fill a word.
+    constexpr std::uint64_t kPrime = 1099511628211u;
+    std::uint64_t h = 14695981039346656037u;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + i, 8);
+      h = (h ^ (word | 0x2020202020202020u)) * kPrime;
+    }
+    for (; i < s.size(); ++i) h = (h ^ (static_cast<unsigned char>(s[i]) | 0x20u)) * kPrime;
     return static_cast<std::size_t>(h);
   }
 };

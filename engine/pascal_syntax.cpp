@@ -15,13 +15,33 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// Whether the lower-case spelling of `name` is one of `words` (sorted).
+// Where the words of each first letter begin in `words` (lower case, sorted):
+// those of letter k are [starts[k], starts[k + 1]).
 template <std::size_t N>
-bool InTable(std::string_view name, const std::array<std::string_view, N>& words) {
-  char lowered[32];
-  if (name.size() > sizeof lowered) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) lowered[i] = static_cast<char>(AsciiLower(name[i]));
-  return std::binary_search(words.begin(), words.end(), std::string_view(lowered, name.size()));
+constexpr std::array<std::size_t, 27> LetterStarts(const std::array<std::string_view, N>& words) {
+  std::array<std::size_t, 27> starts{};
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < 26; ++k) {
+    starts[k] = i;
+    while (i < N && static_cast<std::size_t>(words[i][0] - 'a') == k) ++i;
+  }
+  starts[26] = i;
+  return starts;
+}
+
+// Whether `name`, in any letter case, is one of `words`: only the words of
+// its first letter and length are compared.
+template <std::size_t N>
+bool InTable(std::string_view name, const std::array<std::string_view, N>& words,
+             const std::array<std::size_t, 27>& starts) {
+  if (name.empty()) return false;
+  const unsigned char first = AsciiLower(name[0]);
+  if (first < 'a' || first > 'z') return false;
+  const std::size_t k = first - 'a';
+  for (std::size_t i = starts[k]; i < starts[k + 1]; ++i) {
+    if (words[i].size() == name.size() && EqualsNoCase(words[i], name)) return true;
+  }
+  return false;
 }
 
 // Routines without parameters that components, forms, the application and
@@ -188,12 +208,9 @@ constexpr std::array<std::string_view, 16> kGlobals = {
 // A quoted string or a character code at text[i]; its end, or npos.
 std::size_t StringPieceEnd(std::string_view text, std::size_t i) {
   if (text[i] == '\'') {
-    for (std::size_t j = i + 1; j < text.size(); ++j) {
-      if (text[j] != '\'') continue;
-      if (j + 1 < text.size() && text[j + 1] == '\'') {
-        ++j;  // a doubled quote
-        continue;
-      }
+    for (std::size_t j = text.find('\'', i + 1); j != std::string_view::npos;
+         j = text.find('\'', j + 2)) {
+      if (j + 1 < text.size() && text[j + 1] == '\'') continue;  // a doubled quote
       return j + 1;
     }
     return std::string_view::npos;
@@ -209,6 +226,10 @@ std::size_t StringPieceEnd(std::string_view text, std::size_t i) {
 
 static_assert(std::is_sorted(kCallables.begin(), kCallables.end()));
 static_assert(std::is_sorted(kGlobals.begin(), kGlobals.end()));
+constexpr auto kCallableStarts = LetterStarts(kCallables);
+constexpr auto kGlobalStarts = LetterStarts(kGlobals);
+// Every word starts with a lower-case letter: each is in its letter's range.
+static_assert(kCallableStarts[26] == kCallables.size() && kGlobalStarts[26] == kGlobals.size());
 
 }  // namespace
 
@@ -249,11 +270,11 @@ bool IsNumberValue(std::string_view text) {
 }
 
 bool IsCallableName(std::string_view name) {
-  return InTable(name, kCallables);
+  return InTable(name, kCallables, kCallableStarts);
 }
 
 bool IsGlobalName(std::string_view name) {
-  return InTable(name, kGlobals);
+  return InTable(name, kGlobals, kGlobalStarts);
 }
 
 }  // namespace lumivex

@@ -1,11 +1,15 @@
 // Every line of the unit, lexed as Pascal: strings and comments closed where
 // they open, and the tokens outside them in one of the shapes that the
 // converter writes. Text from the form that would be more than a value shows
-// here as a line of no known shape.
+// here as a line of no known shape. The commonest lines are told on their
+// characters in one pass by the same rules; the rest are taken into tokens.
 
 #include "engine/statement_check.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -458,34 +462,413 @@ const char* CheckUsesClause(std::string_view clause) {
   return nullptr;
 }
 
-// A line of a constant array's bytes exactly as the converter writes it,
-// "    _4C,_6F," or ending in ");": the shape EnumLine accepts, told without
-// taking the line into tokens (a binary value makes thousands of them).
-constexpr auto kIsHexDigit = [] {
+// Whether both bytes of a pair are hexadecimal digits (either case), by the
+// pair read as one 16-bit number: the same in either byte order.
+constexpr auto kHexDigitPairs = [] {
   std::array<bool, 256> hex{};
   for (const char c : std::string_view("0123456789ABCDEFabcdef")) {
     hex[static_cast<unsigned char>(c)] = true;
   }
-  return hex;
+  std::array<std::uint8_t, 65536> pairs{};
+  for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
+    pairs[pair] = hex[pair & 0xFF] && hex[pair >> 8] ? 1 : 0;
+  }
+  return pairs;
 }();
 
-bool IsArrayLine(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && line[i] == ' ') ++i;
-  if (i == line.size()) return false;
-  for (; i + 4 <= line.size(); i += 4) {
-    if (line[i] != '_' || !kIsHexDigit[static_cast<unsigned char>(line[i + 1])] ||
-        !kIsHexDigit[static_cast<unsigned char>(line[i + 2])]) {
-      return false;
-    }
-    if (line[i + 3] == ',') {
-      if (i + 4 == line.size()) return true;
-      continue;
-    }
-    return line[i + 3] == ')' && i + 5 == line.size() && line[i + 4] == ';';
-  }
-  return false;
+// 1 when the two bytes at `p` are hexadecimal digits, else 0.
+std::uint8_t HexDigits(const char* p) {
+  std::uint16_t pair;
+  std::memcpy(&pair, p, sizeof pair);
+  return kHexDigitPairs[pair];
 }
+
+// Two entries "_4C,_6F,": the bytes other than digits, as one number.
+constexpr std::uint64_t kMarksMask =
+    std::bit_cast<std::uint64_t>(std::array<unsigned char, 8>{0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF});
+constexpr std::uint64_t kMarks =
+    std::bit_cast<std::uint64_t>(std::array<unsigned char, 8>{'_', 0, 0, ',', '_', 0, 0, ','});
+
+std::size_t LeadingSpaces(std::string_view line) {
+  std::size_t i = 0;
+  // Four at a time: most lines are indented by two, four or six.
+  constexpr std::uint32_t kFourSpaces = 0x20202020;
+  for (std::uint32_t four; line.size() - i >= 4; i += 4) {
+    std::memcpy(&four, line.data() + i, sizeof four);
+    if (four != kFourSpaces) break;
+  }
+  while (i < line.size() && line[i] == ' ') ++i;
+  return i;
+}
+
+// A line of a constant array's bytes exactly as the converter writes it,
+// "    _4C,_6F," or ending in ");": the shape EnumLine accepts, told without
+// taking the line into tokens (a binary value makes thousands of them).
+// Returns the length of the first line of `lines` (up to a line end or their
+// end) when it is one, or npos; `spaces` begin it. Entries are taken four
+// and two at a time.
+std::size_t ArrayLineLength(std::string_view lines, std::size_t spaces) {
+  const char* const begin = lines.data();
+  const char* const end = begin + lines.size();
+  const char* const first = begin + spaces;
+  if (first == end || *first != '_') return std::string_view::npos;
+  const char* p = first;
+  std::uint8_t digits = 1;
+  for (std::uint64_t w[2]; end - p >= 16; p += 16) {
+    std::memcpy(w, p, sizeof w);
+    if ((((w[0] & kMarksMask) ^ kMarks) | ((w[1] & kMarksMask) ^ kMarks)) != 0) break;
+    digits &= static_cast<std::uint8_t>(HexDigits(p + 1) & HexDigits(p + 5) & HexDigits(p + 9) &
+                                        HexDigits(p + 13));
+  }
+  for (std::uint64_t w; end - p >= 8; p += 8) {
+    std::memcpy(&w, p, sizeof w);
+    if (((w & kMarksMask) ^ kMarks) != 0) break;
+    digits &= static_cast<std::uint8_t>(HexDigits(p + 1) & HexDigits(p + 5));
+  }
+  // One entry more, and the last may end the array: "_4C);".
+  if (end - p >= 4 && p[0] == '_' && p[3] == ',') {
+    digits &= HexDigits(p + 1);
+    p += 4;
+  }
+  if (end - p >= 5 && p[0] == '_' && p[3] == ')' && p[4] == ';') {
+    digits &= HexDigits(p + 1);
+    p += 5;
+  } else if (p == first) {
+    return std::string_view::npos;
+  }
+  if (digits == 0 ||
+      (p != end &&
+       !std::string_view(p, static_cast<std::size_t>(end - p)).starts_with(TextLines::kLineEnd))) {
+    return std::string_view::npos;
+  }
+  return static_cast<std::size_t>(p - begin);
+}
+
+bool IsArrayLine(std::string_view line, std::size_t spaces) {
+  return ArrayLineLength(line, spaces) == line.size();
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = kEachByte * 0x80;
+
+// The high bit of each byte of `w` that is zero (no carry crosses bytes).
+constexpr std::uint64_t ZeroBytes(std::uint64_t w) {
+  return ~(((w & ~kHighBits) + ~kHighBits) | w) & kHighBits;
+}
+
+// The place in memory order of the first byte marked in `bits`.
+constexpr std::size_t FirstByte(std::uint64_t bits) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+  } else {
+    return static_cast<std::size_t>(std::countl_zero(bits)) / 8;
+  }
+}
+
+// The first byte from `p` on that is one of `kStops`, or `end`: eight bytes
+// at a time while eight are left.
+template <char... kStops>
+const char* FirstOf(const char* p, const char* end) {
+  for (std::uint64_t w; end - p >= 8; p += 8) {
+    std::memcpy(&w, p, sizeof w);
+    if (const std::uint64_t found =
+            (ZeroBytes(w ^ kEachByte * static_cast<unsigned char>(kStops)) | ...)) {
+      return p + FirstByte(found);
+    }
+  }
+  while (p != end && ((*p != kStops) && ...)) ++p;
+  return p;
+}
+
+// `word` is `lower` in any letter case; `lower` is letters in lower case.
+bool MatchesWord(std::string_view word, std::string_view lower) {
+  if (word.size() != lower.size() || (word[0] | 0x20) != lower[0]) return false;
+  for (std::size_t i = 1; i < word.size(); ++i) {
+    if ((word[i] | 0x20) != lower[i]) return false;
+  }
+  return true;
+}
+
+// Words of up to eight bytes lately told from reserved words and found none,
+// each kept as the number its bytes make: names recur line after line.
+class NameMemo {
+ public:
+  // Whether `word`, in a line that ends at `end`, is no reserved word.
+  bool IsName(std::string_view word, const char* end) {
+    if (word.size() > 8 || end - word.data() < 8) return !IsReservedWord(word);
+    std::uint64_t key;
+    std::memcpy(&key, word.data(), sizeof key);
+    const unsigned others = 64 - 8 * static_cast<unsigned>(word.size());  // bits of other bytes
+    if constexpr (std::endian::native == std::endian::little) {
+      key &= ~std::uint64_t{0} >> others;
+    } else {
+      key &= ~std::uint64_t{0} << others;
+    }
+    // No word has a zero byte, so the number tells its length too.
+    std::uint64_t& slot = slots_[(key * 0x9E3779B97F4A7C15) >> 56];
+    if (slot == key) return true;
+    if (IsReservedWord(word)) return false;
+    slot = key;
+    return true;
+  }
+
+ private:
+  std::array<std::uint64_t, 256> slots_{};  // 0: none
+};
+
+// The verdict on a line that QuickLine tells without the lexer.
+enum class Quick {
+  kAsk,    // a line of another shape, or no sound line: lex it
+  kPlain,  // sound, and opens or closes no block
+  kOpens,  // sound, and opens a block ("with X do begin")
+  kEnd,    // "end;"
+};
+
+// The lines the converter writes most, told on their characters in one pass:
+// assignments, declarations, the calls that add items and load pictures,
+// frees, with blocks, "end;", brace comments and blank lines. Each token is
+// taken by the lexer's own rules, and a line is told sound only where one of
+// the shapes accepts the same tokens; anything else is left to them (kAsk).
+class QuickLine {
+ public:
+  // `line` from its first byte other than a space, `at`.
+  QuickLine(std::string_view line, std::size_t at, NameMemo& names)
+      : p_(line.data() + at), end_(line.data() + line.size()), names_(names) {
+    Blanks(p_);
+  }
+
+  Quick Verdict() {
+    if (AtEnd()) return Quick::kPlain;
+    if (*p_ == '{') return BraceComment();
+    std::string_view word;
+    if (!Read(word)) return Quick::kAsk;
+    if (MatchesWord(word, "end")) return Sym(';') && AtEnd() ? Quick::kEnd : Quick::kAsk;
+    PathInfo path;
+    if (MatchesWord(word, "with")) {
+      return Path(path) && Word("do") && Word("begin") && AtEnd() ? Quick::kOpens : Quick::kAsk;
+    }
+    // The image list reader's call is a shape of its own.
+    if (MatchesWord(word, "timagelistreader") || !PathFrom(word, path)) return Quick::kAsk;
+    if (Assign()) return Sound(IsName(path.last) && AssignedValue());
+    if (Sym('(', '*')) return Sound(Call(path.last));
+    if (Sym(';')) return Sound(MatchesWord(path.last, "free"));
+    // NAME : TYPE;
+    if (path.parts == 1 && path.plain && Sym(':', '=')) {
+      return Sound(IsName(path.last) && Name() && Sym(';'));
+    }
+    return Quick::kAsk;
+  }
+
+ private:
+  struct PathInfo {
+    std::string_view last;  // the last part, not yet told from reserved words
+    int parts = 0;
+    bool plain = true;  // no "Self." and no index
+  };
+
+  Quick Sound(bool shape) const { return shape && AtEnd() ? Quick::kPlain : Quick::kAsk; }
+
+  // Each token read goes on past the blanks after it.
+  void Blanks(const char* p) {
+    while (p != end_ && static_cast<unsigned char>(*p) <= ' ' && (*p == ' ' || *p == '\t')) ++p;
+    p_ = p;
+  }
+  bool AtEnd() const { return p_ == end_; }
+  // The next character; '\0' at the end, which no rule below takes (a NUL in
+  // the line is a control character, left to the lexer).
+  char Peek() const { return p_ == end_ ? '\0' : *p_; }
+
+  // A symbol of one character that begins no longer token.
+  bool Sym(char c) {
+    if (Peek() != c) return false;
+    Blanks(p_ + 1);
+    return true;
+  }
+  // A symbol of one character where it is no part of `longer` (":=", "..",
+  // "(*").
+  bool Sym(char c, char longer) {
+    if (Peek() != c || (end_ - p_ >= 2 && p_[1] == longer)) return false;
+    Blanks(p_ + 1);
+    return true;
+  }
+  bool Assign() {
+    if (Peek() != ':' || end_ - p_ < 2 || p_[1] != '=') return false;
+    Blanks(p_ + 2);
+    return true;
+  }
+
+  bool Read(std::string_view& word) {
+    if (!IsIdentifierStart(Peek())) return false;
+    const char* p = p_ + 1;
+    // Four at a time: names are long.
+    const auto is_name_char = [](char c) { return kIdentifierChar[static_cast<unsigned char>(c)]; };
+    while (end_ - p >= 4 && is_name_char(p[0]) && is_name_char(p[1]) && is_name_char(p[2]) &&
+           is_name_char(p[3])) {
+      p += 4;
+    }
+    while (p != end_ && is_name_char(*p)) ++p;
+    word = std::string_view(p_, static_cast<std::size_t>(p - p_));
+    Blanks(p);
+    return true;
+  }
+  // A word that is `lower` in any letter case.
+  bool Word(std::string_view lower) {
+    std::string_view word;
+    return Read(word) && MatchesWord(word, lower);
+  }
+  // Reserved words are all letters: names that end in a digit, as most
+  // components' do, are told without looking them up.
+  bool IsName(std::string_view word) { return IsDigit(word.back()) || names_.IsName(word, end_); }
+  bool Name() {
+    std::string_view word;
+    return Read(word) && IsName(word);
+  }
+
+  // The rest of a path whose first word, `word`, was just read; its last
+  // part is left for the caller to tell from reserved words, as the words
+  // it expects there ("add", "free") are none.
+  bool PathFrom(std::string_view word, PathInfo& path) {
+    if (MatchesWord(word, "self")) {
+      if (!Sym('.', '.') || !Read(word)) return false;
+      path.plain = false;
+    }
+    for (;;) {
+      path.last = word;
+      ++path.parts;
+      if (Peek() == '[') {
+        Blanks(p_ + 1);
+        if (!Number() || !Sym(']')) return false;
+        path.plain = false;
+      }
+      if (!Sym('.', '.')) return true;
+      if (!IsName(word) || !Read(word)) return false;
+    }
+  }
+  bool Path(PathInfo& path) {
+    std::string_view word;
+    return Read(word) && PathFrom(word, path) && IsName(path.last);
+  }
+
+  // A number token: digits, a fraction, an exponent, as the lexer takes them.
+  bool Number() {
+    if (!IsDigit(Peek())) return false;
+    const char* p = p_ + 1;
+    while (p != end_ && IsDigit(*p)) ++p;
+    if (end_ - p >= 2 && *p == '.' && IsDigit(p[1])) {
+      for (p += 2; p != end_ && IsDigit(*p);) ++p;
+    }
+    if (p != end_ && (*p == 'e' || *p == 'E')) {
+      const char* e = p + 1;
+      if (e != end_ && (*e == '+' || *e == '-')) ++e;
+      if (e != end_ && IsDigit(*e)) {
+        for (p = e + 1; p != end_ && IsDigit(*p);) ++p;
+      }
+    }
+    if (p != end_ && kIdentifierChar[static_cast<unsigned char>(*p)]) return false;
+    Blanks(p);
+    return true;
+  }
+  bool SignedNumber() {
+    if (!Sym('-')) Sym('+');
+    return Number();
+  }
+
+  static bool StartsString(char c) { return c == '\'' || c == '#'; }
+
+  // A quoted string or a character code, the next character starting one.
+  bool StringToken() {
+    const char* p = p_ + 1;
+    if (*p_ == '#') {
+      const bool hex = p != end_ && *p == '$';
+      if (hex) ++p;
+      const char* digits = p;
+      while (p != end_ && (hex ? HexDigitValue(*p) >= 0 : IsDigit(*p))) ++p;
+      if (p == digits) return false;
+    } else {
+      for (;;) {
+        p = FirstOf<'\'', '\r', '\n'>(p, end_);
+        if (p == end_ || *p != '\'') return false;
+        if (++p == end_ || *p != '\'') break;
+        ++p;  // a doubled quote
+      }
+    }
+    Blanks(p);
+    return true;
+  }
+  // Strings and codes side by side, joined by "+".
+  bool Strings() {
+    do {
+      if (!StartsString(Peek()) || !StringToken()) return false;
+      while (StartsString(Peek())) {
+        if (!StringToken()) return false;
+      }
+    } while (Sym('+'));
+    return true;
+  }
+
+  // [], [fsBold], [1, -2]
+  bool Set() {
+    if (!Sym('[')) return false;
+    if (Sym(']')) return true;
+    do {
+      if (IsIdentifierStart(Peek()) ? !Name() : !SignedNumber()) return false;
+    } while (Sym(','));
+    return Sym(']');
+  }
+
+  // What follows ":=", up to the line's end.
+  bool AssignedValue() {
+    const char c = Peek();
+    if (StartsString(c)) return Strings() && Sym(';');
+    if (c == '[') return Set() && Sym(';');
+    if (!IsIdentifierStart(c)) return SignedNumber() && Sym(';');
+    std::string_view word;
+    Read(word);
+    if (MatchesWord(word, "nil")) return Sym(';');
+    PathInfo path;
+    if ((MatchesWord(word, "nametopage") || MatchesWord(word, "tabnametopage")) && Sym('(', '*')) {
+      // NametoPage(NB , 'caption')
+      return Path(path) && Sym(',') && Strings() && Sym(')') && Sym(';');
+    }
+    if (!PathFrom(word, path)) return false;
+    if (Sym('(', '*')) {
+      // NAME := CLASS.create(OWNER);
+      PathInfo owner;
+      return path.parts == 2 && path.plain && MatchesWord(path.last, "create") && Path(owner) &&
+             Sym(')') && Sym(';');
+    }
+    return IsName(path.last) && Sym(';');
+  }
+
+  // What follows a call's "(", up to the line's end.
+  bool Call(std::string_view method) {
+    if (MatchesWord(method, "loadfromstream")) {
+      return Word("hextostream") && Sym('(', '*') && Name() && Sym(')') && Sym(')') && Sym(';');
+    }
+    if (!MatchesWord(method, "add")) return false;
+    if (StartsString(Peek())) {
+      if (!Strings()) return false;
+    } else {
+      PathInfo path;
+      if (!Path(path)) return false;
+    }
+    return Sym(')') && Sym(';');
+  }
+
+  // A line of one brace comment, no directive: its first "}", before any
+  // "{", carriage return or line feed, ends it.
+  Quick BraceComment() {
+    const char* body = p_ + 1;
+    const char* close = FirstOf<'}', '{', '\r', '\n'>(body, end_);
+    if (close == end_ || *close != '}' || *body == '$') return Quick::kAsk;
+    Blanks(close + 1);
+    return AtEnd() ? Quick::kPlain : Quick::kAsk;
+  }
+
+  const char* p_;
+  const char* end_;
+  NameMemo& names_;
+};
 
 class Checker {
  public:
@@ -513,15 +896,15 @@ class Checker {
   // writes are counted at once, as Line would pass them.
   void ArrayLines(std::string_view lines, std::int32_t origin) {
     while (!lines.empty()) {
-      const std::size_t end = lines.find(TextLines::kLineEnd);
-      const std::string_view line = lines.substr(0, end);
-      if (!fault_ && !ended_ && clause_.empty() && IsArrayLine(line)) {
+      std::size_t end = std::string_view::npos;
+      if (!fault_ && !ended_ && clause_.empty()) end = ArrayLineLength(lines, LeadingSpaces(lines));
+      if (end != std::string_view::npos) {
         ++index_;
       } else {
-        Line(line, origin);
+        end = lines.find(TextLines::kLineEnd);
+        Line(lines.substr(0, end), origin);
       }
-      lines.remove_prefix(end == std::string_view::npos ? lines.size()
-                                                        : end + TextLines::kLineEnd.size());
+      lines.remove_prefix(std::min(lines.size(), end + TextLines::kLineEnd.size()));
     }
   }
 
@@ -543,12 +926,15 @@ class Checker {
   }
 
  private:
-  void Fault(std::int32_t origin, std::string reason) {
-    fault_ = StatementFault{index_, origin, std::move(reason), std::string(line_.substr(0, 120))};
+  [[gnu::noinline]] void Fault(std::int32_t origin, std::string_view reason) {
+    fault_ = StatementFault{index_, origin, std::string(reason), std::string(line_.substr(0, 120))};
   }
 
   void FlushClause() {
-    if (clause_.empty()) return;
+    if (!clause_.empty()) CheckClause();
+  }
+
+  void CheckClause() {
     clause_.pop_back();
     if (const char* fault = CheckUsesClause(clause_)) {
       fault_ = StatementFault{clause_line_, kCompanionOrigin, fault,
@@ -560,8 +946,26 @@ class Checker {
   void CheckLine(std::string_view line, std::int32_t origin) {
     line_ = line;
     if (ended_) return Fault(origin, "a line stands after the unit's end");
-    if (IsArrayLine(line)) return;
-    if (const char* fault = Lex(line, false, tokens_)) return Fault(origin, std::string(fault));
+    const std::size_t spaces = LeadingSpaces(line);
+    if (spaces < line.size() && line[spaces] == '_' && IsArrayLine(line, spaces)) return;
+    switch (QuickLine(line, spaces, names_).Verdict()) {
+      case Quick::kPlain:
+        return;
+      case Quick::kOpens:
+        ++depth_;
+        return;
+      case Quick::kEnd:
+        if (--depth_ < 0) Fault(origin, "an end closes no block");
+        return;
+      case Quick::kAsk:
+        return CheckTokens(line, origin);
+    }
+  }
+
+  // A line of a shape QuickLine leaves to the lexer and the shapes: out of
+  // line, as few lines take it.
+  [[gnu::noinline]] void CheckTokens(std::string_view line, std::int32_t origin) {
+    if (const char* fault = Lex(line, false, tokens_)) return Fault(origin, fault);
     std::size_t first = line.find_first_not_of(' ');
     const std::string_view trimmed =
         first == std::string_view::npos ? std::string_view() : line.substr(first);
@@ -609,6 +1013,7 @@ class Checker {
   }
 
   std::vector<Token> tokens_;
+  NameMemo names_;
   std::string_view line_;
   std::optional<StatementFault> fault_;
   std::size_t index_ = 0;

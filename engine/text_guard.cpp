@@ -10,9 +10,35 @@ namespace lumivex {
 
 namespace {
 
-bool IsControl(char c) {
+constexpr bool IsControl(char c) {
   const auto u = static_cast<unsigned char>(c);
   return (u < 0x20 && c != '\t') || u == 0x7F;
+}
+
+// A byte table of 256 entries, true for the characters `pick` takes.
+template <typename Pick>
+constexpr std::array<bool, 256> CharTable(Pick pick) {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = pick(static_cast<char>(c));
+  return table;
+}
+
+// Outside strings, the characters that can make a line unsafe; the text
+// between them (names, digits, numbers, sets, most binary data) is safe as it
+// stands.
+constexpr auto kNotable = CharTable([](char c) {
+  return IsControl(c) || std::string_view("';()*/{}").find(c) != std::string_view::npos;
+});
+
+// What ends the inside of a string: its closing quote, or a control character.
+constexpr auto kEndsString = CharTable([](char c) { return IsControl(c) || c == '\''; });
+
+// The first character of `text` from `from` on that `table` holds, or the
+// end of `text`.
+std::size_t FindIn(std::string_view text, std::size_t from, const std::array<bool, 256>& table) {
+  const auto at = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                               [&table](char c) { return table[static_cast<unsigned char>(c)]; });
+  return static_cast<std::size_t>(at - text.begin());
 }
 
 // Binary data: only hexadecimal digits, blanks and braces after the "=".
@@ -24,41 +50,46 @@ bool IsBinaryShape(std::string_view line) {
   return true;
 }
 
-}  // namespace
-
-// The characters that can make a line unsafe; a line without any (digits,
-// names, numbers, sets, most binary data) is safe as it stands. ("=" only
-// tells where a value begins, which matters only with a parenthesis.)
-constexpr auto kNotable = [] {
-  std::array<bool, 256> notable{};
-  for (int c = 0; c < 0x20; ++c) notable[static_cast<std::size_t>(c)] = c != '\t';
-  notable[0x7F] = true;
-  for (const char c : std::string_view("';()*/{}")) notable[static_cast<unsigned char>(c)] = true;
-  return notable;
-}();
-
-const char* UnsafeLineText(std::string_view line) {
-  const std::size_t begin = static_cast<std::size_t>(Indentation(line));
-  std::size_t end = line.size();
-  while (end > begin && IsLineBlank(line[end - 1])) --end;
-  const std::string_view text = line.substr(begin, end - begin);
-  if (std::none_of(text.begin(), text.end(),
-                   [](char c) { return kNotable[static_cast<unsigned char>(c)]; })) {
-    return nullptr;
-  }
-  // Outside the strings, the text after the "=" (its first two characters and
-  // its length), to find "(" and "()".
-  char outside_first[2] = {0, 0};
-  std::size_t outside_length = 0;
+// Whether the parenthesis at text[at] belongs to a list: outside the strings,
+// the text after the first "=" up to it is "(" or "()", blanks aside.
+bool OpensList(std::string_view text, std::size_t at) {
+  char first[2] = {0, 0};
+  std::size_t length = 0;
   bool quoted = false, after_eq = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = 0; i <= at; ++i) {
     const char c = text[i];
-    if (IsControl(c)) return "holds a control character";
     if (c == '\'') {
       quoted = !quoted;
       continue;
     }
     if (quoted) continue;
+    if (after_eq && !IsLineBlank(c)) {
+      if (length < 2) first[length] = c;
+      ++length;
+    }
+    if (c == '=') after_eq = true;
+  }
+  return first[0] == '(' && (length == 1 || (length == 2 && first[1] == ')'));
+}
+
+}  // namespace
+
+const char* UnsafeText(std::string_view text) {
+  // A line of binary data, digits only, at once.
+  if (!text.empty() && HexDigitValue(text[0]) >= 0 && HexDigitsEnd(text, 0) == text.size()) {
+    return nullptr;
+  }
+  for (std::size_t i = FindIn(text, 0, kNotable); i < text.size();
+       i = FindIn(text, i + 1, kNotable)) {
+    const char c = text[i];
+    if (c == '\'') {
+      // Inside a string only a control character matters: on to its end.
+      i = FindIn(text, i + 1, kEndsString);
+      if (i == text.size()) return "holds a string that is not closed";
+      if (text[i] != '\'') return "holds a control character";
+      continue;
+    }
+    if (IsControl(c)) return "holds a control character";
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
     if (c == ';') return "holds ';' outside a string";
     if ((c == '(' && next == '*') || (c == '*' && next == ')') || (c == '/' && next == '/')) {
@@ -67,18 +98,11 @@ const char* UnsafeLineText(std::string_view line) {
     if ((c == '{' || c == '}') && !IsBinaryShape(text)) {
       return "holds a brace outside binary data";
     }
-    if (after_eq && !IsLineBlank(c)) {
-      if (outside_length < 2) outside_first[outside_length] = c;
-      ++outside_length;
-    }
-    if (c == '=') after_eq = true;
     if (c == ')' && i + 1 == text.size()) continue;  // the end of a list
-    const bool list_opens =
-        outside_first[0] == '(' &&
-        (outside_length == 1 || (outside_length == 2 && outside_first[1] == ')'));
-    if ((c == '(' || c == ')') && !list_opens) return "holds a parenthesis outside a string";
+    if ((c == '(' || c == ')') && !OpensList(text, i)) {
+      return "holds a parenthesis outside a string";
+    }
   }
-  if (quoted) return "holds a string that is not closed";
   return nullptr;
 }
 

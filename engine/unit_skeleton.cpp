@@ -25,7 +25,6 @@ void ConversionRun::BuildUnit() {
   CurrentTabOrderName = FormName;
   LineIndex = 1;
   depth_ = 1;
-  declarations_.Find(text_);
   component_fields_.reserve(declarations_.Count());
 
   // The class name.
@@ -102,7 +101,8 @@ void ConversionRun::BuildUnit() {
   unit_.Append("end.");
 }
 
-std::string ConversionRun::ShortReference(const std::string& expression, const std::string& type) {
+const std::string& ConversionRun::ShortReference(const std::string& expression,
+                                                 std::string_view type) {
   if (expression.size() <= kLongExpression) return expression;
   if (const auto known = short_references_.find(expression); known != short_references_.end()) {
     return known->second;
@@ -119,8 +119,7 @@ std::string ConversionRun::ShortReference(const std::string& expression, const s
   }
   unit_.InsertAtMark(MarkLocalVars, {"  ", name, " : ", type, ";"});
   unit_.Append({"  ", name, ":= ", expression, ";"});
-  short_references_.emplace(expression, name);
-  return name;
+  return short_references_.emplace(expression, std::move(name)).first->second;
 }
 
 }  // namespace lumivex

@@ -1,6 +1,7 @@
 // Multi-line values: string lists become add calls, binary data becomes
 // constant arrays of THex loaded through the generated HexToStream.
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -21,18 +22,6 @@ int PercentHalfEven(long long k, long long n) {
   if (2 * r > n || (2 * r == n && q % 2 != 0)) return static_cast<int>(q + 1);
   return static_cast<int>(q);
 }
-
-// Which bytes are hexadecimal digits.
-struct HexDigitTable {
-  bool is_digit[256];
-  constexpr HexDigitTable() : is_digit() {
-    for (int c = 0; c < 256; ++c) {
-      is_digit[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    }
-  }
-  constexpr bool operator[](unsigned char c) const { return is_digit[c]; }
-};
-constexpr HexDigitTable kIsHexDigit;
 
 // The most digits a binary value may have: what the containers' signed 32-bit
 // sizes can count.
@@ -113,31 +102,33 @@ void ConversionRun::TranslateValueBlock(int first_line, int last_line, ValueKind
 }
 
 void ConversionRun::TranslateStringList(int first_line, int last_line) {
-  const std::string_view opening = Line(first_line);
-  const std::string name = TrimBlanks(opening.substr(0, opening.find('=')));
+  const std::string_view name = ReadPropertyLine(Line(first_line)).name;
+  // An item: its line without blanks, the last without the list's ")".
+  const auto item_at = [&](int i) {
+    std::string_view item = Trimmed(Line(i));
+    if (i == last_line && !item.empty() && item.back() == ')') item.remove_suffix(1);
+    return item;
+  };
   // The list as one comment, its items joined by a blank.
   const auto write_comment = [&] {
     std::string items;
     for (int i = first_line + 1; i <= last_line; ++i) {
-      std::string_view item = Trimmed(Line(i));
-      if (i == last_line && !item.empty() && item.back() == ')') item.remove_suffix(1);
       if (i > first_line + 1) items += ' ';
-      items += Trimmed(item);
+      items += Trimmed(item_at(i));
     }
     unit_.RemoveLast();
-    unit_.Append({indent_, "{ ", BraceCommentText(name + " := (" + items + ");"), " }"});
+    unit_.Append(
+        {indent_, "{ ", BraceCommentText(std::string(name) + " := (" + items + ");"), " }"});
   };
   // A list whose items are not strings (numbers, identifiers) has no add
   // calls to become: it is kept as a comment.
   bool strings = true;
   for (int i = first_line + 1; i <= last_line && strings; ++i) {
-    std::string_view item = Trimmed(Line(i));
-    if (i == last_line && !item.empty() && item.back() == ')') item.remove_suffix(1);
-    strings = IsStringExpression(item);
+    strings = IsStringExpression(item_at(i));
   }
   if (!strings) {
     write_comment();
-    Warn(first_line, "The list " + name + " of " + Current().name +
+    Warn(first_line, "The list " + std::string(name) + " of " + Current().name +
                          " holds values that are not strings; it was left as a comment.");
     return;
   }
@@ -153,9 +144,9 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
   // The object that takes the items: the property path before the last full
   // stop (Properties.Items.Strings adds to Properties.Items).
   const std::size_t stop = name.rfind('.');
-  if (stop == std::string::npos) {
+  if (stop == std::string_view::npos) {
     write_comment();
-    Warn(first_line, "The list " + name + " of " + Current().name +
+    Warn(first_line, "The list " + std::string(name) + " of " + Current().name +
                          " has no object to add its strings to; it was left as a comment.");
     return;
   }
@@ -171,10 +162,7 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
   const std::string_view receiver = wrapped ? std::string_view() : std::string_view(prefix);
   const std::string_view call = wrapped ? "add(" : ".add(";
   for (int i = first_line + 1; i <= last_line; ++i) {
-    // The item as checked above: the line without its blanks and the list's ")".
-    std::string_view item = Trimmed(Line(i));
-    if (i == last_line && !item.empty() && item.back() == ')') item.remove_suffix(1);
-    unit_.Append({item_indent, receiver, call, item, ");"});
+    unit_.Append({item_indent, receiver, call, item_at(i), ");"});
   }
   if (wrapped) unit_.Append({indent_, "end;"});
 }
@@ -189,6 +177,8 @@ std::int64_t ConversionRun::CollectHexDigits(int first_line, int last_line, TvxD
   std::size_t pos = opening.find('{') + 1;
   for (int k = 0; k < n; ++k) {
     const std::string_view line = Line(first_line + k);
+    // Its indentation at once: blanks that the loop below would skip one by one.
+    pos = std::max(pos, static_cast<std::size_t>(Indentation(line)));
     bool done = false;
     while (pos < line.size()) {
       const char c = line[pos];
@@ -201,8 +191,7 @@ std::int64_t ConversionRun::CollectHexDigits(int first_line, int last_line, TvxD
         break;
       }
       // A run of digits, kept in bulk while the framing may still need them.
-      std::size_t end = pos;
-      while (end < line.size() && kIsHexDigit[static_cast<unsigned char>(line[end])]) ++end;
+      const std::size_t end = HexDigitsEnd(line, pos);
       if (end == pos) {
         Fail(first_line + k, "This line holds '" + std::string(1, c) +
                                  "', which is no hexadecimal digit, in binary data.");

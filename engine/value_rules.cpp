@@ -85,14 +85,20 @@ const char* ValueFault(std::string_view value, const Declarations& declarations)
     return nullptr;
   }
   if (!IsDottedIdentifier(value)) return "is no value a form file holds";
-  const std::vector<std::string_view> parts = NameParts(value);
-  if (parts.size() == 1) return plain_value(value);
-  for (const std::string_view part : parts) {
+  const std::size_t first_dot = value.find('.');
+  if (first_dot == std::string_view::npos) return plain_value(value);
+  // Its parts taken in place: most values are single names, and no vector is made.
+  std::size_t parts = 0;
+  for (std::size_t at = 0; at != std::string_view::npos;) {
+    const std::size_t dot = value.find('.', at);
+    const std::string_view part = value.substr(at, dot == std::string_view::npos ? dot : dot - at);
+    ++parts;
     if (IsReservedWord(part)) return "holds a reserved word";
     if (IsCallableName(part)) return "names a routine";
+    at = dot == std::string_view::npos ? dot : dot + 1;
   }
   // A component of this form and what it holds, or another module's component.
-  if (parts.size() == 2 || declarations.Has(parts[0])) return nullptr;
+  if (parts == 2 || declarations.Has(value.substr(0, first_dot))) return nullptr;
   return "is no value a form file holds";
 }
 

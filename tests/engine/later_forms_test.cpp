@@ -168,6 +168,7 @@ TEST(ComponentNames, RepeatedOrMissingGetFieldsOfTheirOwn) {
     const char* shows;
     Lines form;
     std::vector<std::string> present;
+    bool field_prefix = false;
   };
   const Case cases[] = {
       {"a band of the second page",
@@ -179,6 +180,10 @@ TEST(ComponentNames, RepeatedOrMissingGetFieldsOfTheirOwn) {
       {"a second one of the form: another name",
        {"object F: TForm", "object B: TButton", "end", "object B: TButton", "end", "end"},
        {"  B_2 := TButton.create(F);", "    Name:= 'B_2';"}},
+      {"a second one with the prefix",
+       {"object F: TForm", "object B: TButton", "end", "object B: TButton", "end", "end"},
+       {"    FB_2 : TButton;", "  FB_2 := TButton.create(FF);", "    Name:= 'FB_2';"},
+       true},
       {"a generated field that another component has already",
        {"object F: TForm", "object B: TButton", "end", "object B_2: TButton", "end",
         "object P: TPanel", "object B: TButton", "end", "end", "end"},
@@ -192,6 +197,7 @@ TEST(ComponentNames, RepeatedOrMissingGetFieldsOfTheirOwn) {
     SCOPED_TRACE(c.shows);
     ScriptedHost host;
     host.lists[2] = {"TQRPage", "TQRBand", "TQRLabel", "TButton", "TPanel"};
+    host.options.field_prefix = c.field_prefix;
     const Lines unit = Convert(c.form, host);
     for (const std::string& line : c.present) {
       EXPECT_NE(std::find(unit.begin(), unit.end(), line), unit.end()) << line;

@@ -39,6 +39,21 @@ TEST(NameViewMap, FindsNamesInAnyCaseAndKeepsTheFirstValue) {
   EXPECT_FALSE(map.contains("Label1"));
 }
 
+// Names whose bytes differ only where letters differ in case hash alike;
+// so do a few other pairs of bytes, which stay apart.
+TEST(NameViewMap, BytesThatHashAlikeStayApart) {
+  NameViewMap<int> map;
+  const std::string_view keys[] = {"a[b", "a{b", "x@", "x`", "A_", "A\x7f", "Tab", "tAB"};
+  const int values[] = {1, 2, 3, 4, 5, 6, 7, 7};
+  for (std::size_t i = 0; i < std::size(keys); ++i)
+    map.try_emplace(keys[i], static_cast<int>(i + 1));
+  EXPECT_EQ(map.size(), 7u);
+  for (std::size_t i = 0; i < std::size(keys); ++i) {
+    ASSERT_NE(map.find(keys[i]), map.end()) << keys[i];
+    EXPECT_EQ(map.find(keys[i])->second, values[i]) << keys[i];
+  }
+}
+
 TEST(NameViewMap, KeepsEveryNameWhileItGrows) {
   for (const std::size_t reserved : {std::size_t{0}, std::size_t{100}, std::size_t{20000}}) {
     std::deque<std::string> names;

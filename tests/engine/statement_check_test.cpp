@@ -1,5 +1,6 @@
-// The statement check on the strings of a line: closed on their line, a
-// doubled quote staying inside, the line after them still checked.
+// The statement check: strings closed on their line, the shapes of the lines
+// the converter writes and lines near them, arrays of binary values, and the
+// lines that left memory checked as the whole unit.
 
 #include "engine/statement_check.h"
 
@@ -54,6 +55,191 @@ TEST(StatementCheck, StringsCloseOnTheirLine) {
   }
 }
 
+// Each line in a procedure's body, with "end;" and "end." after it: its
+// verdict, or the fault it leaves to a line after it (a block it opens or
+// closes). Lines of each shape the converter writes and lines near them.
+TEST(StatementCheck, LinesOfEachShapeAndLinesNearThem) {
+  const struct {
+    std::string line;
+    std::size_t fault_line;  // 0: none
+    std::string reason;
+  } cases[] = {
+      // Assignments: blanks, reserved words and Self as names, strings and codes.
+      {"    Caption := 'Hello';", 0, ""},
+      {"    Caption:= 'Hello' ;", 0, ""},
+      {"\tCaption\t:=\t'Hello';", 0, ""},
+      {"    Type := 1;", 5, "is no statement that the converter writes"},
+      {"    Self.Caption := 'x';", 0, ""},
+      {"    Self := 1;", 5, "is no statement that the converter writes"},
+      {"    Self.Self.Caption := 'x';", 5, "is no statement that the converter writes"},
+      {"    Caption := 'a' + 'b' + #13;", 0, ""},
+      {"    Caption := 'a' +;", 5, "is no statement that the converter writes"},
+      {"    Caption := 'x'#13#10'y';", 0, ""},
+      {"    Caption := 'x' #$1F 'y';", 0, ""},
+      {"    Caption := #;", 5, "holds a '#' without a character code"},
+      {"    Caption := #$;", 5, "holds a '#' without a character code"},
+      {"    Caption := #13abc;", 5, "is no statement that the converter writes"},
+      {"    Caption := 'a''b';", 0, ""},
+      {"    Caption := 'a'''b';", 5, "holds a string that is not closed"},
+      {"    Caption := 'x' trailing;", 5, "is no statement that the converter writes"},
+      {"    Caption := 'x';;", 5, "is no statement that the converter writes"},
+      {"    Caption := 'tab\tinside';", 0, ""},
+      {"    Caption := '\xc3"
+       "\xa9"
+       "';",
+       0, ""},
+      {"    Capt\xc3"
+       "\xa9"
+       " := 1;",
+       5, "holds a character that is no Pascal token"},
+      {"    Caption := 'x'", 5, "is no statement that the converter writes"},
+      // Numbers.
+      {"    Width := 12abc;", 5, "holds a letter right after a number"},
+      {"    Width := 12_;", 5, "holds a letter right after a number"},
+      {"    Width := 1.5e3;", 0, ""},
+      {"    Width := 1.5e+3;", 0, ""},
+      {"    Width := 1e;", 5, "holds a letter right after a number"},
+      {"    Width := 1.;", 5, "is no statement that the converter writes"},
+      {"    Width := -11;", 0, ""},
+      {"    Width := - 11;", 0, ""},
+      {"    Width := --1;", 5, "is no statement that the converter writes"},
+      {"    Width := +1;", 0, ""},
+      {"    Width := $FF;", 0, ""},
+      // Comments and directives inside a statement.
+      {"    Width := 1 {one};", 5, "is no statement that the converter writes"},
+      {"    Width := 1; // one", 5, "holds a line comment"},
+      {"    Width := 1; (* one *)", 5, "is no statement that the converter writes"},
+      {"    Width := 1;}", 5, "closes a comment that is not open"},
+      {"    Width := 1 *);", 5, "closes a comment that is not open"},
+      {"    Width := {$R+} 1;", 5, "is no statement that the converter writes"},
+      // Sets, indexes, names and paths as values.
+      {"    Font.Style := [fsBold, fsItalic];", 0, ""},
+      {"    Font.Style := [fsBold, type];", 5, "is no statement that the converter writes"},
+      {"    Font.Style := [1, -2];", 0, ""},
+      {"    Font.Style := [];", 0, ""},
+      {"    Font.Style := [fsBold;", 5, "is no statement that the converter writes"},
+      {"    Items[0] := 1;", 0, ""},
+      {"    Items[0].Caption := 1;", 0, ""},
+      {"    Items[-1] := 1;", 5, "is no statement that the converter writes"},
+      {"    Items[x] := 1;", 5, "is no statement that the converter writes"},
+      {"    Items[1..2] := 1;", 5, "is no statement that the converter writes"},
+      {"    Color := clBtnFace;", 0, ""},
+      {"    Color := Form1.Color;", 0, ""},
+      {"    Color := Form1..Color;", 5, "is no statement that the converter writes"},
+      {"    Color := Form1.;", 5, "is no statement that the converter writes"},
+      {"    Parent := nil;", 0, ""},
+      {"    Parent := NIL;", 0, ""},
+      {"    Parent := nil.x;", 5, "is no statement that the converter writes"},
+      {"    Parent := NametoPage(Notebook1 , 'x');", 0, ""},
+      {"    Parent := TabNametoPage(Notebook1.Pages , 'x'#39);", 0, ""},
+      {"    Parent := NametoPage(Notebook1);", 5, "is no statement that the converter writes"},
+      {"    Parent := NametoPage;", 0, ""},
+      // Components' creation.
+      {"  Panel1 := TPanel.create(MainForm);", 0, ""},
+      {"  Panel1 := TPanel.Create(Self.Form1);", 0, ""},
+      {"  Panel1 := TPanel.create(Self);", 5, "is no statement that the converter writes"},
+      {"  Panel1 := Self.TPanel.create(MainForm);", 5, "is no statement that the converter writes"},
+      {"  Panel1 := TPanel[1].create(MainForm);", 5, "is no statement that the converter writes"},
+      {"  Panel1 := TPanel.free(MainForm);", 5, "is no statement that the converter writes"},
+      {"  Panel1 := TPanel.create(*MainForm*);", 5, "is no statement that the converter writes"},
+      {"  MainForm := TForm.CreateNew(Application);", 0, ""},
+      // Calls.
+      {"    Items.add('x');", 0, ""},
+      {"    Items.Add('x' + 'y');", 0, ""},
+      {"    Items.add(Item1.Sub);", 0, ""},
+      {"    Items.add(type);", 5, "is no statement that the converter writes"},
+      {"    Items.add();", 5, "is no statement that the converter writes"},
+      {"    Items.insert('x');", 5, "is no statement that the converter writes"},
+      {"    Items.add('x')", 5, "is no statement that the converter writes"},
+      {"    Items.add('x'));", 5, "is no statement that the converter writes"},
+      {"    TImageListReader.add('x');", 5, "is no statement that the converter writes"},
+      {"    Self.TImageListReader.add('x');", 0, ""},
+      {"    Glyph.LoadFromStream(HextoStream(GlyphData1));", 0, ""},
+      {"    Glyph.LoadFromStream(HextoStream(begin));", 5,
+       "is no statement that the converter writes"},
+      {"    Glyph.LoadFromStream(GlyphData1);", 5, "is no statement that the converter writes"},
+      // Frees and declarations.
+      {"    MStream.Free;", 0, ""},
+      {"    MStream.free ;", 0, ""},
+      {"    MStream.Close;", 5, "is no statement that the converter writes"},
+      {"    Free;", 0, ""},
+      {"    Label1 : TLabel;", 0, ""},
+      {"    Label1: TLabel ;", 0, ""},
+      {"    Label1 : TLabel", 5, "is no statement that the converter writes"},
+      {"    Label1 : type;", 5, "is no statement that the converter writes"},
+      {"    end : TLabel;", 5, "is no statement that the converter writes"},
+      {"    Label1[1] : TLabel;", 5, "is no statement that the converter writes"},
+      {"    Self.Label1 : TLabel;", 5, "is no statement that the converter writes"},
+      {"    Label1 :: TLabel;", 5, "is no statement that the converter writes"},
+      // Blocks: an end closes one, a with block opens one.
+      {"    end;", 6, "an end closes no block"},
+      {"    End ;", 6, "an end closes no block"},
+      {"    end", 5, "is no statement that the converter writes"},
+      {"    end;;", 5, "is no statement that the converter writes"},
+      {"  with Form1 do begin", 7, "the unit ends inside a block"},
+      {"  with Columns.Add do begin", 7, "the unit ends inside a block"},
+      {"  with Self.Form1 do begin", 7, "the unit ends inside a block"},
+      {"  with Form1 do", 5, "is no statement that the converter writes"},
+      {"  with type do begin", 5, "is no statement that the converter writes"},
+      {"  with Form1 do begin end;", 5, "is no statement that the converter writes"},
+      // Lines of one comment, blank lines.
+      {"    { a note }", 0, ""},
+      {"    {a note}   ", 0, ""},
+      {"    {$R+}", 5, "is a compiler directive"},
+      {"    { a { b }", 5, "holds a comment inside a comment"},
+      {"    { open", 5, "holds a comment that is not closed"},
+      {"    { a } { b }", 5, "is no statement that the converter writes"},
+      {"    { a } x", 5, "is no statement that the converter writes"},
+      {"    (* a note *)", 0, ""},
+      {"    // a note", 5, "holds a line comment"},
+      {"", 0, ""},
+      {"   ", 0, ""},
+      {"\t", 0, ""},
+      // Lines of a constant array, and near them.
+      {"    _4C,_6F,_00,", 0, ""},
+      {"    _4C,_6F);", 0, ""},
+      {"    _4C,_6G,", 5, "is no statement that the converter writes"},
+      {"    _4C,_6F,_", 5, "is no statement that the converter writes"},
+      {"    _4C _6F,", 5, "is no statement that the converter writes"},
+      {"  THex = (_00,_01,", 0, ""},
+      // Something else.
+      {"    x ;y", 5, "is no statement that the converter writes"},
+      {"    @Caption := 1;", 5, "holds a character that is no Pascal token"},
+      // Control characters: inside a string, a NUL too, they stay.
+      {"    Caption\x01 := 1;", 5, "holds a control character"},
+      {"    Caption := 'a\x01"
+       "b';",
+       0, ""},
+      {"    Width := 1;\x7f", 5, "holds a control character"},
+      {std::string("    Items.add('a\0b');", 21), 0, ""},
+      {std::string("    Items.add('x');\0", 20), 5, "holds a control character"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    UnitText unit;
+    for (const std::string_view line :
+         {"unit Unit1;", "interface", "implementation", "Procedure TForm1.CreateForm1;", "begin"}) {
+      unit.Append(line);
+    }
+    unit.SetOrigin(0);
+    unit.Append(c.line);
+    unit.SetOrigin(kNoOrigin);
+    unit.Append("end;");
+    unit.Append("end.");
+    const std::optional<StatementFault> fault = FindStatementFault(unit, TextLines());
+    if (c.fault_line == 0) {
+      EXPECT_FALSE(fault) << fault->reason;
+      continue;
+    }
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->unit_line, c.fault_line);
+    EXPECT_EQ(fault->reason, c.reason);
+    const bool own = c.fault_line == 5;
+    EXPECT_EQ(fault->origin, own ? 0 : kNoOrigin);
+    EXPECT_EQ(fault->text, own ? c.line : c.fault_line == 6 ? "end;" : "end.");
+  }
+}
+
 TEST(StatementCheck, ArrayLinesAreCheckedAsAnyOtherLine) {
   // The same lines once as a binary value's array and once written out: the
   // same fault, or none. 'G' is no digit, which the reader would have refused.
@@ -63,7 +249,12 @@ TEST(StatementCheck, ArrayLinesAreCheckedAsAnyOtherLine) {
     bool after_end;
   } cases[] = {
       {"sound", std::string(64, 'A'), false},
+      {"digits in lower case", "0a1b2c3d4e5f6789" + std::string(48, 'f'), false},
+      {"an odd count of bytes on the last line", std::string(62, '9'), false},
+      {"one byte", "7F", false},
       {"a letter among the digits", std::string(40, 'A') + "G" + std::string(23, 'A'), false},
+      {"a letter in the last byte", std::string(61, 'A') + "G" + std::string(2, 'A'), false},
+      {"a letter in the only byte", "G0", false},
       {"after the unit's end", std::string(64, 'A'), true},
   };
   for (const auto& c : cases) {
@@ -72,7 +263,7 @@ TEST(StatementCheck, ArrayLinesAreCheckedAsAnyOtherLine) {
     HexArrayLines array;
     array.first_line = 0;
     array.first_column = 10;
-    array.digits = 64;
+    array.digits = static_cast<std::int64_t>(c.digits.size());
     UnitText with_array, written_out;
     for (UnitText* unit : {&with_array, &written_out}) {
       for (const std::string_view line :
