@@ -17,6 +17,30 @@ namespace lumivex {
 // Lines of text, one string each.
 using Lines = std::vector<std::string>;
 
+// memcpy for the few bytes of a name, a number or a piece of a line, without
+// a call.
+inline void CopyShort(char* to, const char* from, std::size_t count) {
+  if (count > 16) {
+    std::memcpy(to, from, count);
+  } else if (count >= 8) {
+    std::uint64_t head = 0, tail = 0;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + count - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + count - 8, &tail, 8);
+  } else if (count >= 4) {
+    std::uint32_t head = 0, tail = 0;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + count - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + count - 4, &tail, 4);
+  } else if (count > 0) {
+    to[0] = from[0];
+    to[count / 2] = from[count / 2];
+    to[count - 1] = from[count - 1];
+  }
+}
+
 // `lines` as a file holds them: every line followed by CR LF.
 std::string CrLfText(const Lines& lines);
 
@@ -64,7 +88,7 @@ class TextLines {
     char* to = Room(bytes);
     Start();
     for (const std::string_view part : parts) {
-      if (!part.empty()) std::memcpy(to, part.data(), part.size());
+      CopyShort(to, part.data(), part.size());
       to += part.size();
     }
     EndAt(to);

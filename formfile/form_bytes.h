@@ -14,6 +14,7 @@
 #endif
 
 #include "base/ascii.h"
+#include "base/text_lines.h"
 
 namespace lumivex {
 namespace form_bytes {
@@ -152,26 +153,7 @@ inline std::uint64_t Load8(const char* p) {
   return word;
 }
 
-// memcpy for the few bytes of a name, a number or a blank run, without a call.
-inline void CopyShort(char* to, const char* from, std::size_t count) {
-  if (count > 16) {
-    std::memcpy(to, from, count);
-  } else if (count >= 8) {
-    const std::uint64_t head = Load8(from), tail = Load8(from + count - 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + count - 8, &tail, 8);
-  } else if (count >= 4) {
-    std::uint32_t head = 0, tail = 0;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + count - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + count - 4, &tail, 4);
-  } else if (count > 0) {
-    to[0] = from[0];
-    to[count / 2] = from[count / 2];
-    to[count - 1] = from[count - 1];
-  }
-}
+using ::lumivex::CopyShort;
 
 // The high bit of every byte of `word` in [lo, hi], for bytes below 0x80
 // (the high bits of other bytes are left to the caller); lo <= 0x80, hi < 0x80.
