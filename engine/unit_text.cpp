@@ -5,9 +5,46 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/ascii.h"
 
 namespace lumivex {
+
+namespace {
+
+// Writes the whole array line of the 32 digits at `from` (not the last line)
+// at `o`; returns its end.
+char* WriteRow(char* o, const char* from) {
+  std::memcpy(o, "    ", 4);
+  o += 4;
+#if defined(__SSE2__)
+  // Each pair of digits becomes "_AB," in a 32-bit lane: the pair widened,
+  // moved up a byte and framed.
+  const __m128i frame = _mm_set1_epi32(0x2C00005F);
+  const __m128i zero = _mm_setzero_si128();
+  for (int k = 0; k < 2; ++k, from += 16, o += 32) {
+    const __m128i pairs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i low = _mm_or_si128(_mm_slli_epi32(_mm_unpacklo_epi16(pairs, zero), 8), frame);
+    const __m128i high = _mm_or_si128(_mm_slli_epi32(_mm_unpackhi_epi16(pairs, zero), 8), frame);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), high);
+  }
+#else
+  for (int k = 0; k < 16; ++k, o += 4, from += 2) {
+    o[0] = '_';
+    o[1] = from[0];
+    o[2] = from[1];
+    o[3] = ',';
+  }
+#endif
+  std::memcpy(o, "\r\n", 2);
+  return o + 2;
+}
+
+}  // namespace
 
 void HexArrayLines::Write(const TextLines& form_text,
                           const std::function<void(std::string_view)>& sink) const {
@@ -18,76 +55,38 @@ void HexArrayLines::Write(const TextLines& form_text,
   char block[kBlock + kLineBytes];
   char* o = block;
   std::int64_t written = 0;  // digits written
-  const auto pair = [&](char high, char low) {
-    if (written % 32 == 0) {
-      std::memcpy(o, "    ", 4);
-      o += 4;
-    }
-    o[0] = '_';
-    o[1] = high;
-    o[2] = low;
-    o += 3;
-    written += 2;
-    if (written == digits) {
-      std::memcpy(o, ");\r\n", 4);
-      o += 4;
-    } else if (written % 32 == 0) {
-      std::memcpy(o, ",\r\n", 3);
-      o += 3;
-    } else {
-      *o++ = ',';
-    }
-    if (written % 32 == 0 && o - block >= static_cast<std::ptrdiff_t>(kBlock)) {
-      sink(std::string_view(block, static_cast<std::size_t>(o - block)));
-      o = block;
-    }
-  };
-  // A whole line but the last, of the 32 digits at `from`.
-  const auto row = [&](const char* from) {
-    std::memcpy(o, "    ", 4);
-    o += 4;
-    if constexpr (std::endian::native == std::endian::little) {
-      // Four digits "ABCD" become the eight bytes "_AB,_CD," at once.
-      constexpr std::uint64_t kFrame = 0x2C00005F2C00005FULL;  // "_..,_..,"
-      for (int k = 0; k < 8; ++k, o += 8, from += 4) {
-        std::uint32_t four = 0;
-        std::memcpy(&four, from, 4);
-        const std::uint64_t eight =
-            kFrame | std::uint64_t{four & 0xFFFFU} << 8 | std::uint64_t{four >> 16} << 40;
-        std::memcpy(o, &eight, 8);
-      }
-    } else {
-      for (int k = 0; k < 16; ++k, o += 4, from += 2) {
-        o[0] = '_';
-        o[1] = from[0];
-        o[2] = from[1];
-        o[3] = ',';
-      }
-    }
-    std::memcpy(o, "\r\n", 2);
-    o += 2;
-    written += 32;
+  const auto flush_full = [&] {
     if (o - block >= static_cast<std::ptrdiff_t>(kBlock)) {
       sink(std::string_view(block, static_cast<std::size_t>(o - block)));
       o = block;
     }
   };
-  const auto is_digit = [](char c) { return static_cast<unsigned char>(c) > ' '; };
-  // The digits gathered from their runs between blanks, written a line at a
-  // time; the last line and what is left at the end a byte at a time.
-  constexpr std::size_t kStaged = 4096;
-  char staged[kStaged];
-  std::size_t have = 0;       // staged, not yet written
-  std::int64_t gathered = 0;  // digits staged so far
-  const auto drain = [&](bool all) {
-    std::size_t at = 0;
-    for (; have - at >= 32 && written + 32 < digits; at += 32) row(staged + at);
-    if (all) {
-      for (; have - at >= 2; at += 2) pair(staged[at], staged[at + 1]);
-    }
-    std::memmove(staged, staged + at, have - at);
-    have -= at;
+  // A whole line but the last.
+  const auto row = [&](const char* from) {
+    o = WriteRow(o, from);
+    written += 32;
+    flush_full();
   };
+  // The last line, of the `count` digits at `from`.
+  const auto last = [&](const char* from, std::int64_t count) {
+    std::memcpy(o, "    ", 4);
+    o += 4;
+    for (std::int64_t k = 0; k < count; k += 2, o += 4) {
+      o[0] = '_';
+      o[1] = from[k];
+      o[2] = from[k + 1];
+      o[3] = ',';
+    }
+    std::memcpy(o - 1, ");\r\n", 4);
+    o += 3;
+    written += count;
+  };
+  const auto is_digit = [](char c) { return static_cast<unsigned char>(c) > ' '; };
+  // A line's digits are taken straight from the form text where they stand in
+  // one run, else gathered from the runs between blanks.
+  char staged[32];
+  std::int64_t have = 0;      // staged, not yet written
+  std::int64_t gathered = 0;  // digits taken from the form text
   std::size_t line = first_line;
   std::size_t column = first_column;
   std::int64_t to_skip = skip;
@@ -101,6 +100,21 @@ void HexArrayLines::Write(const TextLines& form_text,
         continue;
       }
       const char* run_end = p;
+#if defined(__SSE2__)
+      // Sixteen characters at a time: blanks are at or below ' ', digits
+      // above it and below 0x80, so a signed comparison tells them apart.
+      const __m128i blank = _mm_set1_epi8(' ');
+      while (end - run_end >= 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run_end));
+        const auto digit_mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(sixteen, blank)));
+        if (digit_mask != 0xFFFFU) {
+          run_end += std::countr_one(digit_mask);
+          break;
+        }
+        run_end += 16;
+      }
+#endif
       // Eight characters at a time while none is a blank.
       constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
       while (end - run_end >= 8) {
@@ -116,20 +130,36 @@ void HexArrayLines::Write(const TextLines& form_text,
         to_skip -= left_out;
       }
       while (p < run_end && gathered < digits) {
-        const std::size_t take = std::min({static_cast<std::size_t>(run_end - p), kStaged - have,
-                                           static_cast<std::size_t>(digits - gathered)});
-        std::memcpy(staged + have, p, take);
+        const std::int64_t line_digits = std::min<std::int64_t>(32, digits - written);
+        if (have == 0 && run_end - p >= line_digits) {
+          if (line_digits == 32 && written + 32 < digits) {
+            row(p);
+          } else {
+            last(p, line_digits);
+          }
+          p += line_digits;
+          gathered += line_digits;
+          continue;
+        }
+        const std::int64_t take = std::min<std::int64_t>(run_end - p, line_digits - have);
+        std::memcpy(staged + have, p, static_cast<std::size_t>(take));
         have += take;
         p += take;
-        gathered += static_cast<std::int64_t>(take);
-        if (have == kStaged) drain(false);
+        gathered += take;
+        if (have == line_digits) {
+          if (line_digits == 32 && written + 32 < digits) {
+            row(staged);
+          } else {
+            last(staged, line_digits);
+          }
+          have = 0;
+        }
       }
       p = run_end;
     }
     ++line;
     column = 0;
   }
-  drain(true);
   if (o > block) sink(std::string_view(block, static_cast<std::size_t>(o - block)));
 }
 

@@ -73,7 +73,7 @@ TEST(UnitText, ArrayLinesAreTheDigitsInRowsOfSixteenBytes) {
   for (int i = 0; i < 300; ++i) digits += "0123456789ABCDEF"[(i * 7) % 16];
   for (const std::size_t run : {1u, 5u, 31u, 32u, 33u, 64u, 96u, 100u}) {
     for (const std::int64_t skip : {0, 8, 31}) {
-      for (const std::int64_t count : {32, 64, 2, 90}) {
+      for (const std::int64_t count : {32, 64, 2, 90, 266}) {
         SCOPED_TRACE(std::to_string(run) + " " + std::to_string(skip) + " " +
                      std::to_string(count));
         TextLines form{"  Data = {"};
