@@ -1,7 +1,10 @@
 #include "base/text_lines.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "base/large_blocks.h"
 
@@ -30,17 +33,82 @@ TextLines::TextLines(std::initializer_list<std::string_view> lines) {
   for (const std::string_view line : lines) push_back(line);
 }
 
+TextLines::TextLines(const TextLines& other)
+    : starts_(other.starts_), count_(other.count_), indexed_(other.indexed_) {
+  if (other.size_ != 0) {
+    Grow(other.size_);
+    std::memcpy(data_, other.data_, other.size_);
+    size_ = other.size_;
+  }
+}
+
+TextLines::TextLines(TextLines&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      starts_(std::move(other.starts_)),
+      count_(std::exchange(other.count_, 0)),
+      indexed_(other.indexed_) {
+  other.starts_.clear();
+}
+
+TextLines& TextLines::operator=(const TextLines& other) {
+  if (this != &other) *this = TextLines(other);
+  return *this;
+}
+
+TextLines& TextLines::operator=(TextLines&& other) noexcept {
+  if (this != &other) {
+    std::free(data_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    starts_ = std::move(other.starts_);
+    other.starts_.clear();
+    count_ = std::exchange(other.count_, 0);
+    indexed_ = other.indexed_;
+  }
+  return *this;
+}
+
+TextLines::~TextLines() {
+  std::free(data_);
+}
+
+void TextLines::Grow(std::size_t bytes) {
+  // Doubling keeps appends linear.
+  if (bytes > capacity_) Resize(std::max({bytes, 2 * capacity_, std::size_t{64}}));
+}
+
+void TextLines::Resize(std::size_t capacity) {
+  // realloc moves a large block by its pages instead of copying its bytes.
+  void* const resized = std::realloc(data_, capacity);
+  if (resized == nullptr) throw std::bad_alloc();
+  data_ = static_cast<char*>(resized);
+  capacity_ = capacity;
+}
+
 void TextLines::pop_back() {
-  text_.resize(starts_.back());
+  size_ = starts_.back();
   starts_.pop_back();
   --count_;
+}
+
+void TextLines::AppendToLast(std::string_view text) {
+  char* const at = Room(text.size()) - kLineEnd.size();
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  EndAt(at + text.size());
 }
 
 void TextLines::Replace(std::size_t index, std::string_view line) {
   const std::size_t start = starts_[index];
   const std::size_t old_size = (*this)[index].size();
-  if (text_.size() - old_size + line.size() > kMaxOffset) ThrowTooLong();
-  text_.replace(start, old_size, line);
+  if (size_ - old_size + line.size() > kMaxOffset) ThrowTooLong();
+  const std::size_t after = start + old_size;
+  if (line.size() > old_size) Grow(size_ + line.size() - old_size);
+  std::memmove(data_ + start + line.size(), data_ + after, size_ - after);
+  if (!line.empty()) std::memcpy(data_ + start, line.data(), line.size());
+  size_ = size_ - old_size + line.size();
   for (std::size_t i = index + 1; i < starts_.size(); ++i) {
     starts_[i] = static_cast<std::uint32_t>(starts_[i] - old_size + line.size());
   }
@@ -51,19 +119,19 @@ void TextLines::ThrowTooLong() {
 }
 
 void TextLines::clear() {
-  text_.clear();
+  size_ = 0;
   starts_.clear();
   count_ = 0;
 }
 
 void TextLines::reserve(std::size_t bytes, std::size_t lines) {
   try {
-    text_.reserve(bytes);
+    if (bytes > capacity_) Resize(bytes);
     if (indexed_) starts_.reserve(lines);
   } catch (const std::bad_alloc&) {
     return;
   }
-  AdviseLargeBlock(text_.data(), text_.capacity());
+  AdviseLargeBlock(data_, capacity_);
   if (indexed_) AdviseLargeBlock(starts_.data(), starts_.capacity() * sizeof(std::uint32_t));
 }
 

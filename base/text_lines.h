@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -15,6 +16,30 @@ namespace lumivex {
 
 // Lines of text, one string each.
 using Lines = std::vector<std::string>;
+
+// memcpy for the few bytes of a name, a number or a piece of a line, without
+// a call.
+inline void CopyShort(char* to, const char* from, std::size_t count) {
+  if (count > 16) {
+    std::memcpy(to, from, count);
+  } else if (count >= 8) {
+    std::uint64_t head = 0, tail = 0;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + count - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + count - 8, &tail, 8);
+  } else if (count >= 4) {
+    std::uint32_t head = 0, tail = 0;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + count - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + count - 4, &tail, 4);
+  } else if (count > 0) {
+    to[0] = from[0];
+    to[count / 2] = from[count / 2];
+    to[count - 1] = from[count - 1];
+  }
+}
 
 // `lines` as a file holds them: every line followed by CR LF.
 std::string CrLfText(const Lines& lines);
@@ -33,28 +58,40 @@ class TextLines {
   }
   TextLines(const Lines& lines);  // NOLINT: converts implicitly
   TextLines(std::initializer_list<std::string_view> lines);
+  TextLines(const TextLines& other);
+  TextLines(TextLines&& other) noexcept;
+  TextLines& operator=(const TextLines& other);
+  TextLines& operator=(TextLines&& other) noexcept;
+  ~TextLines();
 
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
   std::string_view operator[](std::size_t index) const {
     const std::size_t start = starts_[index];
     const std::size_t end =
-        (index + 1 < starts_.size() ? starts_[index + 1] : text_.size()) - kLineEnd.size();
-    return std::string_view(text_).substr(start, end - start);
+        (index + 1 < starts_.size() ? starts_[index + 1] : size_) - kLineEnd.size();
+    return {data_ + start, end - start};
   }
   std::string_view front() const { return (*this)[0]; }
   std::string_view back() const { return (*this)[size() - 1]; }
 
   void push_back(std::string_view line) {
+    char* const to = Room(line.size() + kLineEnd.size());
     Start();
-    text_.append(line.data(), line.size());
-    text_.append(kLineEnd.data(), kLineEnd.size());
+    if (!line.empty()) std::memcpy(to, line.data(), line.size());
+    EndAt(to + line.size());
   }
   // A new line made of `parts`.
   void push_back(std::initializer_list<std::string_view> parts) {
+    std::size_t bytes = kLineEnd.size();
+    for (const std::string_view part : parts) bytes += part.size();
+    char* to = Room(bytes);
     Start();
-    for (const std::string_view part : parts) text_.append(part.data(), part.size());
-    text_.append(kLineEnd.data(), kLineEnd.size());
+    for (const std::string_view part : parts) {
+      CopyShort(to, part.data(), part.size());
+      to += part.size();
+    }
+    EndAt(to);
   }
   void pop_back();
   void clear();
@@ -62,24 +99,41 @@ class TextLines {
   void Replace(std::size_t index, std::string_view line);
   // Where line `index` begins in Text(); size() gives the end of the text.
   std::size_t Offset(std::size_t index) const {
-    return index < starts_.size() ? starts_[index] : text_.size();
+    return index < starts_.size() ? starts_[index] : size_;
   }
   // Room for `bytes` of text and `lines` lines; nothing is touched until used,
   // and room that cannot be had is simply not taken.
   void reserve(std::size_t bytes, std::size_t lines);
 
-  // Appending to the last line: OpenLast strips its line end and returns the
-  // buffer, which the caller may only append to; CloseLast ends the line again.
-  std::string& OpenLast() {
-    text_.resize(text_.size() - kLineEnd.size());
-    return text_;
+  // Appends `text` to the last line, before its line end.
+  void AppendToLast(std::string_view text);
+
+  // A line written in place: BeginLine starts it and returns where it goes,
+  // with room for `bytes` and its line end; MoreRoom(at, bytes) gives room for
+  // `bytes` more after `at` (the text may move: what it returns replaces
+  // `at`); EndLine(at) ends the line at `at`. Until then the line is not in
+  // the text.
+  char* BeginLine(std::size_t bytes) {
+    char* const at = Room(bytes + kLineEnd.size());
+    Start();
+    return at;
   }
-  void CloseLast() { text_.append(kLineEnd.data(), kLineEnd.size()); }
+  char* MoreRoom(char* at, std::size_t bytes) {
+    if (static_cast<std::size_t>(data_ + capacity_ - at) >= bytes + kLineEnd.size()) return at;
+    const std::size_t used = static_cast<std::size_t>(at - data_);
+    Grow(used + bytes + kLineEnd.size());
+    return data_ + used;
+  }
+  // How many bytes may be written at `at` before MoreRoom is needed.
+  std::size_t RoomAt(const char* at) const {
+    return static_cast<std::size_t>(data_ + capacity_ - at) - kLineEnd.size();
+  }
+  void EndLine(char* at) { EndAt(at); }
 
   // Every line followed by CR LF.
-  const std::string& Text() const { return text_; }
-  std::string TakeText() && { return std::move(text_); }
-  std::size_t Bytes() const { return text_.size(); }
+  std::string_view Text() const { return {data_, size_}; }
+  std::string TakeText() && { return std::string(data_, size_); }
+  std::size_t Bytes() const { return size_; }
   Lines ToVector() const;
 
   class const_iterator {
@@ -114,24 +168,41 @@ class TextLines {
   const_iterator end() const { return {this, size()}; }
 
   bool operator==(const TextLines& other) const {
-    return text_ == other.text_ && starts_ == other.starts_ && count_ == other.count_;
+    return Text() == other.Text() && starts_ == other.starts_ && count_ == other.count_;
   }
   friend bool operator==(const TextLines& a, const Lines& b);
 
  private:
   void Start() {
     if (indexed_) {
-      if (text_.size() > kMaxOffset) ThrowTooLong();
-      starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+      if (size_ > kMaxOffset) ThrowTooLong();
+      starts_.push_back(static_cast<std::uint32_t>(size_));
     }
     ++count_;
   }
+  // Room for `bytes` at the end of the text.
+  char* Room(std::size_t bytes) {
+    if (capacity_ - size_ < bytes) Grow(size_ + bytes);
+    return data_ + size_;
+  }
+  // Ends the line being written at `at` with CR LF; the room is there.
+  void EndAt(char* at) {
+    std::memcpy(at, kLineEnd.data(), kLineEnd.size());
+    size_ = static_cast<std::size_t>(at - data_) + kLineEnd.size();
+  }
+  // Capacity for at least `bytes`, keeping the text.
+  void Grow(std::size_t bytes);
+  void Resize(std::size_t capacity);
   // Offsets of lines take 32 bits: half the memory of a line's index, and
   // far more text than a form file of at most 256 MB makes.
   static constexpr std::size_t kMaxOffset = UINT32_MAX;
   [[noreturn]] static void ThrowTooLong();
 
-  std::string text_;
+  // The text, in a block of its own that grows in place where the system
+  // can (a large block is moved by its pages, not copied).
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
   std::vector<std::uint32_t> starts_;
   std::size_t count_ = 0;
   bool indexed_ = true;

@@ -2,13 +2,19 @@
 // Runs of bytes of one class, eight bytes at a time: what the readers and the
 // writer scan most (hexadecimal digits, blanks, plain string characters).
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/ascii.h"
+#include "base/text_lines.h"
 
 namespace lumivex {
 namespace form_bytes {
@@ -37,6 +43,41 @@ inline bool Is(char c, std::uint8_t classes) {
   return (kCharClasses.of[static_cast<unsigned char>(c)] & classes) != 0;
 }
 
+#if defined(__SSE2__)
+// Of the sixteen bytes at `p`: the identifier characters, the digits and the
+// dots, a bit each.
+struct NameBytes {
+  unsigned ident, digits, dots;
+};
+inline NameBytes NameBytesAt(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Bytes below a range wrap around to large ones.
+  const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+  const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+  const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+  const __m128i is_start =
+      _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(25)), letter),
+                   _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
+  return {static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is_start, is_digit))),
+          static_cast<unsigned>(_mm_movemask_epi8(is_digit)),
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))))};
+}
+#endif
+
+// The length of the run of identifier characters at `p`, before `end`.
+inline std::size_t IdentRun(const char* p, const char* end) {
+  const char* q = p;
+#if defined(__SSE2__)
+  for (; end - q >= 16; q += 16) {
+    if (const unsigned others = ~NameBytesAt(q).ident & 0xFFFF) {
+      return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(std::countr_zero(others));
+    }
+  }
+#endif
+  while (q < end && Is(*q, kIdentChar)) ++q;
+  return static_cast<std::size_t>(q - p);
+}
+
 // IsIdentifier and IsDottedIdentifier by the table.
 inline bool IsName(std::string_view text) {
   if (text.empty() || !Is(text[0], kStart)) return false;
@@ -60,6 +101,49 @@ inline bool IsDottedName(std::string_view text) {
   return !at_start;
 }
 
+// The same for `text` whose bytes may be read on up to `readable` (at or
+// after its end), sixteen at once.
+inline bool IsName(std::string_view text, const char* readable) {
+#if defined(__SSE2__)
+  const char* p = text.data();
+  std::size_t left = text.size();
+  if (left != 0 && readable - p >= 16) {
+    NameBytes bytes = NameBytesAt(p);
+    if ((bytes.digits & 1) != 0) return false;
+    for (; left > 16; left -= 16) {
+      if (bytes.ident != 0xFFFF) return false;
+      p += 16;
+      if (readable - p < 16) {
+        return std::all_of(p, p + left - 16, [](char c) { return Is(c, kIdentChar); });
+      }
+      bytes = NameBytesAt(p);
+    }
+    const unsigned all = (1U << left) - 1;
+    return (bytes.ident & all) == all;
+  }
+#else
+  (void)readable;
+#endif
+  return IsName(text);
+}
+inline bool IsDottedName(std::string_view text, const char* readable) {
+#if defined(__SSE2__)
+  if (text.size() - 1 < 16 && readable - text.data() >= 16) {
+    const NameBytes bytes = NameBytesAt(text.data());
+    const unsigned all = (1U << text.size()) - 1;
+    const unsigned dots = bytes.dots & all;
+    // Each identifier begins the text or follows a dot, with neither a digit
+    // nor a dot; the last byte is no dot.
+    const unsigned starts = (1U | dots << 1) & all;
+    return ((bytes.ident | dots) & all) == all && (starts & (bytes.digits | dots)) == 0 &&
+           (dots >> (text.size() - 1)) == 0;
+  }
+#else
+  (void)readable;
+#endif
+  return IsDottedName(text);
+}
+
 inline constexpr std::uint64_t kOnes = 0x0101010101010101U;
 inline constexpr std::uint64_t kHighs = kOnes * 0x80;
 
@@ -69,26 +153,7 @@ inline std::uint64_t Load8(const char* p) {
   return word;
 }
 
-// memcpy for the few bytes of a name, a number or a blank run, without a call.
-inline void CopyShort(char* to, const char* from, std::size_t count) {
-  if (count > 16) {
-    std::memcpy(to, from, count);
-  } else if (count >= 8) {
-    const std::uint64_t head = Load8(from), tail = Load8(from + count - 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + count - 8, &tail, 8);
-  } else if (count >= 4) {
-    std::uint32_t head = 0, tail = 0;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + count - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + count - 4, &tail, 4);
-  } else if (count > 0) {
-    to[0] = from[0];
-    to[count / 2] = from[count / 2];
-    to[count - 1] = from[count - 1];
-  }
-}
+using ::lumivex::CopyShort;
 
 // The high bit of every byte of `word` in [lo, hi], for bytes below 0x80
 // (the high bits of other bytes are left to the caller); lo <= 0x80, hi < 0x80.
@@ -108,14 +173,47 @@ inline bool HasZero(std::uint64_t word) {
   return ((word - kOnes) & ~word & kHighs) != 0;
 }
 
+// The high bit of the bytes of `word` below 32 or that are the quote: what a
+// string does not hold as it is between quotes. Exact for the lowest such
+// byte; above it the bits may be set for other bytes too.
+inline std::uint64_t NotPlainBytes(std::uint64_t word) {
+  const std::uint64_t quotes = word ^ (kOnes * '\'');
+  return (((word - kOnes * 32) & ~word) | ((quotes - kOnes) & ~quotes)) & kHighs;
+}
+
+// Where the lowest high bit of `bits` is, in bytes, in a word loaded by Load8.
+inline std::size_t FirstByte(std::uint64_t bits) {
+  return static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+}
+
 // The length of the run at `p`, before `end`, of the bytes a string holds as
 // they are between quotes: 32 and above, the quote excepted.
 inline std::size_t PlainRun(const char* p, const char* end) {
   const char* q = p;
-  while (end - q >= 8) {
-    const std::uint64_t word = Load8(q);
-    if (HasBelow(word, 32) || HasZero(word ^ (kOnes * '\''))) break;
-    q += 8;
+#if defined(__SSE2__)
+  // Sixteen at a time first: a byte ends the run when it is at most 31 or the quote.
+  const __m128i most = _mm_set1_epi8(31), quote = _mm_set1_epi8('\'');
+  for (; end - q >= 16; q += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i bad =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, most), v), _mm_cmpeq_epi8(v, quote));
+    if (const auto ends = static_cast<unsigned>(_mm_movemask_epi8(bad))) {
+      return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(std::countr_zero(ends));
+    }
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    if (end - p >= 8) {
+      for (; end - q >= 8; q += 8) {
+        if (const std::uint64_t bad = NotPlainBytes(Load8(q))) {
+          return static_cast<std::size_t>(q - p) + FirstByte(bad);
+        }
+      }
+      // The last bytes in a word that ends with them; those before are plain.
+      const char* const last = end - 8;
+      const std::uint64_t bad = NotPlainBytes(Load8(last));
+      return static_cast<std::size_t>((bad != 0 ? last + FirstByte(bad) : end) - p);
+    }
   }
   while (q < end && static_cast<unsigned char>(*q) >= 32 && *q != '\'') ++q;
   return static_cast<std::size_t>(q - p);
@@ -125,6 +223,19 @@ inline std::size_t PlainRun(const char* p, const char* end) {
 // IsSpace says). Most blanks before a token are none, one space, or a line
 // end and an indentation, whose spaces are skipped eight at a time.
 inline const char* SkipBlanks(const char* p, const char* end) {
+#if defined(__SSE2__)
+  if (p == end || !Is(*p, kBlank)) return p;
+  // Sixteen at a time: a blank is the space or at most 4 above the tab.
+  const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), four = _mm_set1_epi8(4);
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i control = _mm_sub_epi8(v, tab);
+    const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, space),
+                                       _mm_cmpeq_epi8(_mm_min_epu8(control, four), control));
+    const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(blank));
+    if (blanks != 0xFFFF) return p + std::countr_zero(~blanks);
+  }
+#endif
   while (p != end) {
     if (*p != ' ') {
       if (!Is(*p, kBlank)) return p;
@@ -160,6 +271,30 @@ inline std::uint64_t HexBytes(std::uint64_t word, std::uint64_t& lower) {
 inline std::size_t HexRun(const char* p, const char* end, bool& lower) {
   const char* q = p;
   std::uint64_t lower_bits = 0;
+#if defined(__SSE2__)
+  // Sixteen at a time: a digit is at most 9 above '0', a letter folded to
+  // lower case at most 5 above 'a' (bytes below wrap around to large ones).
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  const __m128i a = _mm_set1_epi8('a'), five = _mm_set1_epi8(5), case_bit = _mm_set1_epi8(0x20);
+  for (; end - q >= 16; q += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i digit = _mm_sub_epi8(v, zero);
+    const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, case_bit), a);
+    const __m128i is_letter = _mm_cmpeq_epi8(_mm_min_epu8(letter, five), letter);
+    const __m128i is_hex =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(digit, nine), digit), is_letter);
+    const auto hex = static_cast<unsigned>(_mm_movemask_epi8(is_hex));
+    auto lowers = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(is_letter, _mm_cmpeq_epi8(_mm_and_si128(v, case_bit), case_bit))));
+    if (hex != 0xFFFF) {
+      const int run = std::countr_zero(~hex);
+      lowers &= (1U << run) - 1;
+      if ((lower_bits | lowers) != 0) lower = true;
+      return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(run);
+    }
+    lower_bits |= lowers;
+  }
+#endif
   while (end - q >= 8) {
     std::uint64_t word_lower = 0;
     if (HexBytes(Load8(q), word_lower) != kHighs) break;

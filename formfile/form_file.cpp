@@ -142,7 +142,7 @@ FormText::FormText(std::string_view bytes) {
   } else if (bytes.starts_with("TPF0")) {
     stream_ = bytes;
   } else {
-    text_ = ReadFormText(bytes, TextLines::TextOnly()).TakeText();
+    text_ = ReadFormText(bytes, TextLines::TextOnly());
     return;
   }
   CheckFormStream(stream_, stream_offset_);
@@ -150,7 +150,7 @@ FormText::FormText(std::string_view bytes) {
 
 void FormText::Write(const std::function<void(std::string_view)>& sink) const {
   if (stream_.data() == nullptr) {
-    sink(text_);
+    sink(text_.Text());
     return;
   }
   FormTextWriter writer(TextLines::TextOnly());

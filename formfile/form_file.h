@@ -87,7 +87,7 @@ class FormText {
  private:
   std::string_view stream_;  // of a binary form
   std::uint64_t stream_offset_ = 0;
-  std::string text_;  // of a text form, made at once
+  TextLines text_;  // of a text form, made at once
 };
 
 }  // namespace lumivex

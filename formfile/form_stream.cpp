@@ -90,6 +90,8 @@ class StreamReader {
     ThrowInvalidStreamAt(file_offset_ + at, detail);
   }
 
+  const char* End() const { return data_.data() + data_.size(); }
+
   std::string_view Take(size_t count) {
     if (count > data_.size() - pos_) [[unlikely]] {
       TakeTooMuch(count);
@@ -171,7 +173,7 @@ class StreamReader {
             }
             break;
           }
-          if (!form_bytes::IsDottedName(name))
+          if (!form_bytes::IsDottedName(name, End()))
             Invalid(at, "the property name is not an identifier");
           out_.BeginProperty(name);
           Value(Byte(), open);
@@ -236,10 +238,11 @@ class StreamReader {
     }
     const size_t class_at = pos_;
     const std::string_view class_name = ShortString();
-    if (!form_bytes::IsName(class_name)) Invalid(class_at, "the class name is not an identifier");
+    if (!form_bytes::IsName(class_name, End()))
+      Invalid(class_at, "the class name is not an identifier");
     const size_t name_at = pos_;
     const std::string_view name = ShortString();
-    if (!name.empty() && !form_bytes::IsName(name)) {
+    if (!name.empty() && !form_bytes::IsName(name, End())) {
       Invalid(name_at, "the component name is not an identifier");
     }
     out_.BeginObject(keyword, name, class_name, position);
@@ -271,7 +274,8 @@ class StreamReader {
         return;
       case kIdent: {
         const std::string_view name = ShortString();
-        if (!form_bytes::IsDottedName(name)) Invalid(pos_ - name.size() - 1, "not an identifier");
+        if (!form_bytes::IsDottedName(name, End()))
+          Invalid(pos_ - name.size() - 1, "not an identifier");
         out_.Ident(name);
         return;
       }
@@ -288,7 +292,7 @@ class StreamReader {
         for (;;) {
           const std::string_view member = ShortString();
           if (member.empty()) break;
-          if (!form_bytes::IsName(member)) {
+          if (!form_bytes::IsName(member, End())) {
             Invalid(pos_ - member.size() - 1, "the set member is not an identifier");
           }
           members.push_back(member);

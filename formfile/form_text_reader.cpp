@@ -117,13 +117,20 @@ class TextReader {
     pos_ += word.size();
     return word;
   }
+  // Component and class names may be long: their characters are looked at
+  // sixteen at a time.
   std::string_view Identifier() {
     SkipBlanks();
-    bool dotted = false;
-    const std::string_view word = WordHere(dotted);
-    pos_ += word.size();
-    if (word.empty() || dotted) Invalid("expected an identifier");
-    return word;
+    const char* const data = text_.data();
+    const size_t size = text_.size();
+    const size_t start = pos_;
+    if (pos_ < size && Is(data[pos_], kStart)) {
+      ++pos_;
+      pos_ += form_bytes::IdentRun(data + pos_, data + size);
+    }
+    // A dot goes on a word that is no identifier (on the same line).
+    if (pos_ == start || (pos_ < size && data[pos_] == '.')) Invalid("expected an identifier");
+    return text_.substr(start, pos_ - start);
   }
   std::string_view DottedIdentifier() {
     SkipBlanks();
@@ -200,31 +207,35 @@ class TextReader {
           }
           break;
         }
-        case Frame::List:
-          if (Next() == ')') {
+        case Frame::List: {
+          const char next = Next();
+          if (next == ')') {
             ++pos_;
             out_.EndList();
             Leave();
             open.pop_back();
           } else {
-            if (Next() == '\0') Invalid("expected \")\"");
+            if (next == '\0') Invalid("expected \")\"");
             Value(open);
           }
           break;
-        case Frame::Collection:
-          if (Next() == '>') {
+        }
+        case Frame::Collection: {
+          const char next = Next();
+          if (next == '>') {
             ++pos_;
             out_.EndCollection();
             Leave();
             open.pop_back();
           } else {
-            if (Next() == '\0') Invalid("expected \">\"");
+            if (next == '\0') Invalid("expected \">\"");
             if (!IsItem(PeekWord())) Invalid("expected \"item\"");
             Word();
             out_.BeginItem(OptionalIndex());
             open.push_back(Frame::Item);
           }
           break;
+        }
         case Frame::Item: {
           SkipBlanks();
           bool dotted = false;
@@ -321,17 +332,19 @@ class TextReader {
     out_.Set(members);
   }
 
-  // The digits are checked and counted here, eight at a time; the writer
-  // copies them.
+  // The digits are checked and counted here, eight at a time, in runs
+  // between blanks; the writer copies them.
   void Binary() {
     const char* const begin = text_.data();
     const char* const end = begin + text_.size();
-    const size_t start = pos_;
     const char* p = begin + pos_;
     size_t digits = 0;
     bool lower = false;
+    std::vector<std::string_view>& runs = hex_runs_;
+    runs.clear();
     for (;;) {
       const size_t run = form_bytes::HexRun(p, end, lower);
+      if (run != 0) runs.emplace_back(p, run);
       digits += run;
       p += run;
       p = form_bytes::SkipBlanks(p, end);
@@ -347,7 +360,7 @@ class TextReader {
     }
     pos_ = static_cast<size_t>(p - begin);
     if (digits % 2 != 0) Invalid("an odd number of hexadecimal digits");
-    out_.HexDigits(text_.substr(start, pos_ - start), digits, lower);
+    out_.HexDigits(runs, digits, lower);
     ++pos_;
   }
 
@@ -498,7 +511,8 @@ class TextReader {
   size_t pos_ = 0;
   FormTextWriter& out_;
   int depth_ = 0;
-  std::u32string codes_;  // of the string being read
+  std::u32string codes_;                    // of the string being read
+  std::vector<std::string_view> hex_runs_;  // of the binary value being read
 };
 
 }  // namespace

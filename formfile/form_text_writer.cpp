@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/ascii.h"
 #include "formfile/form_bytes.h"
 #include "formfile/form_float.h"
@@ -58,6 +62,23 @@ constexpr HexWords kHexWords;
 // Writes the digits of `count` bytes at `p` and returns their end.
 char* WriteHex(char* p, const unsigned char* b, size_t count) {
   size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes' digits at once: the high and low halves of each byte side
+  // by side, 7 more above '9' for the letters.
+  const __m128i halves = _mm_set1_epi8(0x0F), nine = _mm_set1_epi8(9), letters = _mm_set1_epi8(7);
+  const __m128i zero = _mm_set1_epi8('0');
+  const auto ascii = [&](__m128i values) {
+    return _mm_add_epi8(_mm_add_epi8(values, zero),
+                        _mm_and_si128(_mm_cmpgt_epi8(values, nine), letters));
+  };
+  for (; i + 16 <= count; i += 16, p += 32) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), halves);
+    const __m128i low = _mm_and_si128(v, halves);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), ascii(_mm_unpacklo_epi8(high, low)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), ascii(_mm_unpackhi_epi8(high, low)));
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     // Four bytes' digits stored at once.
     for (; i + 4 <= count; i += 4, p += 8) {
@@ -140,26 +161,10 @@ void FormTextWriter::Flush() {
   lines_.clear();
 }
 
-void FormTextWriter::EndLine() {
-  if (last_ == LastLine::Gathered) lines_.push_back(std::string_view(line_, line_size_));
-  last_ = LastLine::None;
-}
-
-void FormTextWriter::BeginLine() {
-  EndLine();
-  // Only the last line is ever added to: the lines before a new one are done.
-  if (lines_.Bytes() >= piece_) Flush();
-  last_ = LastLine::Gathered;
-  line_size_ = 0;
-}
-
-void FormTextWriter::PutLong(std::string_view text) {
-  if (last_ == LastLine::Gathered) {
-    lines_.push_back(std::string_view(line_, line_size_));
-    last_ = LastLine::InLines;
-  }
-  lines_.OpenLast().append(text);
-  lines_.CloseLast();
+void FormTextWriter::MoreRoom(std::size_t count) {
+  if (!line_open_) BeginLine();
+  at_ = lines_.MoreRoom(at_, count);
+  limit_ = at_ + lines_.RoomAt(at_);
 }
 
 void FormTextWriter::PutInteger(int64_t value) {
@@ -186,12 +191,15 @@ void FormTextWriter::PutInteger(int64_t value) {
 
 void FormTextWriter::NewLine(int level, std::string_view text) {
   BeginLine();
-  Put(Indent(level));
+  PutIndent(level);
   Put(text);
 }
 
 void FormTextWriter::StartValue() {
-  if (!frames_.empty() && frames_.back() == Frame::List) NewLine(level_, {});
+  if (!frames_.empty() && frames_.back() == Frame::List) {
+    BeginLine();
+    PutIndent(level_);
+  }
 }
 
 void FormTextWriter::EndValue() {
@@ -297,7 +305,9 @@ void FormTextWriter::EndObject() {
 
 void FormTextWriter::BeginProperty(std::string_view name) {
   BeginLine();
-  Put(Indent(level_), name, " = ");
+  PutIndent(level_);
+  Put(name);
+  Put(" = ");
   Push(Frame::Property);
 }
 
@@ -338,9 +348,10 @@ void FormTextWriter::AnsiString(std::string_view bytes) {
   if (!bytes.empty() &&
       form_bytes::PlainRun(bytes.data(), bytes.data() + bytes.size()) == bytes.size()) {
     // One quoted run, as QuoteBytes would write it.
-    Put('\'');
-    Put(bytes);
-    Put('\'');
+    char* const to = PutRoom(bytes.size() + 2);
+    to[0] = '\'';
+    form_bytes::CopyShort(to + 1, bytes.data(), bytes.size());
+    to[bytes.size() + 1] = '\'';
     EndValue();
     return;
   }
@@ -401,73 +412,66 @@ void FormTextWriter::Null() {
 
 void FormTextWriter::Binary(std::string_view bytes) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-  char digits[2 * kBytesPerHexLine];
   StartValue();
   Put('{');
   if (bytes.size() < kBytesPerHexLine) {
-    Put(std::string_view(digits, static_cast<size_t>(WriteHex(digits, b, bytes.size()) - digits)));
+    WriteHex(PutRoom(2 * bytes.size()), b, bytes.size());
     Put('}');
   } else {
-    const std::string_view indent = Indent(level_ + 1);
     for (size_t at = 0; at < bytes.size(); at += kBytesPerHexLine) {
       const size_t count = std::min(kBytesPerHexLine, bytes.size() - at);
       BeginLine();
-      Put(indent);
-      if (char* const room = PutRoom(2 * count)) {
-        WriteHex(room, b + at, count);
-      } else {
-        Put(std::string_view(digits,
-                             static_cast<size_t>(WriteHex(digits, b + at, count) - digits)));
-      }
+      PutIndent(level_ + 1);
+      WriteHex(PutRoom(2 * count), b + at, count);
     }
     Put('}');
   }
   EndValue();
 }
 
-void FormTextWriter::HexDigits(std::string_view text, size_t digits, bool lower) {
-  const char* const from = text.data();
-  const char* const end = from + text.size();
-  const char* at = from;
-  // The next `count` digits of `text` in upper case, the blanks left out: a
-  // view of the text where they stand in one run, else copied to `out`. The
-  // text holds only digits and blanks, and the blanks are the bytes below '0'.
-  const auto next = [&at, end, lower](char* out, size_t count) -> std::string_view {
-    if (lower) {
-      for (size_t k = 0; k < count; ++at) {
-        if (!IsSpace(*at)) out[k++] = static_cast<char>(AsciiUpper(*at));
-      }
-      return {out, count};
+namespace {
+
+// Copies the next `count` digits of `runs` to `to`, from `run` and `at` in
+// it, which move on; in upper case when `lower`.
+void CopyDigits(char* to, size_t count, const std::vector<std::string_view>& runs, size_t& run,
+                size_t& at, bool lower) {
+  char* const start = to;
+  while (count > 0) {
+    const std::string_view from = runs[run];
+    const size_t take = std::min(count, from.size() - at);
+    form_bytes::CopyShort(to, from.data() + at, take);
+    to += take;
+    count -= take;
+    at += take;
+    if (at == from.size()) {
+      ++run;
+      at = 0;
     }
-    for (size_t k = 0; k < count;) {
-      at = form_bytes::SkipBlanks(at, end);
-      const size_t most = count - k;
-      size_t n = 0;
-      while (n + 8 <= most && !form_bytes::HasBelow(form_bytes::Load8(at + n), '0')) n += 8;
-      while (n < most && static_cast<unsigned char>(at[n]) >= '0') ++n;
-      if (n == count) {
-        at += n;
-        return {at - n, n};
-      }
-      std::memcpy(out + k, at, n);
-      k += n;
-      at += n;
-    }
-    return {out, count};
-  };
-  char line_digits[2 * kBytesPerHexLine];
+  }
+  if (lower) {
+    // Letters are the digits with bit 6 set; bit 5 makes them lower case.
+    for (char* p = start; p != to; ++p) *p = static_cast<char>(*p & ~((*p & 0x40) >> 1));
+  }
+}
+
+}  // namespace
+
+void FormTextWriter::HexDigits(const std::vector<std::string_view>& runs, size_t digits,
+                               bool lower) {
+  size_t run = 0, at = 0;
   StartValue();
   Put('{');
   if (digits < 2 * kBytesPerHexLine) {
-    Put(next(line_digits, digits));
-    Put('}');
+    CopyDigits(PutRoom(digits), digits, runs, run, at, lower);
   } else {
-    const int level = level_ + 1;
     for (size_t done = 0; done < digits; done += 2 * kBytesPerHexLine) {
-      NewLine(level, next(line_digits, std::min(2 * kBytesPerHexLine, digits - done)));
+      const size_t count = std::min(2 * kBytesPerHexLine, digits - done);
+      BeginLine();
+      PutIndent(level_ + 1);
+      CopyDigits(PutRoom(count), count, runs, run, at, lower);
     }
-    Put('}');
   }
+  Put('}');
   EndValue();
 }
 

@@ -51,10 +51,10 @@ class FormTextWriter {
   void Nil();
   void Null();
   void Binary(std::string_view bytes);
-  // The binary value of a text form's `text` between its braces: `digits`
-  // hexadecimal digits, an even number, among blanks (`lower` when any is
+  // The binary value of a text form between its braces: `runs` of
+  // hexadecimal digits, `digits` in all, an even number (`lower` when any is
   // a lower-case letter); written as Binary writes the bytes they stand for.
-  void HexDigits(std::string_view text, std::size_t digits, bool lower);
+  void HexDigits(const std::vector<std::string_view>& runs, std::size_t digits, bool lower);
   void Set(const std::vector<std::string_view>& members);
   void BeginList();
   void EndList();
@@ -76,54 +76,54 @@ class FormTextWriter {
  private:
   enum class Frame { Object, Property, List, Collection, Item };
 
-  // The last line, gathered here in pieces and added to lines_ whole when
-  // the next line begins (one append to the text for most lines); a line
-  // that outgrows the room is added as it stands and goes on in lines_.
-  static constexpr std::size_t kLineRoom = 512;
-  enum class LastLine : std::uint8_t { None, Gathered, InLines };
-
-  // Ends the last line; the text so far is handed to the sink first when it
-  // has grown to a piece. Every new line begins here.
-  void BeginLine();
-  void EndLine();
+  // The last line is written in place at the end of lines_: at_ is where
+  // its next byte goes, limit_ the end of the room there.
+  void BeginLine() {
+    EndLine();
+    // Only the last line is ever added to: the lines before a new one are done.
+    if (lines_.Bytes() >= piece_) [[unlikely]] {
+      Flush();
+    }
+    // Room for most lines; a longer one makes more as it goes.
+    constexpr std::size_t kLineRoom = 256;
+    at_ = lines_.BeginLine(kLineRoom);
+    limit_ = at_ + lines_.RoomAt(at_);
+    line_open_ = true;
+  }
+  void EndLine() {
+    if (line_open_) lines_.EndLine(at_);
+    line_open_ = false;
+  }
+  // Room for `count` more bytes at at_.
+  void Room(std::size_t count) {
+    if (static_cast<std::size_t>(limit_ - at_) < count) MoreRoom(count);
+  }
+  void MoreRoom(std::size_t count);
   // Appends to the last line.
   void Put(std::string_view text) {
-    if (last_ == LastLine::Gathered && text.size() <= kLineRoom - line_size_) {
-      form_bytes::CopyShort(line_ + line_size_, text.data(), text.size());
-      line_size_ += text.size();
-    } else {
-      PutLong(text);
-    }
+    Room(text.size());
+    form_bytes::CopyShort(at_, text.data(), text.size());
+    at_ += text.size();
   }
   void Put(char c) {
-    if (last_ == LastLine::Gathered && line_size_ < kLineRoom) {
-      line_[line_size_++] = c;
-    } else {
-      PutLong(std::string_view(&c, 1));
-    }
+    Room(1);
+    *at_++ = c;
   }
   // Put(a), Put(b), Put(c).
   void Put(std::string_view a, std::string_view b, std::string_view c) {
-    const std::size_t size = a.size() + b.size() + c.size();
-    if (last_ == LastLine::Gathered && size <= kLineRoom - line_size_) {
-      char* const to = line_ + line_size_;
-      form_bytes::CopyShort(to, a.data(), a.size());
-      form_bytes::CopyShort(to + a.size(), b.data(), b.size());
-      form_bytes::CopyShort(to + a.size() + b.size(), c.data(), c.size());
-      line_size_ += size;
-    } else {
-      Put(a);
-      Put(b);
-      Put(c);
-    }
+    Room(a.size() + b.size() + c.size());
+    form_bytes::CopyShort(at_, a.data(), a.size());
+    at_ += a.size();
+    form_bytes::CopyShort(at_, b.data(), b.size());
+    at_ += b.size();
+    form_bytes::CopyShort(at_, c.data(), c.size());
+    at_ += c.size();
   }
-  void PutLong(std::string_view text);
-  // Room for `count` bytes at the end of the last line, to be written there
-  // at once; nullptr when the line has not that much room left.
+  // Room for `count` bytes at the end of the last line, to be written there at once.
   char* PutRoom(std::size_t count) {
-    if (last_ != LastLine::Gathered || count > kLineRoom - line_size_) return nullptr;
-    char* const room = line_ + line_size_;
-    line_size_ += count;
+    Room(count);
+    char* const room = at_;
+    at_ += count;
     return room;
   }
   void PutInteger(int64_t value);
@@ -136,6 +136,20 @@ class FormTextWriter {
     if (width > spaces_.size()) spaces_.assign(width + 64, ' ');
     return {spaces_.data(), width};
   }
+  // Put(Indent(level)): a shallow indentation is stored as a whole run of
+  // spaces, of which the bytes past its width are written over next.
+  static constexpr std::size_t kSpaceRun = 32;
+  static constexpr char kSpaces[kSpaceRun + 1] = "                                ";
+  void PutIndent(int level) {
+    const std::size_t width = 2 * static_cast<std::size_t>(level);
+    if (width <= kSpaceRun) {
+      Room(kSpaceRun);
+      std::memcpy(at_, kSpaces, kSpaceRun);
+      at_ += width;
+    } else {
+      Put(Indent(level));
+    }
+  }
   void Push(Frame frame) { frames_.push_back(frame); }
   void EndValue();
   void OpenBlock(Frame frame, std::string_view opener);
@@ -147,9 +161,8 @@ class FormTextWriter {
   void QuoteBytes(std::string_view bytes);
   void Quote(uint32_t code) {
     // Inside quotes, a character that stands for itself.
-    if (quote_open_ && code >= 32 && code <= 255 && code != '\'' && last_ == LastLine::Gathered &&
-        line_size_ < kLineRoom) {
-      line_[line_size_++] = static_cast<char>(code);
+    if (quote_open_ && code >= 32 && code <= 255 && code != '\'' && at_ != limit_) {
+      *at_++ = static_cast<char>(code);
     } else {
       QuoteCode(code);
     }
@@ -165,11 +178,11 @@ class FormTextWriter {
   std::string spaces_;
   std::vector<Frame> frames_;
   int level_ = 0;  // level of the next property, list item or collection item
-  LastLine last_ = LastLine::None;
-  std::size_t line_size_ = 0;
+  char* at_ = nullptr;
+  char* limit_ = nullptr;
+  bool line_open_ = false;
   bool quote_open_ = false;  // of the string being written: inside quotes
   bool quote_empty_ = true;  // nothing of it written yet
-  char line_[kLineRoom];
 };
 
 }  // namespace lumivex

@@ -28,6 +28,20 @@ TEST(TextLines, HoldsEveryLineEndedByCrLfWithItsOffset) {
   EXPECT_EQ(lines.ToVector(), (Lines{"object A", "  Left = 3", "", "end"}));
 }
 
+// A line of parts of every length up to past two words, each copied whole.
+TEST(TextLines, LinesOfPartsOfEveryLength) {
+  const std::string source = "abcdefghijklmnopqrstuvwxyz0123456789";
+  TextLines lines;
+  std::string expected;
+  for (std::size_t size = 0; size <= 20; ++size) {
+    const std::string_view part = std::string_view(source).substr(size % 7, size);
+    lines.push_back({part, "|", part});
+    expected += std::string(part) + "|" + std::string(part) + "\r\n";
+  }
+  EXPECT_EQ(lines.Text(), expected);
+  EXPECT_EQ(lines[20], std::string(source.substr(6, 20)) + "|" + source.substr(6, 20));
+}
+
 TEST(TextLines, ReplaceMovesTheLaterLinesAndPopBackDropsTheLast) {
   TextLines lines{"a", "bb", "ccc"};
   lines.Replace(0, "long first");
@@ -49,8 +63,7 @@ TEST(TextLines, ReplaceMovesTheLaterLinesAndPopBackDropsTheLast) {
 
 TEST(TextLines, AppendingToTheLastLineKeepsItsEnd) {
   TextLines lines{"a", "b"};
-  lines.OpenLast() += "cd";
-  lines.CloseLast();
+  lines.AppendToLast("cd");
   EXPECT_EQ(lines.Text(), "a\r\nbcd\r\n");
   EXPECT_EQ(lines.back(), "bcd");
 }

@@ -508,6 +508,31 @@ TEST(FormStream, ValueTypesOfLaterWriters) {
   for (const auto& c : cases) EXPECT_EQ(ValueText(c.value), c.text) << c.text;
 }
 
+// Binary values of every byte value, at lengths that end inside a group of
+// bytes written at once and inside a line.
+TEST(FormStream, BinaryDigitsOfEveryByte) {
+  std::string data;
+  for (int i = 0; i < 256 + 37; ++i) data += static_cast<char>((i * 73 + i / 256) & 0xFF);
+  for (const size_t size : {size_t{1}, size_t{15}, size_t{17}, size_t{31}, size_t{32}, size_t{48},
+                            size_t{256}, data.size()}) {
+    const std::string bytes = data.substr(0, size);
+    std::string digits;
+    for (const char c : bytes) {
+      digits += "0123456789ABCDEF"[static_cast<unsigned char>(c) >> 4];
+      digits += "0123456789ABCDEF"[static_cast<unsigned char>(c) & 15];
+    }
+    std::string expected = "{";
+    if (size < 32) {
+      expected += digits;
+    } else {
+      for (size_t at = 0; at < digits.size(); at += 64)
+        expected += "\n    " + digits.substr(at, 64);
+    }
+    expected += "}";
+    EXPECT_EQ(ValueText("\x0A" + LittleEndian(size, 4) + bytes), expected) << size;
+  }
+}
+
 TEST(FormStream, CollectionItemsWithIndexes) {
   const std::string value = "\x0E" + Bytes({0x02, 0x00, 0x01}) + Short("Width") + "\x02\x32" +
                             std::string(1, '\0') + Bytes({0x03, 0x2C, 0x01, 0x01, 0x00}) +
@@ -641,12 +666,37 @@ TEST(FormFileErrors, SayWhatIsWrongAndWhere) {
       {"object F: TForm\r\n  Tag = 1x\r\nend\r\n", "line 2: expected a number"},
       {"object F: TForm\r  Tag = ?\rend\r", "line 2: expected a value"},
       {"object F: TForm\n  Data = {0A1}\nend\n", "line 2: an odd number of hexadecimal digits"},
+      {"object F: TForm\n  object Button_With_A_Long_Name.X: TButton\n  end\nend\n",
+       "line 2: expected an identifier"},
+      {"object F: TForm\n  object B: \n", "line 3: expected an identifier"},
+      {"object F: TForm\n  Anchors = [akLeft,\n ak.Top]\nend\n", "line 3: expected an identifier"},
       {deep, "line 129: nested deeper than 128 levels"},
   };
   for (const auto& c : cases) EXPECT_EQ(PlaceOf(c.bytes), c.place) << c.bytes;
 }
 
 // ---------------------------------------------------------------- text forms
+
+// Indentation of every depth, shallow and deep, of each kind of line.
+TEST(FormText, DeepFormsKeepTheirIndentation) {
+  Lines lines;
+  const int depth = 24;
+  for (int level = 0; level < depth; ++level) {
+    const std::string indent(2 * static_cast<size_t>(level), ' ');
+    lines.push_back(indent + "object O" + std::to_string(level) + ": TPanel");
+    lines.push_back(indent + "  Tag = " + std::to_string(level));
+    lines.push_back(indent + "  Items.Strings = (");
+    lines.push_back(indent + "    'a'");
+    lines.push_back(indent + "    1)");
+    lines.push_back(indent + "  Data = {");
+    lines.push_back(indent + "    " + std::string(64, 'A'));
+    lines.push_back(indent + "    0A}");
+  }
+  for (int level = depth - 1; level >= 0; --level) {
+    lines.push_back(std::string(2 * static_cast<size_t>(level), ' ') + "end");
+  }
+  EXPECT_EQ(FormTextFromBytes(Join(lines, "\n")), lines);
+}
 
 TEST(FormText, FormInTheGrammarLoadsAsItStands) {
   const Lines expected = SplitLines(kEveryValueForm);
