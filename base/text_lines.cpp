@@ -33,12 +33,15 @@ TextLines::TextLines(std::initializer_list<std::string_view> lines) {
   for (const std::string_view line : lines) push_back(line);
 }
 
-TextLines::TextLines(const TextLines& other)
-    : starts_(other.starts_), count_(other.count_), indexed_(other.indexed_) {
+TextLines::TextLines(const TextLines& other) : count_(other.count_), indexed_(other.indexed_) {
   if (other.size_ != 0) {
     Grow(other.size_);
     std::memcpy(data_, other.data_, other.size_);
     size_ = other.size_;
+  }
+  if (indexed_ && count_ != 0) {
+    ResizeStarts(count_);
+    std::memcpy(starts_, other.starts_, count_ * sizeof(std::uint32_t));
   }
 }
 
@@ -46,11 +49,10 @@ TextLines::TextLines(TextLines&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)),
-      starts_(std::move(other.starts_)),
+      starts_(std::exchange(other.starts_, nullptr)),
+      starts_capacity_(std::exchange(other.starts_capacity_, 0)),
       count_(std::exchange(other.count_, 0)),
-      indexed_(other.indexed_) {
-  other.starts_.clear();
-}
+      indexed_(other.indexed_) {}
 
 TextLines& TextLines::operator=(const TextLines& other) {
   if (this != &other) *this = TextLines(other);
@@ -60,11 +62,12 @@ TextLines& TextLines::operator=(const TextLines& other) {
 TextLines& TextLines::operator=(TextLines&& other) noexcept {
   if (this != &other) {
     std::free(data_);
+    std::free(starts_);
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
     capacity_ = std::exchange(other.capacity_, 0);
-    starts_ = std::move(other.starts_);
-    other.starts_.clear();
+    starts_ = std::exchange(other.starts_, nullptr);
+    starts_capacity_ = std::exchange(other.starts_capacity_, 0);
     count_ = std::exchange(other.count_, 0);
     indexed_ = other.indexed_;
   }
@@ -73,6 +76,14 @@ TextLines& TextLines::operator=(TextLines&& other) noexcept {
 
 TextLines::~TextLines() {
   std::free(data_);
+  std::free(starts_);
+}
+
+bool TextLines::operator==(const TextLines& other) const {
+  if (Text() != other.Text() || count_ != other.count_) return false;
+  if (count_ == 0) return true;
+  if (indexed_ != other.indexed_) return false;
+  return !indexed_ || std::memcmp(starts_, other.starts_, count_ * sizeof(std::uint32_t)) == 0;
 }
 
 void TextLines::Grow(std::size_t bytes) {
@@ -88,10 +99,21 @@ void TextLines::Resize(std::size_t capacity) {
   capacity_ = capacity;
 }
 
+void TextLines::MakeStart() {
+  if (size_ > kMaxOffset) ThrowTooLong();
+  ResizeStarts(std::max(2 * starts_capacity_, std::size_t{16}));
+}
+
+void TextLines::ResizeStarts(std::size_t capacity) {
+  if (capacity > SIZE_MAX / sizeof(std::uint32_t)) throw std::bad_alloc();
+  void* const resized = std::realloc(starts_, capacity * sizeof(std::uint32_t));
+  if (resized == nullptr) throw std::bad_alloc();
+  starts_ = static_cast<std::uint32_t*>(resized);
+  starts_capacity_ = capacity;
+}
+
 void TextLines::pop_back() {
-  size_ = starts_.back();
-  starts_.pop_back();
-  --count_;
+  size_ = starts_[--count_];
 }
 
 void TextLines::AppendToLast(std::string_view text) {
@@ -109,7 +131,7 @@ void TextLines::Replace(std::size_t index, std::string_view line) {
   std::memmove(data_ + start + line.size(), data_ + after, size_ - after);
   if (!line.empty()) std::memcpy(data_ + start, line.data(), line.size());
   size_ = size_ - old_size + line.size();
-  for (std::size_t i = index + 1; i < starts_.size(); ++i) {
+  for (std::size_t i = index + 1; i < count_; ++i) {
     starts_[i] = static_cast<std::uint32_t>(starts_[i] - old_size + line.size());
   }
 }
@@ -120,19 +142,18 @@ void TextLines::ThrowTooLong() {
 
 void TextLines::clear() {
   size_ = 0;
-  starts_.clear();
   count_ = 0;
 }
 
 void TextLines::reserve(std::size_t bytes, std::size_t lines) {
   try {
     if (bytes > capacity_) Resize(bytes);
-    if (indexed_) starts_.reserve(lines);
+    if (indexed_ && lines > starts_capacity_) ResizeStarts(lines);
   } catch (const std::bad_alloc&) {
     return;
   }
   AdviseLargeBlock(data_, capacity_);
-  if (indexed_) AdviseLargeBlock(starts_.data(), starts_.capacity() * sizeof(std::uint32_t));
+  if (indexed_) AdviseLargeBlock(starts_, starts_capacity_ * sizeof(std::uint32_t));
 }
 
 Lines TextLines::ToVector() const {

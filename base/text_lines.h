@@ -68,8 +68,7 @@ class TextLines {
   bool empty() const { return count_ == 0; }
   std::string_view operator[](std::size_t index) const {
     const std::size_t start = starts_[index];
-    const std::size_t end =
-        (index + 1 < starts_.size() ? starts_[index + 1] : size_) - kLineEnd.size();
+    const std::size_t end = (index + 1 < count_ ? starts_[index + 1] : size_) - kLineEnd.size();
     return {data_ + start, end - start};
   }
   std::string_view front() const { return (*this)[0]; }
@@ -99,7 +98,7 @@ class TextLines {
   void Replace(std::size_t index, std::string_view line);
   // Where line `index` begins in Text(); size() gives the end of the text.
   std::size_t Offset(std::size_t index) const {
-    return index < starts_.size() ? starts_[index] : size_;
+    return index < count_ && indexed_ ? starts_[index] : size_;
   }
   // Room for `bytes` of text and `lines` lines; nothing is touched until used,
   // and room that cannot be had is simply not taken.
@@ -167,19 +166,21 @@ class TextLines {
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
 
-  bool operator==(const TextLines& other) const {
-    return Text() == other.Text() && starts_ == other.starts_ && count_ == other.count_;
-  }
+  bool operator==(const TextLines& other) const;
   friend bool operator==(const TextLines& a, const Lines& b);
 
  private:
   void Start() {
     if (indexed_) {
-      if (size_ > kMaxOffset) ThrowTooLong();
-      starts_.push_back(static_cast<std::uint32_t>(size_));
+      if (size_ > kMaxOffset || count_ == starts_capacity_) [[unlikely]]
+        MakeStart();
+      starts_[count_] = static_cast<std::uint32_t>(size_);
     }
     ++count_;
   }
+  // Room for one more offset of a line starting at size_, or the error.
+  void MakeStart();
+  void ResizeStarts(std::size_t capacity);
   // Room for `bytes` at the end of the text.
   char* Room(std::size_t bytes) {
     if (capacity_ - size_ < bytes) Grow(size_ + bytes);
@@ -203,7 +204,10 @@ class TextLines {
   char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
-  std::vector<std::uint32_t> starts_;
+  // Where each line begins: count_ of them when indexed_, in a block that
+  // grows like the text.
+  std::uint32_t* starts_ = nullptr;
+  std::size_t starts_capacity_ = 0;
   std::size_t count_ = 0;
   bool indexed_ = true;
 };

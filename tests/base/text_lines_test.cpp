@@ -88,6 +88,42 @@ TEST(TextLines, EqualsTheLinesItWasMadeFromAndIteratesThem) {
   EXPECT_EQ(lines.end() - lines.begin(), 3);
 }
 
+// Offsets outgrow their first block; copies and moves keep them, and lines
+// compare by where they break, not only by their text.
+TEST(TextLines, CopiesAndMovesKeepTheOffsetsOfManyLines) {
+  TextLines lines;
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) {
+    lines.push_back({"line ", std::to_string(i)});
+    expected += "line " + std::to_string(i) + "\r\n";
+  }
+  ASSERT_EQ(lines.Text(), expected);
+  EXPECT_EQ(lines[999], "line 999");
+  TextLines copy(lines);
+  EXPECT_EQ(copy, lines);
+  EXPECT_EQ(copy[500], "line 500");
+  copy.pop_back();
+  EXPECT_FALSE(copy == lines);
+  copy = lines;
+  EXPECT_EQ(copy, lines);
+  TextLines moved(std::move(copy));
+  EXPECT_EQ(moved.Offset(10), lines.Offset(10));
+  EXPECT_TRUE(copy.empty());  // NOLINT: a moved-from TextLines is empty
+  copy.push_back("after the move");
+  EXPECT_EQ(copy.Text(), "after the move\r\n");
+  moved = TextLines{"x"};
+  EXPECT_EQ(moved.Text(), "x\r\n");
+
+  EXPECT_FALSE((TextLines{"ab", "c"}) == (TextLines{"a", "bc"}));
+  EXPECT_FALSE((TextLines{"ab"}) == (TextLines{"a", "b"}));
+  TextLines text_only = TextLines::TextOnly();
+  text_only.push_back("ab");
+  EXPECT_FALSE(text_only == (TextLines{"ab"}));
+  EXPECT_EQ(TextLines::TextOnly(), TextLines());
+  const TextLines text_only_copy(text_only);
+  EXPECT_EQ(text_only_copy, text_only);
+}
+
 TEST(CrLfText, EndsEveryLineWithCrLf) {
   EXPECT_EQ(CrLfText({}), "");
   EXPECT_EQ(CrLfText({""}), "\r\n");
