@@ -31,8 +31,9 @@ bool IndexesAList(std::string_view name) {
 // Classes that show their text, start with an empty one and take their name
 // as text when Name is set outside loading, with the property that holds it.
 const char* ShownTextProperty(std::string_view class_name) {
+  // Views, not C strings: each comparison tests the lengths first.
   struct Entry {
-    const char* class_name;
+    std::string_view class_name;
     const char* property;
   };
   static constexpr Entry kClasses[] = {
