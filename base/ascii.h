@@ -112,8 +112,16 @@ std::string AsciiLowered(std::string_view text);
 // Equality ignoring the letter case of ASCII letters.
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    // Most bytes compared are equal as they stand.
+  // Most bytes compared are equal as they stand: eight at a time while they
+  // are, then byte by byte from the first word that differs.
+  std::size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  for (; i < a.size(); ++i) {
     if (a[i] != b[i] && AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
