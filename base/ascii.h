@@ -2,6 +2,7 @@
 // Character classes and letter case of the ASCII range, independent of the
 // locale. Bytes outside the range are no letters, digits or spaces.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -61,12 +62,25 @@ inline unsigned char AsciiUpper(char c) {
 }
 
 // Identifiers: a letter or underscore, then letters, digits and underscores.
+// The names of every line are tested: one table look-up a byte.
+inline constexpr std::uint8_t kIdentifierStart = 1, kIdentifierChar = 2;
+inline constexpr auto kIdentifierClass = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    const bool start = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    const bool digit = c >= '0' && c <= '9';
+    table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(
+        (start ? kIdentifierStart : 0) | (start || digit ? kIdentifierChar : 0));
+  }
+  return table;
+}();
+
 inline bool IsIdentifierStart(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  return (kIdentifierClass[static_cast<unsigned char>(c)] & kIdentifierStart) != 0;
 }
 
 inline bool IsIdentifierChar(char c) {
-  return IsIdentifierStart(c) || (c >= '0' && c <= '9');
+  return (kIdentifierClass[static_cast<unsigned char>(c)] & kIdentifierChar) != 0;
 }
 
 inline bool IsIdentifier(std::string_view text) {
@@ -84,10 +98,9 @@ inline bool IsDottedIdentifier(std::string_view text) {
     if (at_start) {
       if (!IsIdentifierStart(c)) return false;
       at_start = false;
-    } else if (c == '.') {
-      at_start = true;
     } else if (!IsIdentifierChar(c)) {
-      return false;
+      if (c != '.') return false;
+      at_start = true;
     }
   }
   return !at_start;
@@ -99,8 +112,16 @@ std::string AsciiLowered(std::string_view text);
 // Equality ignoring the letter case of ASCII letters.
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    // Most bytes compared are equal as they stand.
+  // Most bytes compared are equal as they stand: eight at a time while they
+  // are, then byte by byte from the first word that differs.
+  std::size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  for (; i < a.size(); ++i) {
     if (a[i] != b[i] && AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;

@@ -50,11 +50,10 @@ ValueKind OpenedValueKind(std::string_view property_line) {
   return ValueKindOf(Trimmed(property_line.substr(eq + 1)));
 }
 
-std::optional<PropertyLine> AsPropertyLine(std::string_view line) {
-  PropertyLine p;
+bool ReadPropertyLine(std::string_view line, PropertyLine& p) {
   p.text = Trimmed(line);
   p.eq = p.text.find('=');
-  if (p.eq == std::string_view::npos) return std::nullopt;
+  if (p.eq == std::string_view::npos) return false;
   // The text has no blanks at either end: only those around the "=" remain.
   std::size_t name_end = p.eq;
   while (name_end > 0 && IsLineBlank(p.text[name_end - 1])) --name_end;
@@ -63,11 +62,19 @@ std::optional<PropertyLine> AsPropertyLine(std::string_view line) {
   p.name = p.text.substr(0, name_end);
   p.value = p.text.substr(value_begin);
   p.opens = ValueKindOf(p.value);
+  return true;
+}
+
+std::optional<PropertyLine> AsPropertyLine(std::string_view line) {
+  PropertyLine p;
+  if (!ReadPropertyLine(line, p)) return std::nullopt;
   return p;
 }
 
 PropertyLine ReadPropertyLine(std::string_view line) {
-  return AsPropertyLine(line).value_or(PropertyLine());
+  PropertyLine p;
+  if (!ReadPropertyLine(line, p)) return PropertyLine();
+  return p;
 }
 
 }  // namespace lumivex

@@ -49,5 +49,8 @@ struct PropertyLine {
 PropertyLine ReadPropertyLine(std::string_view line);
 // The line taken apart when it is a property line, else nullopt.
 std::optional<PropertyLine> AsPropertyLine(std::string_view line);
+// The same into `into`, and whether `line` is a property line (when it is
+// not, `into` holds nothing of use).
+bool ReadPropertyLine(std::string_view line, PropertyLine& into);
 
 }  // namespace lumivex

@@ -31,8 +31,9 @@ bool IndexesAList(std::string_view name) {
 // Classes that show their text, start with an empty one and take their name
 // as text when Name is set outside loading, with the property that holds it.
 const char* ShownTextProperty(std::string_view class_name) {
+  // Views, not C strings: each comparison tests the lengths first.
   struct Entry {
-    const char* class_name;
+    std::string_view class_name;
     const char* property;
   };
   static constexpr Entry kClasses[] = {
@@ -77,13 +78,13 @@ void StatementOrder::ScanBlock(int first_line) {
   block_kind_ = -1;
   block_stores_text_ = false;
   int i = first_line;
+  PropertyLine line;
   for (; i < LineCount(); ++i) {
-    const std::optional<PropertyLine> line = AsPropertyLine(Line(i));
-    if (!line) break;
-    const std::string_view name = line->name;
+    if (!ReadPropertyLine(Line(i), line)) break;
+    const std::string_view name = line.name;
     if (EqualsNoCase(name, "Caption") || EqualsNoCase(name, "Text")) block_stores_text_ = true;
     if (block_kind_ < 0 && EqualsNoCase(name, "Kind")) block_kind_ = i;
-    if (const ValueKind kind = line->opens; kind != ValueKind::None) {
+    if (const ValueKind kind = line.opens; kind != ValueKind::None) {
       if (kind == ValueKind::StringList) block_last_list_ = i;
       try {
         i = value_ends_.End(i, kind);

@@ -18,8 +18,7 @@ namespace {
 // Writes the whole array line of the 32 digits at `from` (not the last line)
 // at `o`; returns its end.
 char* WriteRow(char* o, const char* from) {
-  std::memcpy(o, "    ", 4);
-  o += 4;
+  o = std::copy_n("    ", 4, o);
 #if defined(__SSE2__)
   // Each pair of digits becomes "_AB," in a 32-bit lane: the pair widened,
   // moved up a byte and framed.
@@ -40,8 +39,7 @@ char* WriteRow(char* o, const char* from) {
     o[3] = ',';
   }
 #endif
-  std::memcpy(o, "\r\n", 2);
-  return o + 2;
+  return std::copy_n("\r\n", 2, o);
 }
 
 }  // namespace
@@ -69,16 +67,14 @@ void HexArrayLines::Write(const TextLines& form_text,
   };
   // The last line, of the `count` digits at `from`.
   const auto last = [&](const char* from, std::int64_t count) {
-    std::memcpy(o, "    ", 4);
-    o += 4;
+    o = std::copy_n("    ", 4, o);
     for (std::int64_t k = 0; k < count; k += 2, o += 4) {
       o[0] = '_';
       o[1] = from[k];
       o[2] = from[k + 1];
       o[3] = ',';
     }
-    std::memcpy(o - 1, ");\r\n", 4);
-    o += 3;
+    o = std::copy_n(");\r\n", 4, o - 1);
     written += count;
   };
   const auto is_digit = [](char c) { return static_cast<unsigned char>(c) > ' '; };
