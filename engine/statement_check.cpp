@@ -870,6 +870,58 @@ class QuickLine {
   NameMemo& names_;
 };
 
+// Lines lately told by QuickLine, each kept with its verdict in the slot its
+// first and last eight bytes choose: generated units repeat many lines word
+// for word. The verdict is the line's alone, so a line found whole takes it.
+class VerdictMemo {
+ public:
+  // The verdict kept for `line`, or kAsk.
+  Quick Find(std::string_view line) const {
+    if (!Fits(line) || slots_.empty()) return Quick::kAsk;
+    const Slot& slot = slots_[Index(line)];
+    if (slot.size != line.size() || std::memcmp(slot.text.data(), line.data(), line.size()) != 0) {
+      return Quick::kAsk;
+    }
+    return slot.verdict;
+  }
+  // Keeps `verdict` for `line`. The slots are few while few lines are kept:
+  // once more lines are kept than there are slots, four times as many slots,
+  // empty, take their place.
+  void Keep(std::string_view line, Quick verdict) {
+    if (!Fits(line)) return;
+    if (++kept_ > slots_.size() && slots_.size() < kMostSlots) {
+      slots_.assign(std::max(kFewestSlots, 4 * slots_.size()), Slot{});
+      bits_ = static_cast<unsigned>(std::countr_zero(slots_.size()));
+    }
+    Slot& slot = slots_[Index(line)];
+    slot.size = static_cast<std::uint32_t>(line.size());
+    slot.verdict = verdict;
+    std::memcpy(slot.text.data(), line.data(), line.size());
+  }
+
+ private:
+  static constexpr std::size_t kFewestSlots = 64;
+  static constexpr std::size_t kMostSlots = 16384;
+  static constexpr std::size_t kLongest = 56;
+  struct Slot {
+    std::uint32_t size = 0;  // 0: none
+    Quick verdict = Quick::kAsk;
+    std::array<char, kLongest> text;
+  };
+  static bool Fits(std::string_view line) { return line.size() >= 8 && line.size() <= kLongest; }
+  std::size_t Index(std::string_view line) const {
+    std::uint64_t first = 0, last = 0;
+    std::memcpy(&first, line.data(), sizeof first);
+    std::memcpy(&last, line.data() + line.size() - sizeof last, sizeof last);
+    const std::uint64_t key =
+        (first ^ (last * 0xC2B2AE3D27D4EB4F) ^ line.size()) * 0x9E3779B97F4A7C15;
+    return static_cast<std::size_t>(key >> (64 - bits_));
+  }
+  std::vector<Slot> slots_;
+  unsigned bits_ = 0;
+  std::size_t kept_ = 0;
+};
+
 class Checker {
  public:
   Checker() = default;
@@ -946,9 +998,14 @@ class Checker {
   void CheckLine(std::string_view line, std::int32_t origin) {
     line_ = line;
     if (ended_) return Fault(origin, "a line stands after the unit's end");
-    const std::size_t spaces = LeadingSpaces(line);
-    if (spaces < line.size() && line[spaces] == '_' && IsArrayLine(line, spaces)) return;
-    switch (QuickLine(line, spaces, names_).Verdict()) {
+    Quick verdict = verdicts_.Find(line);
+    if (verdict == Quick::kAsk) {
+      const std::size_t spaces = LeadingSpaces(line);
+      if (spaces < line.size() && line[spaces] == '_' && IsArrayLine(line, spaces)) return;
+      verdict = QuickLine(line, spaces, names_).Verdict();
+      if (verdict != Quick::kAsk) verdicts_.Keep(line, verdict);
+    }
+    switch (verdict) {
       case Quick::kPlain:
         return;
       case Quick::kOpens:
@@ -1014,6 +1071,7 @@ class Checker {
 
   std::vector<Token> tokens_;
   NameMemo names_;
+  VerdictMemo verdicts_;
   std::string_view line_;
   std::optional<StatementFault> fault_;
   std::size_t index_ = 0;

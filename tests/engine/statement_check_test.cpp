@@ -297,6 +297,80 @@ TEST(StatementCheck, ArrayLinesAreCheckedAsAnyOtherLine) {
   }
 }
 
+TEST(StatementCheck, ARepeatedLineVouchesForNoOtherLine) {
+  // Each faulty line differs from the sound one before it only between their
+  // first and last eight bytes, so it is looked up where that one was kept;
+  // thousands of other lines come first, or none.
+  const struct {
+    const char* sound;
+    const char* faulty;
+    const char* reason;
+  } cases[] = {
+      {"    Caption := 'Address Apply';", "    Caption := 'Addr'ss Apply';",
+       "holds a string that is not closed"},
+      {"    Caption := 'Address Apply';", "    Caption (= 'Address Apply';",
+       "is no statement that the converter writes"},
+      {"    Caption := 'Address Apply';", "    Cap\x01ion := 'Address Apply';",
+       "holds a control character"},
+      {"    Width := 1234567;", "    Width := 12{4567;", "holds a comment that is not closed"},
+      {"  Panel1 := TPanel.create(MainForm);", "  Panel1 := TPanel.creat((MainForm);",
+       "is no statement that the converter writes"},
+  };
+  for (const auto& c : cases) {
+    for (const int others : {0, 5000}) {
+      SCOPED_TRACE(std::string(c.faulty) + ", after others: " + std::to_string(others));
+      UnitText unit;
+      for (const char* line : {"unit Unit1;", "interface", "implementation",
+                               "Procedure TForm1.CreateForm1;", "begin"}) {
+        unit.Append(line);
+      }
+      for (int k = 0; k < others; ++k) unit.Append("    Tag := " + std::to_string(k) + ";");
+      for (int k = 0; k < 3; ++k) unit.Append(c.sound);
+      unit.SetOrigin(7);
+      unit.Append(c.faulty);
+      unit.SetOrigin(kNoOrigin);
+      unit.Append("end;");
+      unit.Append("end.");
+      const std::optional<StatementFault> fault = FindStatementFault(unit, TextLines());
+      ASSERT_TRUE(fault);
+      EXPECT_EQ(fault->unit_line, static_cast<std::size_t>(5 + others + 3));
+      EXPECT_EQ(fault->origin, 7);
+      EXPECT_EQ(fault->reason, c.reason);
+      EXPECT_EQ(fault->text, c.faulty);
+    }
+  }
+}
+
+TEST(StatementCheck, RepeatedBlocksKeepTheirDepth) {
+  // "with ... do begin" and "end;" told again open and close a block each
+  // time: one "end;" more closes none.
+  for (const int blocks : {1, 20, 3000}) {
+    for (const int ends : {0, 1}) {
+      SCOPED_TRACE(std::to_string(blocks) + " blocks, ends more: " + std::to_string(ends));
+      UnitText unit;
+      for (const char* line : {"unit Unit1;", "interface", "implementation",
+                               "Procedure TForm1.CreateForm1;", "begin"}) {
+        unit.Append(line);
+      }
+      for (int k = 0; k < blocks; ++k) {
+        unit.Append("  with MainForm do begin");
+        unit.Append("    Width := 10;");
+      }
+      for (int k = 0; k < blocks + ends; ++k) unit.Append("    end;");
+      unit.Append("end;");
+      unit.Append("end.");
+      const std::optional<StatementFault> fault = FindStatementFault(unit, TextLines());
+      if (ends == 0) {
+        EXPECT_FALSE(fault) << fault->reason;
+        continue;
+      }
+      ASSERT_TRUE(fault);
+      EXPECT_EQ(fault->unit_line, static_cast<std::size_t>(5 + 3 * blocks + 1));
+      EXPECT_EQ(fault->reason, "an end closes no block");
+    }
+  }
+}
+
 // A unit of a small skeleton: `late` is inserted at a mark in front of the
 // statements after some of them were appended, and `tail` follows the mark.
 void MakeUnit(UnitText& unit, const std::vector<std::string>& late,
