@@ -16,6 +16,14 @@
 namespace lumivex::testing {
 namespace {
 
+// A unit's first lines, up to the "begin" of its creation procedure.
+void AppendProcedureStart(UnitText& unit) {
+  for (const std::string_view line :
+       {"unit Unit1;", "interface", "implementation", "Procedure TForm1.CreateForm1;", "begin"}) {
+    unit.Append(line);
+  }
+}
+
 TEST(StatementCheck, StringsCloseOnTheirLine) {
   const struct {
     std::string line;
@@ -35,10 +43,7 @@ TEST(StatementCheck, StringsCloseOnTheirLine) {
   };
   for (const auto& c : cases) {
     UnitText unit;
-    for (const std::string_view line :
-         {"unit Unit1;", "interface", "implementation", "Procedure TForm1.CreateForm1;", "begin"}) {
-      unit.Append(line);
-    }
+    AppendProcedureStart(unit);
     unit.SetOrigin(0);
     unit.Append(c.line);
     unit.SetOrigin(kNoOrigin);
@@ -217,10 +222,7 @@ TEST(StatementCheck, LinesOfEachShapeAndLinesNearThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     UnitText unit;
-    for (const std::string_view line :
-         {"unit Unit1;", "interface", "implementation", "Procedure TForm1.CreateForm1;", "begin"}) {
-      unit.Append(line);
-    }
+    AppendProcedureStart(unit);
     unit.SetOrigin(0);
     unit.Append(c.line);
     unit.SetOrigin(kNoOrigin);
@@ -320,10 +322,7 @@ TEST(StatementCheck, ARepeatedLineVouchesForNoOtherLine) {
     for (const int others : {0, 5000}) {
       SCOPED_TRACE(std::string(c.faulty) + ", after others: " + std::to_string(others));
       UnitText unit;
-      for (const char* line : {"unit Unit1;", "interface", "implementation",
-                               "Procedure TForm1.CreateForm1;", "begin"}) {
-        unit.Append(line);
-      }
+      AppendProcedureStart(unit);
       for (int k = 0; k < others; ++k) unit.Append("    Tag := " + std::to_string(k) + ";");
       for (int k = 0; k < 3; ++k) unit.Append(c.sound);
       unit.SetOrigin(7);
@@ -348,10 +347,7 @@ TEST(StatementCheck, RepeatedBlocksKeepTheirDepth) {
     for (const int ends : {0, 1}) {
       SCOPED_TRACE(std::to_string(blocks) + " blocks, ends more: " + std::to_string(ends));
       UnitText unit;
-      for (const char* line : {"unit Unit1;", "interface", "implementation",
-                               "Procedure TForm1.CreateForm1;", "begin"}) {
-        unit.Append(line);
-      }
+      AppendProcedureStart(unit);
       for (int k = 0; k < blocks; ++k) {
         unit.Append("  with MainForm do begin");
         unit.Append("    Width := 10;");
