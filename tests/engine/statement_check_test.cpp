@@ -24,6 +24,18 @@ void AppendProcedureStart(UnitText& unit) {
   }
 }
 
+// The check's fault in a unit of `line` (origin 0) inside the creation procedure.
+std::optional<StatementFault> FaultOfLine(std::string_view line) {
+  UnitText unit;
+  AppendProcedureStart(unit);
+  unit.SetOrigin(0);
+  unit.Append(line);
+  unit.SetOrigin(kNoOrigin);
+  unit.Append("end;");
+  unit.Append("end.");
+  return FindStatementFault(unit, TextLines());
+}
+
 TEST(StatementCheck, StringsCloseOnTheirLine) {
   const struct {
     std::string line;
@@ -42,14 +54,7 @@ TEST(StatementCheck, StringsCloseOnTheirLine) {
       {"  Label1.Caption := 'a' 'b' 'c;", "holds a string that is not closed"},
   };
   for (const auto& c : cases) {
-    UnitText unit;
-    AppendProcedureStart(unit);
-    unit.SetOrigin(0);
-    unit.Append(c.line);
-    unit.SetOrigin(kNoOrigin);
-    unit.Append("end;");
-    unit.Append("end.");
-    const std::optional<StatementFault> fault = FindStatementFault(unit, TextLines());
+    const std::optional<StatementFault> fault = FaultOfLine(c.line);
     if (c.reason.empty()) {
       EXPECT_FALSE(fault) << c.line << ": " << fault->reason;
     } else {
@@ -221,14 +226,7 @@ TEST(StatementCheck, LinesOfEachShapeAndLinesNearThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    UnitText unit;
-    AppendProcedureStart(unit);
-    unit.SetOrigin(0);
-    unit.Append(c.line);
-    unit.SetOrigin(kNoOrigin);
-    unit.Append("end;");
-    unit.Append("end.");
-    const std::optional<StatementFault> fault = FindStatementFault(unit, TextLines());
+    const std::optional<StatementFault> fault = FaultOfLine(c.line);
     if (c.fault_line == 0) {
       EXPECT_FALSE(fault) << fault->reason;
       continue;
