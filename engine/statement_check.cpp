@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/ascii.h"
 #include "engine/target_table.h"
 #include "engine/unit_name.h"
@@ -548,6 +552,51 @@ bool IsArrayLine(std::string_view line, std::size_t spaces) {
   return ArrayLineLength(line, spaces) == line.size();
 }
 
+// A whole array line but the last, as the converter writes it: four spaces,
+// sixteen entries "_4C," and the line end.
+constexpr std::size_t kWholeRowBytes = 4 + 16 * 4 + 2;
+
+// How many whole array lines begin `lines`, each of exactly the shape
+// ArrayLineLength accepts, told sixteen bytes at a time.
+std::size_t WholeArrayRows(std::string_view lines) {
+#if defined(__SSE2__)
+  // Four entries a load. A byte is sound when it lies in one of two ranges,
+  // [low, low + width] of itself or of itself with bit 5 set: a digit or an
+  // upper or lower case letter among the digits, and exactly '_' or ',' in
+  // their places.
+  // One value for each byte of four entries.
+  const auto in_entries = [](char underscore, char digit, char comma) {
+    return _mm_setr_epi8(underscore, digit, digit, comma, underscore, digit, digit, comma,
+                         underscore, digit, digit, comma, underscore, digit, digit, comma);
+  };
+  const __m128i low1 = in_entries('_', '0', ',');
+  const __m128i width1 = in_entries(0, 9, 0);
+  const __m128i set2 = in_entries(0, 0x20, 0);
+  const __m128i low2 = in_entries('_', 'a', ',');
+  const __m128i width2 = in_entries(0, 5, 0);
+  const auto in_range = [](__m128i v, __m128i low, __m128i width) {
+    const __m128i from_low = _mm_sub_epi8(v, low);
+    return _mm_cmpeq_epi8(_mm_min_epu8(from_low, width), from_low);
+  };
+  std::size_t rows = 0;
+  for (const char* p = lines.data(); lines.size() - rows * kWholeRowBytes >= kWholeRowBytes;
+       ++rows, p += kWholeRowBytes) {
+    if (std::memcmp(p, "    ", 4) != 0 || std::memcmp(p + 68, "\r\n", 2) != 0) break;
+    __m128i sound = _mm_set1_epi8(-1);
+    for (const char* entries = p + 4; entries != p + 68; entries += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries));
+      sound = _mm_and_si128(sound, _mm_or_si128(in_range(v, low1, width1),
+                                                in_range(_mm_or_si128(v, set2), low2, width2)));
+    }
+    if (_mm_movemask_epi8(sound) != 0xFFFF) break;
+  }
+  return rows;
+#else
+  (void)lines;
+  return 0;
+#endif
+}
+
 constexpr std::uint64_t kEachByte = 0x0101010101010101;
 constexpr std::uint64_t kHighBits = kEachByte * 0x80;
 
@@ -949,7 +998,13 @@ class Checker {
   void ArrayLines(std::string_view lines, std::int32_t origin) {
     while (!lines.empty()) {
       std::size_t end = std::string_view::npos;
-      if (!fault_ && !ended_ && clause_.empty()) end = ArrayLineLength(lines, LeadingSpaces(lines));
+      if (!fault_ && !ended_ && clause_.empty()) {
+        const std::size_t rows = WholeArrayRows(lines);
+        index_ += rows;
+        lines.remove_prefix(rows * kWholeRowBytes);
+        if (lines.empty()) return;
+        end = ArrayLineLength(lines, LeadingSpaces(lines));
+      }
       if (end != std::string_view::npos) {
         ++index_;
       } else {

@@ -15,6 +15,8 @@ namespace lumivex {
 
 namespace {
 
+constexpr std::size_t kRowDigits = 32;  // the digits of a whole array line
+
 // Writes the whole array line of the 32 digits at `from` (not the last line)
 // at `o`; returns its end.
 char* WriteRow(char* o, const char* from) {
@@ -42,121 +44,112 @@ char* WriteRow(char* o, const char* from) {
   return std::copy_n("\r\n", 2, o);
 }
 
+// The last array line, of the `count` digits at `from`, at `o`; returns its end.
+char* WriteLastRow(char* o, const char* from, std::size_t count) {
+  o = std::copy_n("    ", 4, o);
+  for (std::size_t k = 0; k < count; k += 2, o += 4) {
+    o[0] = '_';
+    o[1] = from[k];
+    o[2] = from[k + 1];
+    o[3] = ',';
+  }
+  return std::copy_n(");\r\n", 4, o - 1);
+}
+
+// The digits were checked when the value was read: all but blanks are
+// digits, and every blank is at or below ' ', every digit above it.
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+
+#if defined(__SSE2__)
+// Which of the sixteen bytes at `p` are digits, a bit each.
+unsigned DigitMask(const char* p) {
+  const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i above_blank = _mm_set1_epi8(' ' + 1);
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(sixteen, above_blank), sixteen)));
+}
+#endif
+
+const char* SkipBlanks(const char* p, const char* end) {
+#if defined(__SSE2__)
+  // Sixteen at a time: a line of digits is indented.
+  for (; end - p >= 16; p += 16) {
+    if (const unsigned digits = DigitMask(p)) return p + std::countr_zero(digits);
+  }
+#endif
+  while (p != end && IsBlank(*p)) ++p;
+  return p;
+}
+
+// Copies the run of digits at `p`, at most `most` of them, to `to`; returns
+// how many it copied.
+std::size_t CopyDigits(const char* p, const char* end, char* to, std::size_t most) {
+  const char* const from = p;
+  const char* const stop = p + std::min(most, static_cast<std::size_t>(end - p));
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, copied whole and counted up to the first blank.
+  for (; stop - p >= 16; p += 16, to += 16) {
+    std::memcpy(to, p, 16);
+    if (const unsigned mask = DigitMask(p); mask != 0xFFFFU) {
+      return static_cast<std::size_t>(p - from) + static_cast<std::size_t>(std::countr_one(mask));
+    }
+  }
+#endif
+  while (p != stop && !IsBlank(*p)) *to++ = *p++;
+  return static_cast<std::size_t>(p - from);
+}
+
 }  // namespace
 
 void HexArrayLines::Write(const TextLines& form_text,
                           const std::function<void(std::string_view)>& sink) const {
-  // The digits were checked when the value was read: all but blanks are
-  // digits, and every blank is at or below ' ', every digit above it.
+  // The digits are gathered from the form text's runs into `staged`, and the
+  // lines written from there into `block`, which goes to `sink` when full.
   constexpr std::size_t kBlock = std::size_t{1} << 16;
   constexpr std::size_t kLineBytes = 4 + 16 * 4 + 2;  // the longest array line
+  constexpr std::size_t kStaged = 4096;
   char block[kBlock + kLineBytes];
+  char staged[kStaged];
   char* o = block;
-  std::int64_t written = 0;  // digits written
-  const auto flush_full = [&] {
-    if (o - block >= static_cast<std::ptrdiff_t>(kBlock)) {
-      sink(std::string_view(block, static_cast<std::size_t>(o - block)));
-      o = block;
-    }
-  };
-  // A whole line but the last.
-  const auto row = [&](const char* from) {
-    o = WriteRow(o, from);
-    written += 32;
-    flush_full();
-  };
-  // The last line, of the `count` digits at `from`.
-  const auto last = [&](const char* from, std::int64_t count) {
-    o = std::copy_n("    ", 4, o);
-    for (std::int64_t k = 0; k < count; k += 2, o += 4) {
-      o[0] = '_';
-      o[1] = from[k];
-      o[2] = from[k + 1];
-      o[3] = ',';
-    }
-    o = std::copy_n(");\r\n", 4, o - 1);
-    written += count;
-  };
-  const auto is_digit = [](char c) { return static_cast<unsigned char>(c) > ' '; };
-  // A line's digits are taken straight from the form text where they stand in
-  // one run, else gathered from the runs between blanks.
-  char staged[32];
-  std::int64_t have = 0;      // staged, not yet written
-  std::int64_t gathered = 0;  // digits taken from the form text
-  std::size_t line = first_line;
-  std::size_t column = first_column;
-  std::int64_t to_skip = skip;
-  while (gathered < digits) {
-    const std::string_view digits_line = form_text[line];
-    const char* p = digits_line.data() + column;
-    const char* const end = digits_line.data() + digits_line.size();
-    while (p < end && gathered < digits) {
-      if (!is_digit(*p)) {
-        ++p;
-        continue;
-      }
-      const char* run_end = p;
-#if defined(__SSE2__)
-      // Sixteen characters at a time: blanks are at or below ' ', digits
-      // above it and below 0x80, so a signed comparison tells them apart.
-      const __m128i blank = _mm_set1_epi8(' ');
-      while (end - run_end >= 16) {
-        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run_end));
-        const auto digit_mask =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(sixteen, blank)));
-        if (digit_mask != 0xFFFFU) {
-          run_end += std::countr_one(digit_mask);
-          break;
-        }
-        run_end += 16;
-      }
-#endif
-      // Eight characters at a time while none is a blank.
-      constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-      while (end - run_end >= 8) {
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, run_end, 8);
-        if (((eight - kOnes * 0x21) & ~eight & kOnes * 0x80) != 0) break;  // one at or below ' '
-        run_end += 8;
-      }
-      while (run_end < end && is_digit(*run_end)) ++run_end;
-      if (to_skip > 0) {
-        const std::int64_t left_out = std::min<std::int64_t>(to_skip, run_end - p);
-        p += left_out;
-        to_skip -= left_out;
-      }
-      while (p < run_end && gathered < digits) {
-        const std::int64_t line_digits = std::min<std::int64_t>(32, digits - written);
-        if (have == 0 && run_end - p >= line_digits) {
-          if (line_digits == 32 && written + 32 < digits) {
-            row(p);
-          } else {
-            last(p, line_digits);
-          }
-          p += line_digits;
-          gathered += line_digits;
-          continue;
-        }
-        const std::int64_t take = std::min<std::int64_t>(run_end - p, line_digits - have);
-        std::memcpy(staged + have, p, static_cast<std::size_t>(take));
-        have += take;
-        p += take;
-        gathered += take;
-        if (have == line_digits) {
-          if (line_digits == 32 && written + 32 < digits) {
-            row(staged);
-          } else {
-            last(staged, line_digits);
-          }
-          have = 0;
+  const auto count = static_cast<std::size_t>(digits);
+  std::size_t to_skip = static_cast<std::size_t>(skip);
+  std::size_t to_read = to_skip + count;  // digits still to be read from the form text
+  std::size_t written = 0;                // digits written
+  std::size_t have = 0;                   // digits in `staged`
+  std::size_t at = 0;                     // of them, those written or left out
+  for (std::size_t line = first_line, column = first_column; to_read > 0; ++line, column = 0) {
+    const std::string_view text = form_text[line];
+    const char* p = text.data() + column;
+    const char* const end = text.data() + text.size();
+    while (to_read > 0 && (p = SkipBlanks(p, end)) != end) {
+      const std::size_t copied = CopyDigits(p, end, staged + have, std::min(kStaged - have, to_read));
+      p += copied;
+      to_read -= copied;
+      have += copied;
+      const std::size_t left_out = std::min(to_skip, have - at);
+      at += left_out;
+      to_skip -= left_out;
+      // Every line but the last as soon as its digits are there.
+      while (have - at >= kRowDigits && written + kRowDigits < count) {
+        o = WriteRow(o, staged + at);
+        at += kRowDigits;
+        written += kRowDigits;
+        if (o - block >= static_cast<std::ptrdiff_t>(kBlock)) {
+          sink(std::string_view(block, static_cast<std::size_t>(o - block)));
+          o = block;
         }
       }
-      p = run_end;
+      if (have == kStaged) {
+        std::memmove(staged, staged + at, have - at);
+        have -= at;
+        at = 0;
+      }
     }
-    ++line;
-    column = 0;
   }
-  if (o > block) sink(std::string_view(block, static_cast<std::size_t>(o - block)));
+  o = WriteLastRow(o, staged + at, count - written);
+  sink(std::string_view(block, static_cast<std::size_t>(o - block)));
 }
 
 void UnitText::Append(std::string_view line) {
