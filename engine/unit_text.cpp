@@ -124,7 +124,8 @@ void HexArrayLines::Write(const TextLines& form_text,
     const char* p = text.data() + column;
     const char* const end = text.data() + text.size();
     while (to_read > 0 && (p = SkipBlanks(p, end)) != end) {
-      const std::size_t copied = CopyDigits(p, end, staged + have, std::min(kStaged - have, to_read));
+      const std::size_t copied =
+          CopyDigits(p, end, staged + have, std::min(kStaged - have, to_read));
       p += copied;
       to_read -= copied;
       have += copied;
