@@ -3,6 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/line_text.h"
 
@@ -33,12 +39,75 @@ constexpr auto kNotable = CharTable([](char c) {
 // What ends the inside of a string: its closing quote, or a control character.
 constexpr auto kEndsString = CharTable([](char c) { return IsControl(c) || c == '\''; });
 
+#if defined(__SSE2__)
+// The bytes of `v` that are control characters, as IsControl tells them.
+__m128i Controls(__m128i v) {
+  const __m128i below_blank = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+  return _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), below_blank),
+                      _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
+}
+
+__m128i Equal(__m128i v, char c) {
+  return _mm_cmpeq_epi8(v, _mm_set1_epi8(c));
+}
+
+// The bytes of `v` that kNotable holds: "'()*" are one range.
+constexpr auto kNotableIn = [](__m128i v) {
+  const __m128i from_quote = _mm_sub_epi8(v, _mm_set1_epi8('\''));
+  const __m128i quote_to_star =
+      _mm_cmpeq_epi8(_mm_min_epu8(from_quote, _mm_set1_epi8(3)), from_quote);
+  return _mm_or_si128(_mm_or_si128(_mm_or_si128(quote_to_star, Equal(v, '/')),
+                                   _mm_or_si128(Equal(v, ';'), Controls(v))),
+                      _mm_or_si128(Equal(v, '{'), Equal(v, '}')));
+};
+
+// The bytes of `v` that are hexadecimal digits, in either letter case.
+__m128i HexDigitsIn(__m128i v) {
+  const __m128i from_zero = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+  const __m128i from_a = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+  return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(from_zero, _mm_set1_epi8(9)), from_zero),
+                      _mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(5)), from_a));
+}
+
+// The bytes of `v` that kEndsString holds.
+constexpr auto kEndsStringIn = [](__m128i v) { return _mm_or_si128(Controls(v), Equal(v, '\'')); };
+#else
+constexpr std::nullptr_t kNotableIn = nullptr;
+constexpr std::nullptr_t kEndsStringIn = nullptr;
+#endif
+
 // The first character of `text` from `from` on that `table` holds, or the
-// end of `text`.
-std::size_t FindIn(std::string_view text, std::size_t from, const std::array<bool, 256>& table) {
-  const auto at = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
-                               [&table](char c) { return table[static_cast<unsigned char>(c)]; });
-  return static_cast<std::size_t>(at - text.begin());
+// end of `text`; `in_table` tells sixteen bytes at a time what `table` does.
+template <typename InTable>
+std::size_t FindIn(std::string_view text, std::size_t from, const std::array<bool, 256>& table,
+                   [[maybe_unused]] InTable in_table) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const auto found_at = [&](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    return static_cast<unsigned>(_mm_movemask_epi8(in_table(v)));
+  };
+  for (; text.size() - i >= 16; i += 16) {
+    if (const unsigned found = found_at(i))
+      return i + static_cast<std::size_t>(std::countr_zero(found));
+  }
+  // The bytes left are the last of the sixteen that end the text.
+  if (i < text.size() && text.size() >= 16) {
+    const std::size_t last = text.size() - 16;
+    const unsigned found = found_at(last) >> (i - last);
+    return found != 0 ? i + static_cast<std::size_t>(std::countr_zero(found)) : text.size();
+  }
+#endif
+  while (i < text.size() && !table[static_cast<unsigned char>(text[i])]) ++i;
+  return i;
+}
+
+std::size_t FindNotable(std::string_view text, std::size_t from) {
+  return FindIn(text, from, kNotable, kNotableIn);
+}
+
+std::size_t FindStringEnd(std::string_view text, std::size_t from) {
+  return FindIn(text, from, kEndsString, kEndsStringIn);
 }
 
 // Binary data: only hexadecimal digits, blanks and braces after the "=".
@@ -74,17 +143,31 @@ bool OpensList(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-const char* UnsafeText(std::string_view text) {
-  // A line of binary data, digits only, at once.
-  if (!text.empty() && HexDigitValue(text[0]) >= 0 && HexDigitsEnd(text, 0) == text.size()) {
-    return nullptr;
+// Whether `text`, of at least sixteen bytes, is hexadecimal digits alone (a
+// line of binary data), told sixteen bytes at a time.
+bool IsHexDigits(std::string_view text) {
+#if defined(__SSE2__)
+  const auto digits_at = [&text](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    return _mm_movemask_epi8(HexDigitsIn(v)) == 0xFFFF;
+  };
+  for (std::size_t i = 0; i < text.size(); i += 16) {
+    if (!digits_at(std::min(i, text.size() - 16))) return false;
   }
-  for (std::size_t i = FindIn(text, 0, kNotable); i < text.size();
-       i = FindIn(text, i + 1, kNotable)) {
+  return true;
+#else
+  return HexDigitsEnd(text, 0) == text.size();
+#endif
+}
+
+const char* UnsafeText(std::string_view text) {
+  // A line of binary data at once: it holds no notable character.
+  if (text.size() >= 16 && HexDigitValue(text[0]) >= 0 && IsHexDigits(text)) return nullptr;
+  for (std::size_t i = FindNotable(text, 0); i < text.size(); i = FindNotable(text, i + 1)) {
     const char c = text[i];
     if (c == '\'') {
       // Inside a string only a control character matters: on to its end.
-      i = FindIn(text, i + 1, kEndsString);
+      i = FindStringEnd(text, i + 1);
       if (i == text.size()) return "holds a string that is not closed";
       if (text[i] != '\'') return "holds a control character";
       continue;

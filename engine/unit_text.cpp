@@ -301,59 +301,6 @@ void UnitText::Write(const TextLines& form_text, const ByteSink& sink) const {
   }
 }
 
-void UnitText::VisitSegment(const Segment& s, const TextLines& form_text, const LineVisitor& visit,
-                            const ArrayVisitor& arrays) {
-  std::string pending;  // an array line split between two pieces
-  std::size_t next = 0;
-  auto visit_until = [&](std::size_t until) {
-    for (; next < until; ++next) visit(s.lines[next], s.origins[next]);
-  };
-  for (const auto& [before, array] : s.arrays) {
-    visit_until(before);
-    const auto origin = static_cast<std::int32_t>(array.first_line);
-    if (arrays) {
-      array.Write(form_text, [&](std::string_view piece) { arrays(piece, origin); });
-      continue;
-    }
-    array.Write(form_text, [&](std::string_view piece) {
-      while (!piece.empty()) {
-        const std::size_t end = piece.find(TextLines::kLineEnd);
-        if (end == std::string_view::npos) {
-          pending += piece;
-          return;
-        }
-        if (pending.empty()) {
-          visit(piece.substr(0, end), origin);
-        } else {
-          pending += piece.substr(0, end);
-          visit(pending, origin);
-          pending.clear();
-        }
-        piece.remove_prefix(end + TextLines::kLineEnd.size());
-      }
-    });
-  }
-  visit_until(s.lines.size());
-}
-
-void UnitText::VisitLines(const TextLines& form_text, const LineVisitor& visit,
-                          const ArrayVisitor& arrays) const {
-  RefuseSpilled();
-  for (const Segment& s : segments_) VisitSegment(s, form_text, visit, arrays);
-}
-
-void UnitText::VisitHead(const TextLines& form_text, const LineVisitor& visit,
-                         const ArrayVisitor& arrays) const {
-  for (std::size_t k = 0; k < kMarkCount; ++k) {
-    VisitSegment(segments_[k], form_text, visit, arrays);
-  }
-}
-
-void UnitText::VisitTail(const TextLines& form_text, const LineVisitor& visit,
-                         const ArrayVisitor& arrays) const {
-  VisitSegment(segments_[kMarkCount], form_text, visit, arrays);
-}
-
 std::vector<std::string> UnitText::Lines(const TextLines& form_text) const {
   RefuseSpilled();
   std::vector<std::string> out;

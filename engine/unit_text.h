@@ -5,6 +5,7 @@
 // its lines in one buffer; the array lines of a binary value are produced from
 // the form text, which the unit is handed whenever its lines are read.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -67,9 +68,6 @@ class UnitStore {
 class UnitText {
  public:
   using LineVisitor = std::function<void(std::string_view line, std::int32_t origin)>;
-  // The array lines of a binary value in pieces of whole lines, each followed
-  // by CR LF.
-  using ArrayVisitor = std::function<void(std::string_view lines, std::int32_t origin)>;
 
   // The origin of the lines appended or inserted from now on.
   void SetOrigin(std::int32_t origin) { origin_ = origin; }
@@ -111,15 +109,34 @@ class UnitText {
   std::vector<std::string> Lines(const TextLines& form_text) const;
   // The whole unit, every line followed by CR LF, handed to `sink` in pieces.
   void Write(const TextLines& form_text, const ByteSink& sink) const;
-  // Every line of the unit in order, with its origin; array lines go to
-  // `arrays` where it is given, else to `visit` one by one.
-  void VisitLines(const TextLines& form_text, const LineVisitor& visit,
-                  const ArrayVisitor& arrays = nullptr) const;
+  // Every line of the unit in order, with its origin, to `visit(line,
+  // origin)`; the array lines of a binary value go to `arrays(lines, origin)`
+  // in pieces of whole lines, each followed by CR LF, where it is given, else
+  // to `visit` one by one.
+  template <typename Visit, typename Arrays>
+  void VisitLines(const TextLines& form_text, const Visit& visit, const Arrays& arrays) const {
+    RefuseSpilled();
+    for (const Segment& s : segments_) VisitSegment(s, form_text, visit, arrays);
+  }
+  template <typename Visit>
+  void VisitLines(const TextLines& form_text, const Visit& visit) const {
+    VisitLines(form_text, visit, EachArrayLine(visit));
+  }
   // The lines in front of the last mark, and those behind it still held.
-  void VisitHead(const TextLines& form_text, const LineVisitor& visit,
-                 const ArrayVisitor& arrays = nullptr) const;
-  void VisitTail(const TextLines& form_text, const LineVisitor& visit,
-                 const ArrayVisitor& arrays = nullptr) const;
+  template <typename Visit, typename Arrays>
+  void VisitHead(const TextLines& form_text, const Visit& visit, const Arrays& arrays) const {
+    for (std::size_t k = 0; k < kMarkCount; ++k) {
+      VisitSegment(segments_[k], form_text, visit, arrays);
+    }
+  }
+  template <typename Visit, typename Arrays>
+  void VisitTail(const TextLines& form_text, const Visit& visit, const Arrays& arrays) const {
+    VisitSegment(segments_[kMarkCount], form_text, visit, arrays);
+  }
+  template <typename Visit>
+  void VisitTail(const TextLines& form_text, const Visit& visit) const {
+    VisitTail(form_text, visit, EachArrayLine(visit));
+  }
 
  private:
   struct Segment {
@@ -129,8 +146,28 @@ class UnitText {
     std::vector<std::pair<std::size_t, HexArrayLines>> arrays;
   };
   static void ExpandArrays(const TextLines& form_text, Segment& segment);
-  static void VisitSegment(const Segment& segment, const TextLines& form_text,
-                           const LineVisitor& visit, const ArrayVisitor& arrays);
+  template <typename Visit, typename Arrays>
+  static void VisitSegment(const Segment& s, const TextLines& form_text, const Visit& visit,
+                           const Arrays& arrays) {
+    std::size_t next = 0;
+    for (const auto& [before, array] : s.arrays) {
+      for (; next < before; ++next) visit(s.lines[next], s.origins[next]);
+      const auto origin = static_cast<std::int32_t>(array.first_line);
+      array.Write(form_text, [&arrays, origin](std::string_view piece) { arrays(piece, origin); });
+    }
+    for (; next < s.lines.size(); ++next) visit(s.lines[next], s.origins[next]);
+  }
+  // Array lines handed to `visit` one by one.
+  template <typename Visit>
+  static auto EachArrayLine(const Visit& visit) {
+    return [&visit](std::string_view lines, std::int32_t origin) {
+      while (!lines.empty()) {
+        const std::size_t end = std::min(lines.find(TextLines::kLineEnd), lines.size());
+        visit(lines.substr(0, end), origin);
+        lines.remove_prefix(std::min(lines.size(), end + TextLines::kLineEnd.size()));
+      }
+    };
+  }
   void RefuseSpilled() const;
   // Appends to the tail move its lines to the store once it is large.
   void AfterTailAppend() {
