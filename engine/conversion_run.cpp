@@ -4,6 +4,8 @@
 
 #include "engine/conversion_run.h"
 
+#include <span>
+
 #include "engine/statement_check.h"
 #include "engine/value_rules.h"
 
@@ -79,12 +81,12 @@ UnitText ConversionRun::Run() {
   // The unit's statements take about the form text's size.
   unit_.Reserve(text_.Bytes() + text_.Bytes() / 4);
   unit_.SpillTail([this] { return host_.OpenUnitStore(); },
-                  [this](std::string_view line, std::int32_t origin) {
+                  [this](const TextLines& lines, std::span<const std::int32_t> origins) {
                     if (!tail_check_) {
                       tail_check_ =
                           std::make_unique<TailCheck>(TailCheck::DepthBefore(unit_, text_));
                     }
-                    tail_check_->Line(line, origin);
+                    tail_check_->Lines(lines, origins);
                   },
                   kTailStoreStart, kTailStoreHold);
   BuildUnit();

@@ -1163,8 +1163,8 @@ struct TailCheck::State {
 TailCheck::TailCheck(int depth) : state_(std::make_unique<State>(depth)), depth_(depth) {}
 TailCheck::~TailCheck() = default;
 
-void TailCheck::Line(std::string_view line, std::int32_t origin) {
-  state_->checker.Line(line, origin);
+void TailCheck::Lines(const TextLines& lines, std::span<const std::int32_t> origins) {
+  for (std::size_t i = 0; i < origins.size(); ++i) state_->checker.Line(lines[i], origins[i]);
 }
 
 int TailCheck::DepthBefore(const UnitText& unit, const TextLines& form_text) {

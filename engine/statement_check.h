@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,7 +41,8 @@ class TailCheck {
   // The blocks left open by the lines in front of the marks as they stand.
   static int DepthBefore(const UnitText& unit, const TextLines& form_text);
 
-  void Line(std::string_view line, std::int32_t origin);
+  // The first `origins.size()` lines of `lines`, with their origins.
+  void Lines(const TextLines& lines, std::span<const std::int32_t> origins);
   std::optional<StatementFault> Finish(const UnitText& unit, const TextLines& form_text);
 
  private:

@@ -165,7 +165,7 @@ void UnitText::Append(std::initializer_list<std::string_view> parts) {
   AfterTailAppend();
 }
 
-void UnitText::SpillTail(std::function<UnitStore*()> open_store, LineVisitor check,
+void UnitText::SpillTail(std::function<UnitStore*()> open_store, LinesCheck check,
                          std::size_t start_bytes, std::size_t hold_bytes) {
   open_store_ = std::move(open_store);
   check_ = std::move(check);
@@ -190,7 +190,7 @@ void UnitText::MoveTailToStore() {
     }
   }
   const std::size_t moved = tail.lines.size() - 1;
-  for (std::size_t i = 0; i < moved; ++i) check_(tail.lines[i], tail.origins[i]);
+  check_(tail.lines, std::span(tail.origins).first(moved));
   store_->Put(std::string_view(tail.lines.Text()).substr(0, tail.lines.Offset(moved)));
   spilled_lines_ += moved;
   const std::string last(tail.lines.back());

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,7 +68,10 @@ class UnitStore {
 
 class UnitText {
  public:
-  using LineVisitor = std::function<void(std::string_view line, std::int32_t origin)>;
+  // Lines about to leave memory: the first `origins.size()` lines of `lines`,
+  // with their origins.
+  using LinesCheck =
+      std::function<void(const TextLines& lines, std::span<const std::int32_t> origins)>;
 
   // The origin of the lines appended or inserted from now on.
   void SetOrigin(std::int32_t origin) { origin_ = origin; }
@@ -95,9 +99,9 @@ class UnitText {
   // Once the lines behind the last mark pass `start_bytes`, they leave memory:
   // `open_store` is asked once for a store (nullptr: they stay), and from then
   // on, whenever they pass `hold_bytes`, all but the last (which RemoveLast
-  // may take back) are handed to `check` and then put in the store. Lines and
-  // VisitLines cannot read a unit with lines in its store; Write can.
-  void SpillTail(std::function<UnitStore*()> open_store, LineVisitor check, std::size_t start_bytes,
+  // may take back) are handed to `check` at once and then put in the store.
+  // Lines and VisitLines cannot read a unit with lines in its store; Write can.
+  void SpillTail(std::function<UnitStore*()> open_store, LinesCheck check, std::size_t start_bytes,
                  std::size_t hold_bytes);
   // No more lines leave memory (the run that set SpillTail ends).
   void EndSpill();
@@ -186,7 +190,7 @@ class UnitText {
   std::int32_t origin_ = kNoOrigin;
 
   std::function<UnitStore*()> open_store_;
-  LineVisitor check_;  // set while lines may leave memory
+  LinesCheck check_;  // set while lines may leave memory
   UnitStore* store_ = nullptr;
   std::size_t start_bytes_ = 0;
   std::size_t hold_bytes_ = 0;

@@ -113,5 +113,60 @@ TEST(FormLines, UnsafeTextOutsideStringsOnly) {
   }
 }
 
+// A character that can make a line unsafe, and its near neighbours that
+// cannot, at every place of lines long enough to be read sixteen bytes at a
+// time, inside a string and outside.
+TEST(FormLines, UnsafeTextFoundWhereverItStands) {
+  const char* const safe = nullptr;
+  const struct {
+    std::string what;
+    const char* fault;
+  } cases[] = {
+      {"\x01", "holds a control character"},
+      {"\x1f", "holds a control character"},
+      {"\x7f", "holds a control character"},
+      {"\n", "holds a control character"},
+      {"\r", "holds a control character"},
+      {";", "holds ';' outside a string"},
+      {"{", "holds a brace outside binary data"},
+      {"}", "holds a brace outside binary data"},
+      {"'", "holds a string that is not closed"},
+      {"(", "holds a parenthesis outside a string"},
+      {")", "holds a parenthesis outside a string"},
+      {"(*", "holds a comment delimiter outside a string"},
+      {"*)", "holds a comment delimiter outside a string"},
+      {"//", "holds a comment delimiter outside a string"},
+      {"\t", safe},
+      {"*", safe},
+      {"/", safe},
+      {"&", safe},
+      {"+", safe},
+      {":", safe},
+      {"<", safe},
+      {"|", safe},
+      {"~", safe},
+      {"\x80", safe},
+      {"\xff", safe},
+  };
+  const std::string letters(48, 'x');
+  for (const auto& c : cases) {
+    // Not first or last: blanks there are trimmed, and a list may end in ")".
+    for (std::size_t at = 1; at + 1 < letters.size(); ++at) {
+      const std::string line = letters.substr(0, at) + c.what + letters.substr(at);
+      const char* found = UnsafeLineText(line);
+      EXPECT_EQ(std::string(found ? found : "safe"), std::string(c.fault ? c.fault : "safe"))
+          << ::testing::PrintToString(line);
+    }
+  }
+  // Inside a long string only a control character matters.
+  for (std::size_t at = 0; at <= letters.size(); ++at) {
+    const std::string inside = letters.substr(0, at) + "(*;{" + letters.substr(at);
+    EXPECT_EQ(UnsafeLineText("X = '" + inside + "'"), safe) << at;
+    EXPECT_STREQ(UnsafeLineText("X = '" + inside), "holds a string that is not closed") << at;
+    const std::string control = letters.substr(0, at) + "\x02" + letters.substr(at);
+    EXPECT_STREQ(UnsafeLineText("X = '" + control + "'"), "holds a control character") << at;
+  }
+}
+
 }  // namespace
 }  // namespace lumivex::testing

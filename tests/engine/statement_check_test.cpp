@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,13 @@ TEST(StatementCheck, ArrayLinesAreCheckedAsAnyOtherLine) {
       {"a letter among the digits", std::string(40, 'A') + "G" + std::string(23, 'A'), false},
       {"a letter in the last byte", std::string(61, 'A') + "G" + std::string(2, 'A'), false},
       {"a letter in the only byte", "G0", false},
+      // Characters next to the digits, in a line before the last.
+      {"a '/' in a whole line", std::string(10, 'A') + "/" + std::string(85, 'A'), false},
+      {"a ':' in a whole line", std::string(31, 'A') + ":" + std::string(64, 'A'), false},
+      {"a '@' in a whole line", "@" + std::string(95, 'A'), false},
+      {"a 'G' in a whole line", std::string(40, 'A') + "G" + std::string(55, 'A'), false},
+      {"a '`' in a whole line", std::string(3, 'A') + "`" + std::string(92, 'A'), false},
+      {"a 'g' in a whole line", std::string(62, 'A') + "g" + std::string(33, 'A'), false},
       {"after the unit's end", std::string(64, 'A'), true},
   };
   for (const auto& c : cases) {
@@ -288,7 +296,8 @@ TEST(StatementCheck, ArrayLinesAreCheckedAsAnyOtherLine) {
     const std::optional<StatementFault> expected = FindStatementFault(written_out, form);
     const std::optional<StatementFault> found = FindStatementFault(with_array, form);
     ASSERT_EQ(found.has_value(), expected.has_value());
-    EXPECT_EQ(found.has_value(), c.after_end || c.digits.find('G') != std::string::npos);
+    EXPECT_EQ(found.has_value(), c.after_end || c.digits.find_first_not_of(
+                                                    "0123456789ABCDEFabcdef") != std::string::npos);
     if (!expected) continue;
     EXPECT_EQ(found->unit_line, expected->unit_line);
     EXPECT_EQ(found->origin, expected->origin);
@@ -423,11 +432,11 @@ TEST(StatementCheck, LinesThatLeftMemoryAreCheckedAsTheWholeUnit) {
     UnitText spilled;
     spilled.SpillTail(
         [&store] { return &store; },
-        [&](std::string_view line, std::int32_t origin) {
+        [&](const TextLines& lines, std::span<const std::int32_t> origins) {
           if (!check) {
             check = std::make_unique<TailCheck>(TailCheck::DepthBefore(spilled, TextLines()));
           }
-          check->Line(line, origin);
+          check->Lines(lines, origins);
         },
         1, 1);
     MakeUnit(spilled, c.late, c.tail);

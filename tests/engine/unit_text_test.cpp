@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,12 +69,13 @@ TEST(UnitText, ReadersAgreeOnMarksAndArrayLines) {
 
 TEST(UnitText, ArrayLinesAreTheDigitsInRowsOfSixteenBytes) {
   // Digits in runs of every length around a whole line's 32, blanks in some
-  // of them and framing digits left out, against the lines made one digit at a time.
+  // of them and framing digits left out, against the lines made one digit at
+  // a time; values of a few digits and of thousands.
   std::string digits;
-  for (int i = 0; i < 300; ++i) digits += "0123456789ABCDEF"[(i * 7) % 16];
+  for (int i = 0; i < 9100; ++i) digits += "0123456789ABCDEF"[(i * 7) % 16];
   for (const std::size_t run : {1u, 5u, 31u, 32u, 33u, 64u, 96u, 100u}) {
     for (const std::int64_t skip : {0, 8, 31}) {
-      for (const std::int64_t count : {32, 64, 2, 90, 266}) {
+      for (const std::int64_t count : {32, 64, 2, 90, 266, 9002}) {
         SCOPED_TRACE(std::to_string(run) + " " + std::to_string(skip) + " " +
                      std::to_string(count));
         TextLines form{"  Data = {"};
@@ -153,9 +155,11 @@ TEST(UnitText, LinesBehindTheLastMarkLeaveMemoryInOrder) {
   std::vector<std::int32_t> origins;
   UnitText kept, spilled;
   spilled.SpillTail([&store] { return &store; },
-                    [&](std::string_view line, std::int32_t origin) {
-                      checked += std::string(line) + "\r\n";
-                      origins.push_back(origin);
+                    [&](const TextLines& lines, std::span<const std::int32_t> moved) {
+                      for (std::size_t i = 0; i < moved.size(); ++i) {
+                        checked += std::string(lines[i]) + "\r\n";
+                        origins.push_back(moved[i]);
+                      }
                     },
                     20, 20);
   MakeUnit(kept);
@@ -186,7 +190,8 @@ TEST(UnitText, WithoutAStoreLinesStayInMemory) {
         ++asked;
         return nullptr;
       },
-      [](std::string_view, std::int32_t) { ADD_FAILURE() << "no line leaves"; }, 20, 20);
+      [](const TextLines&, std::span<const std::int32_t>) { ADD_FAILURE() << "no line leaves"; },
+      20, 20);
   MakeUnit(unit);
   EXPECT_EQ(asked, 1);
   EXPECT_FALSE(unit.Spilled());
