@@ -105,8 +105,9 @@ std::size_t CopyDigits(const char* p, const char* end, char* to, std::size_t mos
 
 void HexArrayLines::Write(const TextLines& form_text,
                           const std::function<void(std::string_view)>& sink) const {
-  // The digits are gathered from the form text's runs into `staged`, and the
-  // lines written from there into `block`, which goes to `sink` when full.
+  // The digits are gathered from the form text's runs into `staged` until it
+  // is full, and the lines written from there into `block`, which goes to
+  // `sink` when full.
   constexpr std::size_t kBlock = std::size_t{1} << 16;
   constexpr std::size_t kLineBytes = 4 + 16 * 4 + 2;  // the longest array line
   constexpr std::size_t kStaged = 4096;
@@ -114,42 +115,45 @@ void HexArrayLines::Write(const TextLines& form_text,
   char staged[kStaged];
   char* o = block;
   const auto count = static_cast<std::size_t>(digits);
+  const std::size_t whole_rows = (count - 1) / kRowDigits;  // the lines before the last
+  std::size_t rows = 0;                                     // of them, those written
   std::size_t to_skip = static_cast<std::size_t>(skip);
   std::size_t to_read = to_skip + count;  // digits still to be read from the form text
-  std::size_t written = 0;                // digits written
   std::size_t have = 0;                   // digits in `staged`
   std::size_t at = 0;                     // of them, those written or left out
-  for (std::size_t line = first_line, column = first_column; to_read > 0; ++line, column = 0) {
-    const std::string_view text = form_text[line];
-    const char* p = text.data() + column;
-    const char* const end = text.data() + text.size();
-    while (to_read > 0 && (p = SkipBlanks(p, end)) != end) {
+  std::size_t line = first_line;
+  const char* p = form_text[line].data() + first_column;
+  const char* end = form_text[line].data() + form_text[line].size();
+  for (;;) {
+    while (to_read > 0 && have < kStaged) {
+      if ((p = SkipBlanks(p, end)) == end) {
+        const std::string_view next = form_text[++line];
+        p = next.data();
+        end = next.data() + next.size();
+        continue;
+      }
       const std::size_t copied =
           CopyDigits(p, end, staged + have, std::min(kStaged - have, to_read));
       p += copied;
       to_read -= copied;
       have += copied;
-      const std::size_t left_out = std::min(to_skip, have - at);
-      at += left_out;
-      to_skip -= left_out;
-      // Every line but the last as soon as its digits are there.
-      while (have - at >= kRowDigits && written + kRowDigits < count) {
-        o = WriteRow(o, staged + at);
-        at += kRowDigits;
-        written += kRowDigits;
-        if (o - block >= static_cast<std::ptrdiff_t>(kBlock)) {
-          sink(std::string_view(block, static_cast<std::size_t>(o - block)));
-          o = block;
-        }
-      }
-      if (have == kStaged) {
-        std::memmove(staged, staged + at, have - at);
-        have -= at;
-        at = 0;
+    }
+    const std::size_t left_out = std::min(to_skip, have - at);
+    at += left_out;
+    to_skip -= left_out;
+    for (; rows < whole_rows && have - at >= kRowDigits; ++rows, at += kRowDigits) {
+      o = WriteRow(o, staged + at);
+      if (o - block >= static_cast<std::ptrdiff_t>(kBlock)) {
+        sink(std::string_view(block, static_cast<std::size_t>(o - block)));
+        o = block;
       }
     }
+    if (to_read == 0) break;
+    std::memmove(staged, staged + at, have - at);
+    have -= at;
+    at = 0;
   }
-  o = WriteLastRow(o, staged + at, count - written);
+  o = WriteLastRow(o, staged + at, count - rows * kRowDigits);
   sink(std::string_view(block, static_cast<std::size_t>(o - block)));
 }
 
