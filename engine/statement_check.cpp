@@ -563,8 +563,7 @@ std::size_t WholeArrayRows(std::string_view lines) {
   // Four entries a load. A byte is sound when it lies in one of two ranges,
   // [low, low + width] of itself or of itself with bit 5 set: a digit or an
   // upper or lower case letter among the digits, and exactly '_' or ',' in
-  // their places.
-  // One value for each byte of four entries.
+  // their places. The ranges' bounds are given for each byte of four entries.
   const auto in_entries = [](char underscore, char digit, char comma) {
     return _mm_setr_epi8(underscore, digit, digit, comma, underscore, digit, digit, comma,
                          underscore, digit, digit, comma, underscore, digit, digit, comma);

@@ -88,8 +88,9 @@ std::size_t FindIn(std::string_view text, std::size_t from, const std::array<boo
     return static_cast<unsigned>(_mm_movemask_epi8(in_table(v)));
   };
   for (; text.size() - i >= 16; i += 16) {
-    if (const unsigned found = found_at(i))
+    if (const unsigned found = found_at(i)) {
       return i + static_cast<std::size_t>(std::countr_zero(found));
+    }
   }
   // The bytes left are the last of the sixteen that end the text.
   if (i < text.size() && text.size() >= 16) {
@@ -141,8 +142,6 @@ bool OpensList(std::string_view text, std::size_t at) {
   return first[0] == '(' && (length == 1 || (length == 2 && first[1] == ')'));
 }
 
-}  // namespace
-
 // Whether `text`, of at least sixteen bytes, is hexadecimal digits alone (a
 // line of binary data), told sixteen bytes at a time.
 bool IsHexDigits(std::string_view text) {
@@ -159,6 +158,8 @@ bool IsHexDigits(std::string_view text) {
   return HexDigitsEnd(text, 0) == text.size();
 #endif
 }
+
+}  // namespace
 
 const char* UnsafeText(std::string_view text) {
   // A line of binary data at once: it holds no notable character.

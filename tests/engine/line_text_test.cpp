@@ -148,16 +148,22 @@ TEST(FormLines, UnsafeTextFoundWhereverItStands) {
       {"\x80", safe},
       {"\xff", safe},
   };
-  const std::string letters(48, 'x');
-  for (const auto& c : cases) {
-    // Not first or last: blanks there are trimmed, and a list may end in ")".
-    for (std::size_t at = 1; at + 1 < letters.size(); ++at) {
-      const std::string line = letters.substr(0, at) + c.what + letters.substr(at);
-      const char* found = UnsafeLineText(line);
-      EXPECT_EQ(std::string(found ? found : "safe"), std::string(c.fault ? c.fault : "safe"))
-          << ::testing::PrintToString(line);
+  // Among letters, and among hexadecimal digits, where braces belong to
+  // binary data.
+  for (const std::string& filler : {std::string(45, 'x'), std::string(45, 'A')}) {
+    for (const auto& c : cases) {
+      const bool binary = filler[0] == 'A' && (c.what == "{" || c.what == "}");
+      const char* const expected = binary ? safe : c.fault;
+      // Not first or last: blanks there are trimmed, and a list may end in ")".
+      for (std::size_t at = 1; at + 1 < filler.size(); ++at) {
+        const std::string line = filler.substr(0, at) + c.what + filler.substr(at);
+        const char* found = UnsafeLineText(line);
+        EXPECT_EQ(std::string(found ? found : "safe"), std::string(expected ? expected : "safe"))
+            << ::testing::PrintToString(line);
+      }
     }
   }
+  const std::string letters(45, 'x');
   // Inside a long string only a control character matters.
   for (std::size_t at = 0; at <= letters.size(); ++at) {
     const std::string inside = letters.substr(0, at) + "(*;{" + letters.substr(at);
