@@ -3,11 +3,16 @@
 // locale. Bytes outside the range are no letters, digits or spaces.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lumivex {
 
@@ -30,12 +35,28 @@ inline int HexDigitValue(char c) {
 
 // The end of the run of hexadecimal digits in `text` from `from` (`from`
 // itself when there is none). Binary data is most of a large form's text:
-// eight bytes are tested at a time, each byte by two range tests whose sums
-// stay inside it (every byte below 0x80), the results in its high bit.
+// sixteen bytes are tested at a time where the processor can, then eight,
+// each byte by two range tests whose sums stay inside it (every byte below
+// 0x80), the results in its high bit.
 inline std::size_t HexDigitsEnd(std::string_view text, std::size_t from) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHigh = 0x80 * kOnes;
   std::size_t i = from;
+#if defined(__SSE2__)
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    // Bytes below a range wrap around to large ones; bit 5 set makes 'A'..'F'
+    // of 'a'..'f'.
+    const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    const __m128i hex =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit),
+                     _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter));
+    if (const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(hex)) & 0xFFFFu) {
+      return i + static_cast<std::size_t>(std::countr_zero(others));
+    }
+  }
+#endif
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, 8);
@@ -113,15 +134,30 @@ std::string AsciiLowered(std::string_view text);
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   // Most bytes compared are equal as they stand: eight at a time while they
-  // are, then byte by byte from the first word that differs.
+  // are (the last word, or a short text's two halves, may overlap bytes
+  // compared before), then byte by byte from the first word that differs.
+  const std::size_t n = a.size();
   std::size_t i = 0;
-  for (; i + 8 <= a.size(); i += 8) {
+  for (; i + 8 <= n; i += 8) {
     std::uint64_t x, y;
     std::memcpy(&x, a.data() + i, 8);
     std::memcpy(&y, b.data() + i, 8);
     if (x != y) break;
   }
-  for (; i < a.size(); ++i) {
+  if (i + 8 > n && n >= 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + n - 8, 8);
+    std::memcpy(&y, b.data() + n - 8, 8);
+    if (x == y) return true;
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t x0, y0, x1, y1;
+    std::memcpy(&x0, a.data(), 4);
+    std::memcpy(&y0, b.data(), 4);
+    std::memcpy(&x1, a.data() + n - 4, 4);
+    std::memcpy(&y1, b.data() + n - 4, 4);
+    if (x0 == y0 && x1 == y1) return true;
+  }
+  for (; i < n; ++i) {
     if (a[i] != b[i] && AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;

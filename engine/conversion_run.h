@@ -102,9 +102,9 @@ class ConversionRun {
   // (`digits` receives the first ones, up to those that frame the image).
   std::int64_t CollectHexDigits(int first_line, int last_line, class TvxDynChar& digits);
   void WriteStatement(std::initializer_list<std::string_view> parts);
-  // Translates the property line at `index` (and the value it opens); returns
-  // the index of its last line.
-  int TranslateProperty(int index, bool in_item);
+  // Translates the property line at `index`, taken apart as `line` (and the
+  // value it opens); returns the index of its last line.
+  int TranslateProperty(int index, const PropertyLine& line, bool in_item);
   // Translates the items of a collection and of every collection inside it,
   // with a stack of the open ones.
   void TranslateCollection(int first_line, int last_line, std::string_view name);

@@ -69,8 +69,7 @@ ConversionRun::PropertyNameFaults ConversionRun::PropertyNameFaultsOf(std::strin
   return faults;
 }
 
-int ConversionRun::TranslateProperty(int index, bool in_item) {
-  const PropertyLine line = ReadPropertyLine(Line(index));
+int ConversionRun::TranslateProperty(int index, const PropertyLine& line, bool in_item) {
   const std::string_view name = line.name;
   const std::string_view value = line.value;
   const ValueKind value_kind = line.opens;
@@ -283,11 +282,12 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
       in_item = false;
       continue;
     }
-    if (ClassifyLine(line) != LineKind::Property) {
+    PropertyLine property;
+    if (ClassifyLine(line, property) != LineKind::Property) {
       Fail(i, "This line is no property of an item of " + std::string(c.name) + ".");
     }
     unit_.SetOrigin(i);
-    const int next = TranslateProperty(i, true);
+    const int next = TranslateProperty(i, property, true);
     if (nested_.first_line >= 0) {
       if (open.size() >= kMaxCollectionNesting) {
         Fail("The collection opened in line " + std::to_string(nested_.first_line + 1) +
@@ -306,11 +306,14 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
 
 void ConversionRun::WalkFormText() {
   bool form_ended = false;
+  // Each component's name once: the map never grows by rehashing.
+  component_fields_.reserve(declarations_.Count());
   while (LineIndex < LineCount()) {
     const std::string_view line = Line(LineIndex);
     host_.LineReached(LineIndex);
     unit_.SetOrigin(LineIndex);
-    const LineKind kind = ClassifyLine(line);
+    PropertyLine property;
+    const LineKind kind = ClassifyLine(line, property);
     if (form_ended && kind != LineKind::Other) {
       Fail(LineIndex, "This line stands after the end of the form.");
     }
@@ -351,7 +354,7 @@ void ConversionRun::WalkFormText() {
                "This line is a property after the components of " + Current().name + ".");
         }
         WithClosed = false;
-        LineIndex = TranslateProperty(LineIndex, false);
+        LineIndex = TranslateProperty(LineIndex, property, false);
         break;
       case LineKind::Other:
         break;  // a stray continuation line writes nothing

@@ -19,9 +19,10 @@ namespace lumivex {
 struct NoCaseHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const {
-    // FNV-1a over the bytes with bit 5 set: the two cases of a letter become
-    // one byte (a few other bytes meet too, which costs only a comparison).
-    // Eight bytes at a time while they fill a word.
+    // FNV-1a over words of the bytes with bit 5 set: the two cases of a
+    // letter become one byte (a few other bytes meet too, which costs only a
+    // comparison). Eight bytes at a time while they fill a word; the last
+    // one to seven in one word, from two loads that may overlap.
     constexpr std::uint64_t kPrime = 1099511628211u;
     std::uint64_t h = 14695981039346656037u;
     std::size_t i = 0;
@@ -30,8 +31,21 @@ struct NoCaseHash {
       std::memcpy(&word, s.data() + i, 8);
       h = (h ^ (word | 0x2020202020202020u)) * kPrime;
     }
-    for (; i < s.size(); ++i) h = (h ^ (static_cast<unsigned char>(s[i]) | 0x20u)) * kPrime;
-    return static_cast<std::size_t>(h);
+    const std::size_t rest = s.size() - i;
+    if (rest == 0) return static_cast<std::size_t>(h);
+    const char* const tail = s.data() + i;
+    std::uint64_t word;
+    if (rest >= 4) {
+      std::uint32_t head = 0, end = 0;
+      std::memcpy(&head, tail, 4);
+      std::memcpy(&end, tail + rest - 4, 4);
+      word = head | std::uint64_t{end} << 32;
+    } else {
+      word = static_cast<unsigned char>(tail[0]) |
+             std::uint64_t{static_cast<unsigned char>(tail[rest / 2])} << 8 |
+             std::uint64_t{static_cast<unsigned char>(tail[rest - 1])} << 16;
+    }
+    return static_cast<std::size_t>((h ^ (word | 0x2020202020202020u) ^ rest) * kPrime);
   }
 };
 
