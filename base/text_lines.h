@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace lumivex {
@@ -90,6 +91,22 @@ class TextLines {
       CopyShort(to, part.data(), part.size());
       to += part.size();
     }
+    EndAt(to);
+  }
+  // The same for parts given one by one (strings, views, literals): the
+  // lengths of literals are known where it is called, and each part is one
+  // copy of its own.
+  template <typename... Parts>
+  requires(std::is_convertible_v<const Parts&, std::string_view>&&...) void PushParts(
+      const Parts&... parts) {
+    const std::size_t bytes = (kLineEnd.size() + ... + std::string_view(parts).size());
+    char* to = Room(bytes);
+    Start();
+    const auto copy = [&to](std::string_view part) {
+      CopyShort(to, part.data(), part.size());
+      to += part.size();
+    };
+    (copy(parts), ...);
     EndAt(to);
   }
   void pop_back();

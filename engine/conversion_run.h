@@ -84,8 +84,9 @@ class ConversionRun {
   bool ObjectShowsControl(int object_line);
   void FindControlObjects();
   void CreateNotebookPage();
-  void TranslateValueBlock(int first_line, int last_line, ValueKind kind);
-  void TranslateStringList(int first_line, int last_line);
+  // The multi-line value of the property `name` from `first_line` to `last_line`.
+  void TranslateValueBlock(int first_line, int last_line, ValueKind kind, std::string_view name);
+  void TranslateStringList(int first_line, int last_line, std::string_view name);
   void TranslateBinaryData(int first_line, int last_line);
   // The Pascal that the arrays of binary values need, written once: THex,
   // HexToStream and its stream.
@@ -101,7 +102,6 @@ class ConversionRun {
   // Checks the hex digits of the binary value in the lines and counts them
   // (`digits` receives the first ones, up to those that frame the image).
   std::int64_t CollectHexDigits(int first_line, int last_line, class TvxDynChar& digits);
-  void WriteStatement(std::initializer_list<std::string_view> parts);
   // Translates the property line at `index`, taken apart as `line` (and the
   // value it opens); returns the index of its last line.
   int TranslateProperty(int index, const PropertyLine& line, bool in_item);
@@ -198,6 +198,7 @@ class ConversionRun {
   std::vector<std::pair<std::size_t, std::string>> target_flags_;
   std::vector<TargetTable::Setting> target_settings_;  // due after the current line
   std::string statement_;                              // the statement being translated, reused
+  std::vector<std::string_view> list_items_;           // of the string list being translated
   // Set while TranslateCollection runs: a collection in an item is handed back
   // to it (its opening line, last line and name) instead of being translated.
   bool in_collection_ = false;

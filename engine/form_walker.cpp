@@ -57,10 +57,6 @@ bool IsEventLine(std::string_view name, std::string_view value) {
 
 }  // namespace
 
-void ConversionRun::WriteStatement(std::initializer_list<std::string_view> parts) {
-  unit_.Append(parts);
-}
-
 ConversionRun::PropertyNameFaults ConversionRun::PropertyNameFaultsOf(std::string_view name) {
   if (const auto* known = property_name_faults_.find(name)) return known->second;
   const PropertyNameFaults faults{NameFault(name, true),
@@ -88,10 +84,11 @@ int ConversionRun::TranslateProperty(int index, const PropertyLine& line, bool i
   // Text that cannot be copied as code becomes a comment (a multi-line value
   // is left out whole).
   const auto comment_out = [&](const std::string& why) {
-    WriteStatement({indent_, "{ ",
-                    BraceCommentText(value_kind == ValueKind::None ? statement_
-                                                                   : std::string(name) + " := ..."),
-                    "; }"});
+    unit_.AppendParts(
+        indent_, "{ ",
+        BraceCommentText(value_kind == ValueKind::None ? statement_
+                                                       : std::string(name) + " := ..."),
+        "; }");
     Warn(index, why + "; it was left as a comment.");
   };
   const bool tab_order = !in_item && StartsWith(statement_, "TabOrder ");
@@ -110,10 +107,11 @@ int ConversionRun::TranslateProperty(int index, const PropertyLine& line, bool i
   } else if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
     // nothing to create at run time
   } else if (!in_item && target_ != nullptr && ApplyTargetRule(index, name, value)) {
-    WriteStatement({indent_, "{ ",
-                    BraceCommentText(value_kind == ValueKind::None ? statement_
-                                                                   : std::string(name) + " := ..."),
-                    "; }"});
+    unit_.AppendParts(
+        indent_, "{ ",
+        BraceCommentText(value_kind == ValueKind::None ? statement_
+                                                       : std::string(name) + " := ..."),
+        "; }");
   } else if (value_kind == ValueKind::Collection) {
     if (in_collection_) {
       nested_ = {index, last, name};  // TranslateCollection goes on with it
@@ -122,18 +120,18 @@ int ConversionRun::TranslateProperty(int index, const PropertyLine& line, bool i
     }
   } else if (braced) {
     // Short binary data on its own line: braces would open a comment.
-    WriteStatement({indent_, "(* ", statement_, "; *)"});
+    unit_.AppendParts(indent_, "(* ", statement_, "; *)");
     Warn(index, "The binary value " + std::string(name) + " of " + Current().name +
                     " is short enough to stand on its property line; it was left as a comment.");
   } else if (StartsWith(statement_, "TextHeight ")) {
     if (host_.Options().text_height_commented) {
-      WriteStatement({indent_, "{ ", BraceCommentText(statement_), "; }"});
+      unit_.AppendParts(indent_, "{ ", BraceCommentText(statement_), "; }");
     }
   } else if (!in_item && (StartsWith(statement_, "Top ") || StartsWith(statement_, "Left ")) &&
              !EmitLeftTop) {
     // dropped
   } else if (host_.Options().events_commented && event) {
-    WriteStatement({indent_, "{ ", BraceCommentText(statement_), "; }"});
+    unit_.AppendParts(indent_, "{ ", BraceCommentText(statement_), "; }");
   } else if (const char* fault = value_fault()) {
     const std::string shown =
         value.size() > 80 ? std::string(value.substr(0, 80)) + "..." : std::string(value);
@@ -151,16 +149,16 @@ int ConversionRun::TranslateProperty(int index, const PropertyLine& line, bool i
                           value, statement_, indent_)) {
     // written once what it needs exists
   } else {
-    WriteStatement({indent_, statement_, ";"});
+    unit_.AppendParts(indent_, statement_, ";");
     written = true;
   }
   if (written && value_kind != ValueKind::Collection && value_kind != ValueKind::None) {
-    TranslateValueBlock(index, last, value_kind);
+    TranslateValueBlock(index, last, value_kind, name);
   }
   // What the table's set rows give a flag just set, after its own line.
   for (const TargetTable::Setting& setting : target_settings_) {
     if (!PropertyNameFault(setting.property, FormName, ParsedClass, companion_units_)) {
-      WriteStatement({indent_, setting.property, " := ", setting.number, ";"});
+      unit_.AppendParts(indent_, setting.property, " := ", setting.number, ";");
     }
   }
   target_settings_.clear();
@@ -229,7 +227,7 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
   };
   const auto push = [&](int last, std::string_view collection) {
     const bool wrapped = collection.size() > kLongExpression;
-    if (wrapped) unit_.Append({indent_, "with ", collection, " do begin"});
+    if (wrapped) unit_.AppendParts(indent_, "with ", collection, " do begin");
     open.push_back({last, collection, indent_.size(), wrapped});
   };
   push(last_line, name);
@@ -248,7 +246,7 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
         const int end = c.last_line;
         if (c.wrapped) {
           indent_.resize(c.outer);
-          unit_.Append({indent_, "end;"});
+          unit_.AppendParts(indent_, "end;");
         }
         open.pop_back();
         if (open.empty()) break;
@@ -261,9 +259,9 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
       }
       item_indent();
       if (c.wrapped) {
-        unit_.Append({indent_, "with Add do begin"});
+        unit_.AppendParts(indent_, "with Add do begin");
       } else {
-        unit_.Append({indent_, "with ", c.name, ".Add do begin"});
+        unit_.AppendParts(indent_, "with ", c.name, ".Add do begin");
       }
       deeper();
       ++i;
@@ -277,7 +275,7 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
     const std::string_view t = Trimmed(line);
     if (t == "end" || t == "end>") {
       item_indent();
-      unit_.Append({indent_, "end;"});
+      unit_.AppendParts(indent_, "end;");
       ++i;
       in_item = false;
       continue;
