@@ -176,15 +176,17 @@ class ConversionRun {
   // The names of the components created so far, in any letter case, with
   // their lines; and the fields made for those whose names repeat.
   NameViewMap<int> component_fields_;
-  // What NameFault (dotted) and PropertyNameFault say of each property name
-  // of the form text, in any letter case (neither answer depends on it): most
-  // names recur on every component.
-  struct PropertyNameFaults {
-    const char* as_name;  // as a name: a dotted identifier short enough
-    const char* as_path;  // as the target of a statement
+  // What the walker asks of each property name of the form text, told once
+  // for each spelling: most names recur on every component.
+  struct PropertyName {
+    const char* as_name;    // NameFault (dotted): a dotted identifier short enough
+    const char* as_path;    // PropertyNameFault: as the target of a statement
+    bool design_time_only;  // stored by the designer only
+    bool event;             // an event's, when it is set to a handler
+    bool may_wait;          // StatementOrder may hold its statement back
   };
-  NameViewMap<PropertyNameFaults> property_name_faults_;
-  PropertyNameFaults PropertyNameFaultsOf(std::string_view name);
+  NameViewMap<PropertyName, SameSpelling> property_names_;
+  PropertyName PropertyNameOf(std::string_view name);
   std::deque<std::string> unnamed_names_;  // names made up for unnamed ones, which keys view
   NameMap<int> next_repeat_;               // the last number given a name
   NameSet repeated_fields_;

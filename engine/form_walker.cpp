@@ -39,30 +39,33 @@ bool IsDesignTimeOnly(std::string_view name) {
          name == "ExplicitHeight" || name == "DesignSize";
 }
 
-// An event property: its last part starts with On, Before or After and a
-// capital (OnClick, BeforeOpen, Properties.OnChange, not Onion or Online),
-// and it is set to a handler.
-bool IsEventLine(std::string_view name, std::string_view value) {
+// The name of an event property: its last part starts with On, Before or
+// After and a capital (OnClick, BeforeOpen, Properties.OnChange, not Onion or
+// Online).
+bool IsEventName(std::string_view name) {
   const std::string_view last = name.substr(name.rfind('.') + 1);
   const std::size_t prefix = last.starts_with("On")       ? 2
                              : last.starts_with("Before") ? 6
                              : last.starts_with("After")  ? 5
                                                           : 0;
-  if (prefix == 0 || last.size() <= prefix || last[prefix] < 'A' || last[prefix] > 'Z') {
-    return false;
-  }
-  // A handler, possibly dotted; a Boolean or a string makes a property.
+  return prefix != 0 && last.size() > prefix && last[prefix] >= 'A' && last[prefix] <= 'Z';
+}
+
+// The value of an event property that makes it an event: a handler, possibly
+// dotted; a Boolean or a string makes a property.
+bool IsHandler(std::string_view value) {
   return IsDottedIdentifier(value) && !EqualsNoCase(value, "True") && !EqualsNoCase(value, "False");
 }
 
 }  // namespace
 
-ConversionRun::PropertyNameFaults ConversionRun::PropertyNameFaultsOf(std::string_view name) {
-  if (const auto* known = property_name_faults_.find(name)) return known->second;
-  const PropertyNameFaults faults{NameFault(name, true),
-                                  PropertyNameFault(name, FormName, ParsedClass, companion_units_)};
-  property_name_faults_.try_emplace(name, faults);
-  return faults;
+ConversionRun::PropertyName ConversionRun::PropertyNameOf(std::string_view name) {
+  if (const auto* known = property_names_.find(name)) return known->second;
+  return property_names_
+      .try_emplace(name, {NameFault(name, true),
+                          PropertyNameFault(name, FormName, ParsedClass, companion_units_),
+                          IsDesignTimeOnly(name), IsEventName(name), StatementOrder::MayWait(name)})
+      .first->second;
 }
 
 int ConversionRun::TranslateProperty(int index, const PropertyLine& line, bool in_item) {
@@ -75,12 +78,12 @@ int ConversionRun::TranslateProperty(int index, const PropertyLine& line, bool i
   statement_.append(line.text.data(), line.eq);
   statement_ += ':';
   statement_.append(line.text.data() + line.eq, line.text.size() - line.eq);
-  const PropertyNameFaults name_faults = PropertyNameFaultsOf(name);
-  if (name_faults.as_name != nullptr) CheckName(index, "property name", name, true);
+  const PropertyName facts = PropertyNameOf(name);
+  if (facts.as_name != nullptr) CheckName(index, "property name", name, true);
   const int last = value_kind != ValueKind::None ? value_ends_.End(index, value_kind) : index;
   if (IsSuffixedFloat(value)) statement_.pop_back();  // the type's suffix
   bool written = false;  // the statement stands as the unit's last line
-  const bool event = IsEventLine(name, value);
+  const bool event = facts.event && IsHandler(value);
   // Text that cannot be copied as code becomes a comment (a multi-line value
   // is left out whole).
   const auto comment_out = [&](const std::string& why) {
@@ -101,10 +104,10 @@ int ConversionRun::TranslateProperty(int index, const PropertyLine& line, bool i
     }
     return event ? EventValueFault(value) : ValueFault(value, declarations_);
   };
-  if (name_faults.as_path != nullptr) {
+  if (facts.as_path != nullptr) {
     comment_out("The property " + std::string(name) + " of " + Current().name + " " +
-                name_faults.as_path);
-  } else if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
+                facts.as_path);
+  } else if (value == "()" || value == "<>" || facts.design_time_only) {
     // nothing to create at run time
   } else if (!in_item && target_ != nullptr && ApplyTargetRule(index, name, value)) {
     unit_.AppendParts(
@@ -144,7 +147,7 @@ int ConversionRun::TranslateProperty(int index, const PropertyLine& line, bool i
       Fail(index, "'" + TrimBlanks(order) + "' is not a valid integer value.");
     }
     tab_orders_.Add(*parsed, CurrentTabOrderName);
-  } else if (!in_item && value_kind == ValueKind::None &&
+  } else if (!in_item && value_kind == ValueKind::None && facts.may_wait &&
              order_.Defer(index, Current().name, Current().class_name, open_.size() == 1, name,
                           value, statement_, indent_)) {
     // written once what it needs exists

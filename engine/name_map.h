@@ -54,13 +54,19 @@ struct NoCaseEqual {
   bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
 };
 
+// Names as they are spelled, letter case and all (hashed as NoCaseHash does).
+struct SameSpelling {
+  bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+};
+
 template <typename Value>
 using NameMap = std::unordered_map<std::string, Value, NoCaseHash, NoCaseEqual>;
-// Keyed by views of text that outlives the map (the form text): the entries
-// in one array, found through a table of 64-bit slots probed in order, each
-// the entry's index and 32 bits of its hash. A lookup reads one slot and the
-// entry it names; an insertion allocates nothing once room is reserved.
-template <typename Value>
+// Keyed by views of text that outlives the map (the form text), in any letter
+// case unless `Equal` says otherwise: the entries in one array, found through
+// a table of 64-bit slots probed in order, each the entry's index and 32 bits
+// of its hash. A lookup reads one slot and the entry it names; an insertion
+// allocates nothing once room is reserved.
+template <typename Value, typename Equal = NoCaseEqual>
 class NameViewMap {
  public:
   using value_type = std::pair<std::string_view, Value>;
@@ -111,8 +117,7 @@ class NameViewMap {
     for (std::size_t i = static_cast<std::size_t>((tag * 0x9E3779B97F4A7C15u) >> shift_);;
          i = (i + 1) & mask) {
       const std::uint64_t slot = slots_[i];
-      if (slot == 0 ||
-          ((slot & ~kIndexBits) == tag && EqualsNoCase(entries_[Index(slot)].first, key))) {
+      if (slot == 0 || ((slot & ~kIndexBits) == tag && Equal()(entries_[Index(slot)].first, key))) {
         return i;
       }
     }

@@ -16,10 +16,12 @@ namespace {
 
 // What a bit button's Kind sets again when it is set outside loading (its
 // caption, modal result, default and cancel): written after the Kind.
+bool KindSets(std::string_view name) {
+  return EqualsNoCase(name, "Caption") || EqualsNoCase(name, "ModalResult") ||
+         EqualsNoCase(name, "Default") || EqualsNoCase(name, "Cancel");
+}
 bool KindResets(std::string_view class_name, std::string_view name) {
-  return class_name.ends_with("BitBtn") &&
-         (EqualsNoCase(name, "Caption") || EqualsNoCase(name, "ModalResult") ||
-          EqualsNoCase(name, "Default") || EqualsNoCase(name, "Cancel"));
+  return class_name.ends_with("BitBtn") && KindSets(name);
 }
 
 // Properties that index a list of their own component: set before the list's
@@ -71,6 +73,10 @@ bool ShowsTheForm(std::string_view name) {
 }
 
 }  // namespace
+
+bool StatementOrder::MayWait(std::string_view name) {
+  return KindSets(name) || IndexesAList(name) || ShowsTheForm(name) || WaitsForItsComponent(name);
+}
 
 void StatementOrder::ScanBlock(int first_line) {
   block_first_ = first_line;

@@ -23,6 +23,9 @@ class StatementOrder {
   // properties begin at `first_line`, when Name fills it and the block stores
   // none: it is emptied again after Name. Else nullptr.
   const char* TextToEmpty(std::string_view class_name, int first_line);
+  // Whether Defer may hold back a statement of the property `name`: false
+  // says it never does.
+  static bool MayWait(std::string_view name);
   // Whether the statement of the property line at `index` (its name, value
   // and statement, of the component `component` of `class_name`, the form
   // itself when `of_form`, standing at `indent`) is held back; when it is, it
