@@ -35,7 +35,7 @@ inline int HexDigitValue(char c) {
 
 // The end of the run of hexadecimal digits in `text` from `from` (`from`
 // itself when there is none). Binary data is most of a large form's text:
-// sixteen bytes are tested at a time where the processor can, then eight,
+// thirty-two bytes are tested at a time where the processor can, then eight,
 // each byte by two range tests whose sums stay inside it (every byte below
 // 0x80), the results in its high bit.
 inline std::size_t HexDigitsEnd(std::string_view text, std::size_t from) {
@@ -43,18 +43,21 @@ inline std::size_t HexDigitsEnd(std::string_view text, std::size_t from) {
   constexpr std::uint64_t kHigh = 0x80 * kOnes;
   std::size_t i = from;
 #if defined(__SSE2__)
-  for (; i + 16 <= text.size(); i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    // Bytes below a range wrap around to large ones; bit 5 set makes 'A'..'F'
-    // of 'a'..'f'.
-    const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-    const __m128i hex =
-        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit),
-                     _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter));
-    if (const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(hex)) & 0xFFFFu) {
-      return i + static_cast<std::size_t>(std::countr_zero(others));
-    }
+  // The digits of sixteen bytes, a bit each: a byte is a digit when v - '0'
+  // is below 10 and a letter when (v | 0x20) - 'a' is below 6, both ranges
+  // moved to the bottom of the signed bytes, so that one compare tells each.
+  const auto digits_at = [&text](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i digit = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
+    const __m128i letter = _mm_add_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)),
+                                        _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmplt_epi8(digit, _mm_set1_epi8(static_cast<char>(-128 + 10))),
+                     _mm_cmplt_epi8(letter, _mm_set1_epi8(static_cast<char>(-128 + 6))))));
+  };
+  for (; i + 32 <= text.size(); i += 32) {
+    const unsigned digits = digits_at(i) | digits_at(i + 16) << 16;
+    if (digits != 0xFFFFFFFFu) return i + static_cast<std::size_t>(std::countr_zero(~digits));
   }
 #endif
   for (; i + 8 <= text.size(); i += 8) {

@@ -7,10 +7,11 @@
 namespace lumivex {
 namespace {
 
-// Every byte at every place of a run that spans words, from several starts:
-// the run ends at the first byte that is no hexadecimal digit.
+// Every byte at every place of a run that spans the blocks and words tested
+// at once and the bytes after them, from several starts: the run ends at the
+// first byte that is no hexadecimal digit.
 TEST(HexDigitsEnd, StopsAtTheFirstByteThatIsNoDigit) {
-  const std::string digits = "0123456789abcdefABCDEF0a1B2c";
+  const std::string digits = "0123456789abcdefABCDEF0a1B2c3D4e5F6789ABCDEFabcdef0123456789fA";
   for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
     const bool digit = HexDigitValue(c) >= 0;
