@@ -314,7 +314,13 @@ void ConversionRun::WalkFormText() {
     host_.LineReached(LineIndex);
     unit_.SetOrigin(LineIndex);
     PropertyLine property;
-    const LineKind kind = ClassifyLine(line, property);
+    LineKind kind = LineKind::Property;
+    // A line of a block that the statement order has looked at is read once.
+    if (const PropertyLine* scanned = order_.ScannedLine(LineIndex)) {
+      property = *scanned;
+    } else {
+      kind = ClassifyLine(line, property);
+    }
     if (form_ended && kind != LineKind::Other) {
       Fail(LineIndex, "This line stands after the end of the form.");
     }

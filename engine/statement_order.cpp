@@ -83,10 +83,13 @@ void StatementOrder::ScanBlock(int first_line) {
   block_last_list_ = -1;
   block_kind_ = -1;
   block_stores_text_ = false;
+  scanned_.clear();
+  next_scanned_ = 0;
   int i = first_line;
   PropertyLine line;
   for (; i < LineCount(); ++i) {
     if (!ReadPropertyLine(Line(i), line)) break;
+    scanned_.emplace_back(i, line);
     const std::string_view name = line.name;
     if (EqualsNoCase(name, "Caption") || EqualsNoCase(name, "Text")) block_stores_text_ = true;
     if (block_kind_ < 0 && EqualsNoCase(name, "Kind")) block_kind_ = i;
@@ -136,7 +139,7 @@ bool StatementOrder::Defer(int index, std::string_view component, std::string_vi
   return true;
 }
 
-void StatementOrder::PropertyWritten(int index, UnitText& unit) {
+void StatementOrder::WriteWaiting(int index, UnitText& unit) {
   if (index == block_kind_) {
     for (const std::string& statement : waiting_for_kind_) unit.Append(statement);
     waiting_for_kind_.clear();
