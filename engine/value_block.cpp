@@ -148,16 +148,15 @@ void ConversionRun::TranslateStringList(int first_line, int last_line, std::stri
                          " has no object to add its strings to; it was left as a comment.");
     return;
   }
-  std::string prefix;
-  for (const char c : name.substr(0, stop)) {
-    if (!IsLineBlank(c)) prefix += c;
-  }
+  // The name is a dotted identifier (TranslateProperty checked it): it holds
+  // no blank to leave out.
+  const std::string_view prefix = name.substr(0, stop);
   unit_.RemoveLast();
   // A long path is the subject of one with block around the add calls.
   const bool wrapped = prefix.size() > kLongExpression;
   if (wrapped) unit_.AppendParts(indent_, "with ", prefix, " do begin");
   const std::string item_indent = wrapped ? indent_ + "  " : indent_;
-  const std::string_view receiver = wrapped ? std::string_view() : std::string_view(prefix);
+  const std::string_view receiver = wrapped ? std::string_view() : prefix;
   const std::string_view call = wrapped ? "add(" : ".add(";
   for (const std::string_view item : list_items_) {
     unit_.AppendParts(item_indent, receiver, call, item, ");");

@@ -30,5 +30,35 @@ TEST(HexDigitsEnd, StopsAtTheFirstByteThatIsNoDigit) {
   EXPECT_EQ(HexDigitsEnd("xab", 0), 0u);
 }
 
+// Texts of every length around the words compared at once, equal but for
+// one byte at every place: only the two cases of a letter count as one.
+TEST(EqualsNoCase, OneDifferingByteAtEveryPlace) {
+  const std::string base = "aB3_xY.z0Q9-kLmNoPqRsT";
+  for (std::size_t n = 0; n <= base.size(); ++n) {
+    const std::string a = base.substr(0, n);
+    EXPECT_TRUE(EqualsNoCase(a, a)) << n;
+    EXPECT_FALSE(EqualsNoCase(a, a + "x")) << n;
+    for (std::size_t at = 0; at < n; ++at) {
+      const struct {
+        char with;
+        bool equal;
+      } cases[] = {
+          {static_cast<char>(AsciiUpper(a[at])), true},
+          {static_cast<char>(AsciiLower(a[at])), true},
+          {'!', a[at] == '!'},
+          // Bytes 0x20 apart that are no letters: '@' and '`', '[' and '{'.
+          {static_cast<char>(a[at] ^ 0x20),
+           AsciiLower(a[at]) != a[at] || AsciiUpper(a[at]) != a[at]},
+      };
+      for (const auto& c : cases) {
+        std::string b = a;
+        b[at] = c.with;
+        EXPECT_EQ(EqualsNoCase(a, b), c.equal) << n << " " << at << " " << b;
+        EXPECT_EQ(EqualsNoCase(b, a), c.equal) << n << " " << at << " " << b;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumivex
