@@ -54,32 +54,9 @@ struct NoCaseEqual {
   bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
 };
 
-// Names as they are spelled, letter case and all (hashed as NoCaseHash does):
-// the bytes compared eight at a time, the last word (or a short name's two
-// halves) overlapping bytes compared before.
+// Names as they are spelled, letter case and all (hashed as NoCaseHash does).
 struct SameSpelling {
-  bool operator()(std::string_view a, std::string_view b) const {
-    const std::size_t n = a.size();
-    if (b.size() != n) return false;
-    const auto word = [](std::string_view s, std::size_t at) {
-      std::uint64_t w;
-      std::memcpy(&w, s.data() + at, 8);
-      return w;
-    };
-    const auto half = [](std::string_view s, std::size_t at) {
-      std::uint32_t w;
-      std::memcpy(&w, s.data() + at, 4);
-      return w;
-    };
-    if (n >= 8) {
-      for (std::size_t i = 0; i + 8 < n; i += 8) {
-        if (word(a, i) != word(b, i)) return false;
-      }
-      return word(a, n - 8) == word(b, n - 8);
-    }
-    if (n >= 4) return half(a, 0) == half(b, 0) && half(a, n - 4) == half(b, n - 4);
-    return a == b;
-  }
+  bool operator()(std::string_view a, std::string_view b) const { return a == b; }
 };
 
 template <typename Value>
