@@ -107,10 +107,28 @@ inline bool IsIdentifierChar(char c) {
   return (kIdentifierClass[static_cast<unsigned char>(c)] & kIdentifierChar) != 0;
 }
 
+// Long names (components are named after their purpose and place) are
+// tested sixteen bytes at a time where the processor can: a letter when
+// (v | 0x20) - 'a' is below 26, a digit when v - '0' is below 10, each range
+// moved to the bottom of the signed bytes for one compare.
 inline bool IsIdentifier(std::string_view text) {
   if (text.empty() || !IsIdentifierStart(text[0])) return false;
-  for (const char c : text) {
-    if (!IsIdentifierChar(c)) return false;
+  std::size_t i = 1;
+#if defined(__SSE2__)
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i letter = _mm_add_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)),
+                                        _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
+    const __m128i digit = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
+    const __m128i chars = _mm_or_si128(
+        _mm_or_si128(_mm_cmplt_epi8(letter, _mm_set1_epi8(static_cast<char>(-128 + 26))),
+                     _mm_cmplt_epi8(digit, _mm_set1_epi8(static_cast<char>(-128 + 10)))),
+        _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
+    if (_mm_movemask_epi8(chars) != 0xFFFF) return false;
+  }
+#endif
+  for (; i < text.size(); ++i) {
+    if (!IsIdentifierChar(text[i])) return false;
   }
   return true;
 }

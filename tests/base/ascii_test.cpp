@@ -30,6 +30,24 @@ TEST(HexDigitsEnd, StopsAtTheFirstByteThatIsNoDigit) {
   EXPECT_EQ(HexDigitsEnd("xab", 0), 0u);
 }
 
+// Names of every length around the bytes tested at once, one byte replaced
+// at every place by every byte: an identifier only while every byte after
+// the first is a letter, a digit or "_".
+TEST(IsIdentifier, EveryByteAtEveryPlace) {
+  const std::string base = "Button_Name9OfTheMainPanelLeft2Z";
+  for (std::size_t n = 1; n <= base.size(); n += 7) {
+    for (std::size_t at = 0; at < n; ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string name = base.substr(0, n);
+        name[at] = static_cast<char>(byte);
+        const bool expected = at == 0 ? IsIdentifierStart(name[0]) : IsIdentifierChar(name[at]);
+        EXPECT_EQ(IsIdentifier(name), expected) << n << " " << at << " " << byte;
+      }
+    }
+  }
+  EXPECT_FALSE(IsIdentifier(""));
+}
+
 // Texts of every length around the words compared at once, equal but for
 // one byte at every place: only the two cases of a letter count as one.
 TEST(EqualsNoCase, OneDifferingByteAtEveryPlace) {
