@@ -20,11 +20,14 @@ std::string_view WithoutChildPosition(std::string_view class_name) {
   return Trimmed(class_name);
 }
 
-// The class named on an object line, without a child position.
-std::string_view ObjectClassName(std::string_view line) {
-  const std::size_t colon = line.find(':');
+// The class named on an object line whose first ":" stands at `colon`,
+// without a child position.
+std::string_view ObjectClassName(std::string_view line, std::size_t colon) {
   return colon + 2 <= line.size() ? WithoutChildPosition(line.substr(colon + 2))
                                   : std::string_view();
+}
+std::string_view ObjectClassName(std::string_view line) {
+  return ObjectClassName(line, line.find(':'));
 }
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
@@ -176,7 +179,7 @@ void ConversionRun::DeclareComponent(bool unnamed) {
     const std::size_t name_at = keyword.pos + keyword.length + 1;
     const std::size_t colon = line.find(':');
     key = Trimmed(line.substr(name_at, colon > name_at ? colon - name_at : 0));
-    class_name = ObjectClassName(line);
+    class_name = ObjectClassName(line, colon);
     CheckName(LineIndex, "component name", key);
     CheckName(LineIndex, "class name", class_name);
   }

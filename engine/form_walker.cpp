@@ -133,7 +133,7 @@ int ConversionRun::TranslateProperty(int index, const PropertyLine& line, bool i
   } else if (!in_item && (StartsWith(statement_, "Top ") || StartsWith(statement_, "Left ")) &&
              !EmitLeftTop) {
     // dropped
-  } else if (host_.Options().events_commented && event) {
+  } else if (event && host_.Options().events_commented) {
     unit_.AppendParts(indent_, "{ ", BraceCommentText(statement_), "; }");
   } else if (const char* fault = value_fault()) {
     const std::string shown =

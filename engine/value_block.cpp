@@ -155,7 +155,9 @@ void ConversionRun::TranslateStringList(int first_line, int last_line, std::stri
   // A long path is the subject of one with block around the add calls.
   const bool wrapped = prefix.size() > kLongExpression;
   if (wrapped) unit_.AppendParts(indent_, "with ", prefix, " do begin");
-  const std::string item_indent = wrapped ? indent_ + "  " : indent_;
+  // Inside the with block the add calls stand one level deeper.
+  const std::string deeper = wrapped ? indent_ + "  " : std::string();
+  const std::string_view item_indent = wrapped ? std::string_view(deeper) : indent_;
   const std::string_view receiver = wrapped ? std::string_view() : prefix;
   const std::string_view call = wrapped ? "add(" : ".add(";
   for (const std::string_view item : list_items_) {
