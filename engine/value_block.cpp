@@ -227,9 +227,10 @@ std::int64_t ConversionRun::CollectHexDigits(int first_line, int last_line, TvxD
 void ConversionRun::CheckBinarySize(int first_line, int last_line) {
   // The lines' length bounds the digits; only a value that may be too large is
   // counted. Their text is one run of the form text, each line followed by its end.
-  const auto lines = static_cast<std::size_t>(last_line - first_line + 1);
-  const std::size_t span = text_.Offset(static_cast<std::size_t>(last_line) + 1) -
-                           text_.Offset(static_cast<std::size_t>(first_line));
+  const auto first = static_cast<std::size_t>(first_line);
+  const auto past = static_cast<std::size_t>(last_line) + 1;
+  const std::size_t lines = past - first;
+  const std::size_t span = text_.Offset(past) - text_.Offset(first);
   const auto bound = static_cast<std::int64_t>(span - lines * TextLines::kLineEnd.size());
   if (bound <= kMaxValueDigits) return;
   std::int64_t count = 0;

@@ -65,8 +65,7 @@ TEST(EqualsNoCase, OneDifferingByteAtEveryPlace) {
           {static_cast<char>(AsciiLower(a[at])), true},
           {'!', a[at] == '!'},
           // Bytes 0x20 apart that are no letters: '@' and '`', '[' and '{'.
-          {static_cast<char>(a[at] ^ 0x20),
-           AsciiLower(a[at]) != a[at] || AsciiUpper(a[at]) != a[at]},
+          {static_cast<char>(a[at] ^ 0x20), IsIdentifierStart(a[at]) && a[at] != '_'},
       };
       for (const auto& c : cases) {
         std::string b = a;
