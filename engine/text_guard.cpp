@@ -61,14 +61,6 @@ constexpr auto kNotableIn = [](__m128i v) {
                       _mm_or_si128(Equal(v, '{'), Equal(v, '}')));
 };
 
-// The bytes of `v` that are hexadecimal digits, in either letter case.
-__m128i HexDigitsIn(__m128i v) {
-  const __m128i from_zero = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-  const __m128i from_a = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-  return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(from_zero, _mm_set1_epi8(9)), from_zero),
-                      _mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8(5)), from_a));
-}
-
 // The bytes of `v` that kEndsString holds.
 constexpr auto kEndsStringIn = [](__m128i v) { return _mm_or_si128(Controls(v), Equal(v, '\'')); };
 #else
@@ -142,28 +134,13 @@ bool OpensList(std::string_view text, std::size_t at) {
   return first[0] == '(' && (length == 1 || (length == 2 && first[1] == ')'));
 }
 
-// Whether `text`, of at least sixteen bytes, is hexadecimal digits alone (a
-// line of binary data), told sixteen bytes at a time.
-bool IsHexDigits(std::string_view text) {
-#if defined(__SSE2__)
-  const auto digits_at = [&text](std::size_t at) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    return _mm_movemask_epi8(HexDigitsIn(v)) == 0xFFFF;
-  };
-  for (std::size_t i = 0; i < text.size(); i += 16) {
-    if (!digits_at(std::min(i, text.size() - 16))) return false;
-  }
-  return true;
-#else
-  return HexDigitsEnd(text, 0) == text.size();
-#endif
-}
-
 }  // namespace
 
 const char* UnsafeText(std::string_view text) {
-  // A line of binary data at once: it holds no notable character.
-  if (text.size() >= 16 && HexDigitValue(text[0]) >= 0 && IsHexDigits(text)) return nullptr;
+  // A line of binary data, digits only, at once.
+  if (!text.empty() && HexDigitValue(text[0]) >= 0 && HexDigitsEnd(text, 0) == text.size()) {
+    return nullptr;
+  }
   for (std::size_t i = FindNotable(text, 0); i < text.size(); i = FindNotable(text, i + 1)) {
     const char c = text[i];
     if (c == '\'') {
