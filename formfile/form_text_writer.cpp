@@ -16,7 +16,7 @@
 namespace lumivex {
 namespace {
 
-constexpr size_t kBytesPerHexLine = 32;
+constexpr size_t kBytesPerHexLine = FormTextWriter::kHexDigitsPerLine / 2;
 
 // The two hex digits of every byte value.
 struct HexPairs {
@@ -209,14 +209,12 @@ void FormTextWriter::EndValue() {
 void FormTextWriter::OpenBlock(Frame frame, std::string_view opener) {
   StartValue();
   Put(opener);
-  Push(frame);
-  ++level_;
+  Open(frame);
 }
 
 void FormTextWriter::CloseBlock(std::string_view closer) {
-  --level_;
   Put(closer);
-  frames_.pop_back();
+  Close();
   EndValue();
 }
 
@@ -293,14 +291,12 @@ void FormTextWriter::BeginObject(ObjectKeyword keyword, std::string_view name,
     PutInteger(*position);
     Put(']');
   }
-  Push(Frame::Object);
-  ++level_;
+  Open(Frame::Object);
 }
 
 void FormTextWriter::EndObject() {
-  --level_;
+  Close();
   NewLine(level_, "end");
-  frames_.pop_back();
 }
 
 void FormTextWriter::BeginProperty(std::string_view name) {
@@ -505,18 +501,61 @@ void FormTextWriter::BeginItem(std::optional<int64_t> index) {
     PutInteger(*index);
     Put(']');
   }
-  Push(Frame::Item);
-  ++level_;
+  Open(Frame::Item);
 }
 
 void FormTextWriter::EndItem() {
-  --level_;
+  Close();
   NewLine(level_, "end");
-  frames_.pop_back();
 }
 
 void FormTextWriter::EndCollection() {
   CloseBlock(">");
+}
+
+void FormTextWriter::CopyLines(std::string_view text, const std::vector<std::uint32_t>& starts,
+                               const std::vector<LineRole>& roles) {
+  for (const LineRole role : roles) {
+    switch (role) {
+      case LineRole::Plain:
+        break;
+      case LineRole::OpensList:
+        Push(Frame::Property);
+        Open(Frame::List);
+        break;
+      case LineRole::OpensCollection:
+        Push(Frame::Property);
+        Open(Frame::Collection);
+        break;
+      case LineRole::ClosesList:
+        Close();
+        EndValue();
+        break;
+      case LineRole::OpensObject:
+        Open(Frame::Object);
+        break;
+      case LineRole::OpensItem:
+        Open(Frame::Item);
+        break;
+      case LineRole::Closes:
+        Close();
+        break;
+      case LineRole::ClosesCollection:
+        Close();
+        Close();
+        EndValue();
+        break;
+    }
+  }
+  // As BeginLine, for all the lines at once.
+  EndLine();
+  if (lines_.Bytes() >= piece_) [[unlikely]] {
+    Flush();
+  }
+  at_ = lines_.BeginLines(text, starts.data(), starts.size(), kLineRoom);
+  limit_ = at_ + lines_.RoomAt(at_);
+  line_open_ = true;
+  copied_lines_ += starts.size();
 }
 
 }  // namespace lumivex

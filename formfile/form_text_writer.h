@@ -63,6 +63,29 @@ class FormTextWriter {
   void EndItem();
   void EndCollection();
 
+  // A line of a text form that is already what the calls of its role write
+  // at this point, indentation included, taken whole in their place.
+  enum class LineRole : std::uint8_t {
+    Plain,             // BeginProperty and a value that opens nothing; a list item; a line
+                       // of a binary value
+    OpensList,         // BeginProperty and BeginList
+    OpensCollection,   // BeginProperty and BeginCollection
+    ClosesList,        // a list item and EndList
+    OpensObject,       // BeginObject without a position
+    OpensItem,         // BeginItem without an index
+    Closes,            // EndObject or EndItem
+    ClosesCollection,  // EndItem and EndCollection
+  };
+  // Lines of those roles, one after another, copied in one piece: `text`
+  // holds them, each but the last followed by CR LF, `starts` says where
+  // each begins in it (the first at 0) and `roles` what each stands for.
+  void CopyLines(std::string_view text, const std::vector<std::uint32_t>& starts,
+                 const std::vector<LineRole>& roles);
+  // How many lines CopyLines took.
+  std::size_t CopiedLines() const { return copied_lines_; }
+  // The digits on each line of a long binary value.
+  static constexpr std::size_t kHexDigitsPerLine = 64;
+
   // Room for the text of a form read from `input_bytes` bytes.
   void Reserve(std::size_t input_bytes, bool binary);
   TextLines TakeLines();
@@ -78,14 +101,14 @@ class FormTextWriter {
 
   // The last line is written in place at the end of lines_: at_ is where
   // its next byte goes, limit_ the end of the room there.
+  // Room for most lines; a longer one makes more as it goes.
+  static constexpr std::size_t kLineRoom = 256;
   void BeginLine() {
     EndLine();
     // Only the last line is ever added to: the lines before a new one are done.
     if (lines_.Bytes() >= piece_) [[unlikely]] {
       Flush();
     }
-    // Room for most lines; a longer one makes more as it goes.
-    constexpr std::size_t kLineRoom = 256;
     at_ = lines_.BeginLine(kLineRoom);
     limit_ = at_ + lines_.RoomAt(at_);
     line_open_ = true;
@@ -151,6 +174,15 @@ class FormTextWriter {
     }
   }
   void Push(Frame frame) { frames_.push_back(frame); }
+  // A frame that indents what follows, and its end.
+  void Open(Frame frame) {
+    Push(frame);
+    ++level_;
+  }
+  void Close() {
+    --level_;
+    frames_.pop_back();
+  }
   void EndValue();
   void OpenBlock(Frame frame, std::string_view opener);
   void CloseBlock(std::string_view closer);
@@ -178,6 +210,7 @@ class FormTextWriter {
   std::string spaces_;
   std::vector<Frame> frames_;
   int level_ = 0;  // level of the next property, list item or collection item
+  std::size_t copied_lines_ = 0;
   char* at_ = nullptr;
   char* limit_ = nullptr;
   bool line_open_ = false;
