@@ -112,8 +112,8 @@ void TextLines::ResizeStarts(std::size_t capacity) {
   starts_capacity_ = capacity;
 }
 
-char* TextLines::BeginLines(std::string_view text, const std::uint32_t* starts,
-                           std::size_t count, std::size_t bytes) {
+char* TextLines::BeginLines(std::string_view text, const std::uint32_t* starts, std::size_t count,
+                            std::size_t bytes) {
   char* const to = Room(text.size() + bytes + kLineEnd.size());
   std::memcpy(to, text.data(), text.size());
   const std::size_t last = size_ + starts[count - 1];

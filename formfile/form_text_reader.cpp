@@ -380,14 +380,13 @@ class TextReader {
       line.role = LineRole::OpensObject;
     } else if (frame != Frame::ObjectChildren) {
       const char* const name = NameEnd(p, end);
-      if (name == nullptr || end - name < 4 || name[0] != ' ' || name[1] != '=' ||
-          name[2] != ' ') {
+      if (name == nullptr || end - name < 4 || name[0] != ' ' || name[1] != '=' || name[2] != ' ') {
         return {};
       }
       const char* const value = name + 3;
       if (*value == '(' || *value == '<' || *value == '{') {
         line.end = value + 1;
-        line.role = *value == '(' ? LineRole::OpensList
+        line.role = *value == '('   ? LineRole::OpensList
                     : *value == '<' ? LineRole::OpensCollection
                                     : LineRole::Plain;
         line.binary = *value == '{';
@@ -399,8 +398,7 @@ class TextReader {
       return {};
     }
     if (line.end != end && !Is(*line.end, kBlank)) return {};
-    const bool opens = line.role == LineRole::OpensList ||
-                       line.role == LineRole::OpensCollection ||
+    const bool opens = line.role == LineRole::OpensList || line.role == LineRole::OpensCollection ||
                        line.role == LineRole::OpensObject;
     if (opens && depth_ >= kMaxFormNesting) return {};
     return line;
