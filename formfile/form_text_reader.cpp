@@ -265,48 +265,71 @@ class TextReader {
   void TakeLines(std::vector<Frame>& open) {
     const char* const begin = text_.data();
     const char* const end = begin + text_.size();
-    std::vector<uint32_t>& starts = run_starts_;
-    std::vector<LineRole>& roles = run_roles_;
-    const char* run = nullptr;      // where the piece begins
-    const char* run_end = nullptr;  // and ends
-    const auto flush = [&] {
-      if (starts.empty()) return;
-      out_.CopyLines({run, static_cast<size_t>(run_end - run)}, starts, roles);
-      starts.clear();
-      roles.clear();
-    };
     const char* ahead = nullptr;  // the token after the last line, when it was looked at
     while (!open.empty()) {
       const char* const from = begin + pos_;
       const char* const p = ahead != nullptr ? ahead : form_bytes::SkipBlanks(from, end);
       pos_ = static_cast<size_t>(p - begin);
-      Line line = LineAt(p, open);
+      const Line line = LineAt(p, open);
       if (line.end == nullptr) break;
       const char* const first = p - line.indent;
       if (static_cast<size_t>(p - from) < line.indent ||
           !form_bytes::AllSpaces(first, line.indent)) {
         break;
       }
-      if (!starts.empty() && !Follows(run_end, first)) flush();
-      if (starts.empty()) run = first;
-      const size_t mark = starts.size();
-      starts.push_back(static_cast<uint32_t>(first - run));
-      roles.push_back(line.role);
-      if (line.binary) {
-        line.end = HexLines(line.end, line.indent + 2, run);
-        if (line.end == nullptr) {
-          starts.resize(mark);
-          roles.resize(mark);
-          break;
-        }
+      const size_t hex_indent = line.indent + 2;
+      const char* const hex_end = line.binary ? HexLinesEnd(line.end, hex_indent) : line.end;
+      if (hex_end == nullptr) break;
+      AddLine(first, line.end, line.role);
+      // The binary value's lines, each but the last of the same length.
+      for (const char* at = line.end; at != hex_end;) {
+        const char* const hex = at + 2;
+        const bool last = static_cast<size_t>(hex_end - hex) <= hex_indent + kHexLine + 1;
+        at = last ? hex_end : hex + hex_indent + kHexLine;
+        AddLine(hex, at, LineRole::Plain);
       }
       Enact(line.role, open);
-      pos_ = static_cast<size_t>(line.end - begin);
-      run_end = line.end;
+      pos_ = static_cast<size_t>(hex_end - begin);
       ahead = line.next;
-      if (static_cast<size_t>(run_end - run) >= kRunBytes) flush();
     }
-    flush();
+    FlushLines();
+  }
+
+  // The lines TakeLines has taken and not yet handed to the writer: they
+  // follow each other with CR LF from `begin` to `end`. A piece is handed
+  // over at about kBytes, while the bytes just read are at hand again for
+  // the copy, and so holds no more than kLines.
+  struct Piece {
+    static constexpr size_t kBytes = 4096;
+    static constexpr size_t kLines = 2048;
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    size_t count = 0;
+    uint32_t starts[kLines];  // of each line in it
+    LineRole roles[kLines];
+  };
+  static constexpr size_t kHexLine = FormTextWriter::kHexDigitsPerLine;
+
+  // Adds the line from `first` to `last` to the piece, after handing the
+  // piece over if the line does not follow it or it is long enough.
+  void AddLine(const char* first, const char* last, LineRole role) {
+    Piece& piece = piece_;
+    if (piece.count != 0 && (!Follows(piece.end, first) || piece.count == Piece::kLines ||
+                             static_cast<size_t>(piece.end - piece.begin) >= Piece::kBytes)) {
+      FlushLines();
+    }
+    if (piece.count == 0) piece.begin = first;
+    piece.starts[piece.count] = static_cast<uint32_t>(first - piece.begin);
+    piece.roles[piece.count] = role;
+    ++piece.count;
+    piece.end = last;
+  }
+  void FlushLines() {
+    Piece& piece = piece_;
+    if (piece.count == 0) return;
+    out_.CopyLines({piece.begin, static_cast<size_t>(piece.end - piece.begin)},
+                   {piece.starts, piece.count}, {piece.roles, piece.count});
+    piece.count = 0;
   }
 
   // A line LineAt takes: its role, the indentation it must have, where it
@@ -319,9 +342,6 @@ class TextReader {
     bool binary = false;
     const char* next = nullptr;
   };
-  // The pieces handed to the writer are about this long at most: the bytes
-  // just read are at hand again when they are copied.
-  static constexpr size_t kRunBytes = 4096;
 
   // Whether `line` begins right after the CR LF after `end`.
   static bool Follows(const char* end, const char* line) {
@@ -376,7 +396,7 @@ class TextReader {
     } else if (frame != Frame::Item && (*p == 'o' || *p == 'i') &&
                (line.end = ObjectLineEnd(p, end)) != nullptr) {
       const char next = ahead();
-      if (next == '[' || next == ':') return {};
+      if (next == '[' || next == ':' || depth_ >= kMaxFormNesting) return {};
       line.role = LineRole::OpensObject;
     } else if (frame != Frame::ObjectChildren) {
       const char* const name = NameEnd(p, end);
@@ -385,6 +405,7 @@ class TextReader {
       }
       const char* const value = name + 3;
       if (*value == '(' || *value == '<' || *value == '{') {
+        if (*value != '{' && depth_ >= kMaxFormNesting) return {};
         line.end = value + 1;
         line.role = *value == '('   ? LineRole::OpensList
                     : *value == '<' ? LineRole::OpensCollection
@@ -398,20 +419,15 @@ class TextReader {
       return {};
     }
     if (line.end != end && !Is(*line.end, kBlank)) return {};
-    const bool opens = line.role == LineRole::OpensList || line.role == LineRole::OpensCollection ||
-                       line.role == LineRole::OpensObject;
-    if (opens && depth_ >= kMaxFormNesting) return {};
     return line;
   }
 
-  // The lines of a binary value after its brace at `after`, when they
-  // follow it with CR LF as the writer lays them out: each at `indent`, of
-  // as many upper-case digits as the writer puts on a line, but the last,
-  // which has an even number up to that and the closing brace; a line's
-  // worth in all at least. Where each begins in the piece at `run` is added
-  // to the run; returns the end of the last, nullptr for other lines.
-  const char* HexLines(const char* after, size_t indent, const char* run) {
-    constexpr size_t kLine = FormTextWriter::kHexDigitsPerLine;
+  // Where the lines of a binary value after its brace at `after` end when
+  // they follow it with CR LF as the writer lays them out: each at
+  // `indent`, of kHexLine upper-case digits, but the last, which has an
+  // even number up to that and the closing brace; kHexLine digits in all at
+  // least. Nullptr for other lines.
+  const char* HexLinesEnd(const char* after, size_t indent) const {
     const char* const end = text_.data() + text_.size();
     for (const char* line_end = after;;) {
       const char* const line = line_end + 2;
@@ -421,14 +437,12 @@ class TextReader {
         return nullptr;
       }
       const size_t count =
-          form_bytes::UpperHexRun(digits, digits + std::min<ptrdiff_t>(end - digits, kLine + 1));
+          form_bytes::UpperHexRun(digits, digits + std::min<ptrdiff_t>(end - digits, kHexLine + 1));
       line_end = digits + count;
       if (line_end == end) return nullptr;
-      run_starts_.push_back(static_cast<uint32_t>(line - run));
-      run_roles_.push_back(LineRole::Plain);
-      if (count == kLine && Is(*line_end, kBlank)) continue;
+      if (count == kHexLine && Is(*line_end, kBlank)) continue;
       const bool first = line == after + 2;
-      if (*line_end != '}' || count == 0 || count % 2 != 0 || (count < kLine && first)) {
+      if (*line_end != '}' || count == 0 || count % 2 != 0 || (count < kHexLine && first)) {
         return nullptr;
       }
       return line_end + 1;
@@ -789,8 +803,7 @@ class TextReader {
   int depth_ = 0;
   std::u32string codes_;                    // of the string being read
   std::vector<std::string_view> hex_runs_;  // of the binary value being read
-  std::vector<uint32_t> run_starts_;        // of the lines TakeLines takes in one piece
-  std::vector<LineRole> run_roles_;
+  Piece piece_;
 };
 
 }  // namespace

@@ -513,8 +513,8 @@ void FormTextWriter::EndCollection() {
   CloseBlock(">");
 }
 
-void FormTextWriter::CopyLines(std::string_view text, const std::vector<std::uint32_t>& starts,
-                               const std::vector<LineRole>& roles) {
+void FormTextWriter::CopyLines(std::string_view text, std::span<const std::uint32_t> starts,
+                               std::span<const LineRole> roles) {
   for (const LineRole role : roles) {
     switch (role) {
       case LineRole::Plain:

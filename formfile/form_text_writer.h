@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,8 +80,8 @@ class FormTextWriter {
   // Lines of those roles, one after another, copied in one piece: `text`
   // holds them, each but the last followed by CR LF, `starts` says where
   // each begins in it (the first at 0) and `roles` what each stands for.
-  void CopyLines(std::string_view text, const std::vector<std::uint32_t>& starts,
-                 const std::vector<LineRole>& roles);
+  void CopyLines(std::string_view text, std::span<const std::uint32_t> starts,
+                 std::span<const LineRole> roles);
   // How many lines CopyLines took.
   std::size_t CopiedLines() const { return copied_lines_; }
   // The digits on each line of a long binary value.
