@@ -76,6 +76,41 @@ const char* PlainStringEnd(const char* p, const char* end) {
   return after;
 }
 
+// Where the string at `p` ends when the writer writes it as it stands:
+// quoted runs of characters 32 to 255 without a doubled quote, between "#"
+// codes in decimal of the characters the writer writes so (no surrogate
+// pair), empty only as a whole, and no "#" code after it. Nullptr
+// otherwise.
+const char* WrittenStringEnd(const char* p, const char* end) {
+  bool pieces = false;  // before this one
+  uint32_t last = 0;    // code of the piece before, when a "#" code
+  for (;;) {
+    if (p != end && *p == '\'') {
+      const char* const close = p + 1 + form_bytes::PlainRun(p + 1, end);
+      if (close == end || *close != '\'') return nullptr;
+      const bool empty = close == p + 1;
+      p = close + 1;
+      if (p != end && *p == '\'') return nullptr;  // a doubled quote
+      if (empty && (pieces || (p != end && *p == '#'))) return nullptr;
+      last = 0;
+    } else if (p != end && *p == '#') {
+      const char* const digits = ++p;
+      uint32_t code = 0;
+      while (p != end && IsDigit(*p) && p - digits < 8)
+        code = 10 * code + static_cast<uint32_t>(*p++ - '0');
+      if (p == digits || (*digits == '0' && p - digits > 1) || (p != end && IsDigit(*p)) ||
+          code > kMaxCode || FormTextWriter::IsQuotedCode(code) ||
+          (FormTextWriter::IsHighSurrogate(last) && FormTextWriter::IsLowSurrogate(code))) {
+        return nullptr;
+      }
+      last = code;
+    } else {
+      return pieces ? p : nullptr;
+    }
+    pieces = true;
+  }
+}
+
 // Where the identifier at `p` ends; nullptr if there is none.
 const char* IdentifierEnd(const char* p, const char* end) {
   if (p == end || !Is(*p, kStart)) return nullptr;
@@ -93,11 +128,25 @@ const char* NameEnd(const char* p, const char* end) {
   }
 }
 
-// Where a value at `p` ends that is written as it stands: an integer or a
-// string as above, or a name. Nullptr for any other value.
+// Where binary data at `p` on one line ends when the writer writes it so:
+// fewer upper-case digits than it puts on a line, an even number of them,
+// between braces. Nullptr otherwise.
+const char* ShortBinaryEnd(const char* p, const char* end) {
+  constexpr size_t kLine = FormTextWriter::kHexDigitsPerLine;
+  const char* const digits = p + 1;
+  const size_t count =
+      form_bytes::UpperHexRun(digits, digits + std::min<ptrdiff_t>(end - digits, kLine));
+  const char* const close = digits + count;
+  if (count == kLine || count % 2 != 0 || close == end || *close != '}') return nullptr;
+  return close + 1;
+}
+
+// Where a value at `p` ends that is written as it stands: an integer, a
+// string or binary data as above, or a name. Nullptr for any other value.
 const char* LiteralEnd(const char* p, const char* end) {
-  if (*p == '\'') return PlainStringEnd(p, end);
+  if (*p == '\'' || *p == '#') return WrittenStringEnd(p, end);
   if (*p == '-' || IsDigit(*p)) return PlainIntegerEnd(p, end);
+  if (*p == '{') return ShortBinaryEnd(p, end);
   return NameEnd(p, end);
 }
 
@@ -374,7 +423,7 @@ class TextReader {
       if (line.end != end && *line.end == ')') {
         ++line.end;
         line.role = LineRole::ClosesList;
-      } else if (*p == '\'' && ahead() == '+') {
+      } else if ((*p == '\'' || *p == '#') && ahead() == '+') {
         return {};
       }
     } else if (frame == Frame::Collection) {
@@ -404,16 +453,16 @@ class TextReader {
         return {};
       }
       const char* const value = name + 3;
-      if (*value == '(' || *value == '<' || *value == '{') {
-        if (*value != '{' && depth_ >= kMaxFormNesting) return {};
+      if (*value == '(' || *value == '<') {
+        if (depth_ >= kMaxFormNesting) return {};
         line.end = value + 1;
-        line.role = *value == '('   ? LineRole::OpensList
-                    : *value == '<' ? LineRole::OpensCollection
-                                    : LineRole::Plain;
-        line.binary = *value == '{';
+        line.role = *value == '(' ? LineRole::OpensList : LineRole::OpensCollection;
+      } else if (*value == '{' && end - value >= 2 && Is(value[1], kBlank)) {
+        line.end = value + 1;
+        line.binary = true;
       } else {
         line.end = LiteralEnd(value, end);
-        if (line.end == nullptr || (*value == '\'' && ahead() == '+')) return {};
+        if (line.end == nullptr || ((*value == '\'' || *value == '#') && ahead() == '+')) return {};
       }
     } else {
       return {};

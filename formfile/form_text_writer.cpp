@@ -92,13 +92,6 @@ char* WriteHex(char* p, const unsigned char* b, size_t count) {
   return p;
 }
 
-bool IsHighSurrogate(uint32_t u) {
-  return u >= 0xD800 && u <= 0xDBFF;
-}
-bool IsLowSurrogate(uint32_t u) {
-  return u >= 0xDC00 && u <= 0xDFFF;
-}
-
 // Length of the well-formed UTF-8 sequence at `p`, 0 if there is none.
 size_t Utf8Sequence(const unsigned char* p, size_t left, uint32_t& code) {
   const unsigned char b0 = p[0];
@@ -243,7 +236,7 @@ void FormTextWriter::QuoteBytes(std::string_view bytes) {
 
 void FormTextWriter::QuoteCode(uint32_t code) {
   quote_empty_ = false;
-  if (code >= 32 && code <= 255 && code != '\'') {
+  if (IsQuotedCode(code)) {
     if (!quote_open_) Put('\'');
     quote_open_ = true;
     Put(static_cast<char>(code));

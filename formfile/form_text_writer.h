@@ -82,6 +82,19 @@ class FormTextWriter {
   // each begins in it (the first at 0) and `roles` what each stands for.
   void CopyLines(std::string_view text, std::span<const std::uint32_t> starts,
                  std::span<const LineRole> roles);
+  // Whether a string's code is written inside quotes, as the character it
+  // is, rather than as a "#" code.
+  static constexpr bool IsQuotedCode(std::uint32_t code) {
+    return code >= 32 && code <= 255 && code != '\'';
+  }
+  // UTF-16 surrogates: a high one and a low one after it in a string are
+  // written as the one code they stand for.
+  static constexpr bool IsHighSurrogate(std::uint32_t code) {
+    return code >= 0xD800 && code <= 0xDBFF;
+  }
+  static constexpr bool IsLowSurrogate(std::uint32_t code) {
+    return code >= 0xDC00 && code <= 0xDFFF;
+  }
   // How many lines CopyLines took.
   std::size_t CopiedLines() const { return copied_lines_; }
   // The digits on each line of a long binary value.
@@ -194,7 +207,7 @@ class FormTextWriter {
   void QuoteBytes(std::string_view bytes);
   void Quote(uint32_t code) {
     // Inside quotes, a character that stands for itself.
-    if (quote_open_ && code >= 32 && code <= 255 && code != '\'' && at_ != limit_) {
+    if (quote_open_ && IsQuotedCode(code) && at_ != limit_) {
       *at_++ = static_cast<char>(code);
     } else {
       QuoteCode(code);
