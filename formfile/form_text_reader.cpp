@@ -355,7 +355,8 @@ class TextReader {
     const char* end = nullptr;
     size_t count = 0;
     uint32_t starts[kLines];  // of each line in it
-    LineRole roles[kLines];
+    size_t roles_count = 0;
+    LineRole roles[kLines];  // of those that open or close something
   };
   static constexpr size_t kHexLine = FormTextWriter::kHexDigitsPerLine;
 
@@ -368,17 +369,17 @@ class TextReader {
       FlushLines();
     }
     if (piece.count == 0) piece.begin = first;
-    piece.starts[piece.count] = static_cast<uint32_t>(first - piece.begin);
-    piece.roles[piece.count] = role;
-    ++piece.count;
+    piece.starts[piece.count++] = static_cast<uint32_t>(first - piece.begin);
+    if (role != LineRole::Plain) piece.roles[piece.roles_count++] = role;
     piece.end = last;
   }
   void FlushLines() {
     Piece& piece = piece_;
     if (piece.count == 0) return;
     out_.CopyLines({piece.begin, static_cast<size_t>(piece.end - piece.begin)},
-                   {piece.starts, piece.count}, {piece.roles, piece.count});
+                   {piece.starts, piece.count}, {piece.roles, piece.roles_count});
     piece.count = 0;
+    piece.roles_count = 0;
   }
 
   // A line LineAt takes: its role, the indentation it must have, where it
@@ -485,11 +486,16 @@ class TextReader {
           line_end[1] != '\n' || !form_bytes::AllSpaces(line, indent)) {
         return nullptr;
       }
+      if (end - digits > static_cast<ptrdiff_t>(kHexLine) &&
+          form_bytes::AllUpperHex(digits, kHexLine) && Is(digits[kHexLine], kBlank)) {
+        line_end = digits + kHexLine;
+        continue;
+      }
+      // The last line, or none of the writer's.
       const size_t count =
           form_bytes::UpperHexRun(digits, digits + std::min<ptrdiff_t>(end - digits, kHexLine + 1));
       line_end = digits + count;
       if (line_end == end) return nullptr;
-      if (count == kHexLine && Is(*line_end, kBlank)) continue;
       const bool first = line == after + 2;
       if (*line_end != '}' || count == 0 || count % 2 != 0 || (count < kHexLine && first)) {
         return nullptr;

@@ -79,7 +79,8 @@ class FormTextWriter {
   };
   // Lines of those roles, one after another, copied in one piece: `text`
   // holds them, each but the last followed by CR LF, `starts` says where
-  // each begins in it (the first at 0) and `roles` what each stands for.
+  // each begins in it (the first at 0) and `roles` what those that are not
+  // Plain stand for, in their order.
   void CopyLines(std::string_view text, std::span<const std::uint32_t> starts,
                  std::span<const LineRole> roles);
   // Whether a string's code is written inside quotes, as the character it
