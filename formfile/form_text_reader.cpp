@@ -330,12 +330,12 @@ class TextReader {
       const char* const hex_end = line.binary ? HexLinesEnd(line.end, hex_indent) : line.end;
       if (hex_end == nullptr) break;
       AddLine(first, line.end, line.role);
-      // The binary value's lines, each but the last of the same length.
-      for (const char* at = line.end; at != hex_end;) {
-        const char* const hex = at + 2;
-        const bool last = static_cast<size_t>(hex_end - hex) <= hex_indent + kHexLine + 1;
-        at = last ? hex_end : hex + hex_indent + kHexLine;
-        AddLine(hex, at, LineRole::Plain);
+      if (line.binary) {
+        // The binary value's lines, each but the last of the same length.
+        const size_t stride = hex_indent + kHexLine + 2;
+        const auto full = static_cast<size_t>(hex_end - line.end - 2) / stride;
+        AddLines(line.end + 2, full, stride);
+        AddLine(line.end + 2 + full * stride, hex_end, LineRole::Plain);
       }
       Enact(line.role, open);
       pos_ = static_cast<size_t>(hex_end - begin);
@@ -372,6 +372,24 @@ class TextReader {
     piece.starts[piece.count++] = static_cast<uint32_t>(first - piece.begin);
     if (role != LineRole::Plain) piece.roles[piece.roles_count++] = role;
     piece.end = last;
+  }
+  // Adds `count` lines of one length to the piece, each `stride` bytes
+  // after the one before, as AddLine adds them one by one.
+  void AddLines(const char* first, size_t count, size_t stride) {
+    Piece& piece = piece_;
+    while (count > 0) {
+      AddLine(first, first + stride - 2, LineRole::Plain);
+      // As many of those after it as the piece takes.
+      const auto at = static_cast<size_t>(first - piece.begin);
+      const size_t more = std::min({count - 1, Piece::kLines - piece.count,
+                                    at < Piece::kBytes ? (Piece::kBytes - at) / stride : 0});
+      for (size_t k = 1; k <= more; ++k) {
+        piece.starts[piece.count++] = static_cast<uint32_t>(at + k * stride);
+      }
+      piece.end = first + more * stride + stride - 2;
+      first += (more + 1) * stride;
+      count -= more + 1;
+    }
   }
   void FlushLines() {
     Piece& piece = piece_;
