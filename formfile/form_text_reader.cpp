@@ -286,9 +286,14 @@ class TextReader {
   }
   void Leave() { --depth_; }
 
-  // "[n]" after a class name or "item".
+  // "[n]" after a class name or "item"; without one, the position is kept
+  // (at the end of the line, for TakeLines).
   std::optional<int64_t> OptionalIndex() {
-    if (Next() != '[') return std::nullopt;
+    const size_t before = pos_;
+    if (Next() != '[') {
+      pos_ = before;
+      return std::nullopt;
+    }
     ++pos_;
     SkipBlanks();
     const std::optional<int64_t> index = IntegerToken();
@@ -755,7 +760,11 @@ class TextReader {
     codes.clear();
     for (;;) {
       StringPiece(codes);
-      if (Next() != '+') break;
+      const size_t end = pos_;
+      if (Next() != '+') {
+        pos_ = end;  // at the end of the line, for TakeLines
+        break;
+      }
       ++pos_;
       const char c = Next();
       if (c != '\'' && c != '#') Invalid("expected a string after \"+\"");
