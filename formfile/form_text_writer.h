@@ -114,10 +114,10 @@ class FormTextWriter {
  private:
   enum class Frame { Object, Property, List, Collection, Item };
 
-  // The last line is written in place at the end of lines_: at_ is where
-  // its next byte goes, limit_ the end of the room there.
   // Room for most lines; a longer one makes more as it goes.
   static constexpr std::size_t kLineRoom = 256;
+  // The last line is written in place at the end of lines_: at_ is where
+  // its next byte goes, limit_ the end of the room there.
   void BeginLine() {
     EndLine();
     // Only the last line is ever added to: the lines before a new one are done.
