@@ -45,6 +45,14 @@ inline void CopyShort(char* to, const char* from, std::size_t count) {
 std::string CrLfText(const Lines& lines);
 
 class TextLines {
+  // A part of a line: a string literal without its terminating zero (its
+  // length is the array's, never counted), anything else as its view.
+  template <std::size_t N>
+  static constexpr std::string_view PartOf(const char (&literal)[N]) {
+    return {literal, N - 1};
+  }
+  static constexpr std::string_view PartOf(std::string_view part) { return part; }
+
  public:
   static constexpr std::string_view kLineEnd = "\r\n";
 
@@ -90,6 +98,21 @@ class TextLines {
       CopyShort(to, part.data(), part.size());
       to += part.size();
     }
+    EndAt(to);
+  }
+  // The same for parts given one by one (strings, views, string literals):
+  // a literal's length is its array's, known where it is called, and each
+  // part is one copy of its own.
+  template <typename... Parts>
+  void PushParts(const Parts&... parts) {
+    const std::size_t bytes = (kLineEnd.size() + ... + PartOf(parts).size());
+    char* to = Room(bytes);
+    Start();
+    const auto copy = [&to](std::string_view part) {
+      CopyShort(to, part.data(), part.size());
+      to += part.size();
+    };
+    (copy(PartOf(parts)), ...);
     EndAt(to);
   }
   void pop_back();

@@ -10,19 +10,24 @@ namespace {
 
 // The class name without the child position (" [2]") that may follow it.
 std::string_view WithoutChildPosition(std::string_view class_name) {
-  const std::size_t open = class_name.rfind('[');
-  if (open != std::string_view::npos && class_name.back() == ']' &&
-      class_name.find_first_not_of("0123456789", open + 1) == class_name.size() - 1) {
-    class_name = class_name.substr(0, open);
+  if (class_name.ends_with(']')) {
+    const std::size_t open = class_name.rfind('[');
+    if (open != std::string_view::npos &&
+        class_name.find_first_not_of("0123456789", open + 1) == class_name.size() - 1) {
+      class_name = class_name.substr(0, open);
+    }
   }
   return Trimmed(class_name);
 }
 
-// The class named on an object line, without a child position.
-std::string_view ObjectClassName(std::string_view line) {
-  const std::size_t colon = line.find(':');
+// The class named on an object line whose first ":" stands at `colon`,
+// without a child position.
+std::string_view ObjectClassName(std::string_view line, std::size_t colon) {
   return colon + 2 <= line.size() ? WithoutChildPosition(line.substr(colon + 2))
                                   : std::string_view();
+}
+std::string_view ObjectClassName(std::string_view line) {
+  return ObjectClassName(line, line.find(':'));
 }
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
@@ -174,7 +179,7 @@ void ConversionRun::DeclareComponent(bool unnamed) {
     const std::size_t name_at = keyword.pos + keyword.length + 1;
     const std::size_t colon = line.find(':');
     key = Trimmed(line.substr(name_at, colon > name_at ? colon - name_at : 0));
-    class_name = ObjectClassName(line);
+    class_name = ObjectClassName(line, colon);
     CheckName(LineIndex, "component name", key);
     CheckName(LineIndex, "class name", class_name);
   }
@@ -189,7 +194,7 @@ void ConversionRun::DeclareComponent(bool unnamed) {
     CurrentTabOrderName = path;
     EmitParent = false;
     EmitLeftTop = true;
-    unit_.Append({"  with ", path, " do begin"});
+    unit_.AppendParts("  with ", path, " do begin");
     return;
   }
   if (keyword.inherited) WarnAncestor(LineIndex, std::string(key));
@@ -235,12 +240,12 @@ void ConversionRun::DeclareComponent(bool unnamed) {
   std::string own_frame;
   if (keyword.is_inline) own_frame = ShortReference(std::string(field), class_name);
   CurrentTabOrderName = field;
-  unit_.InsertAtMark(MarkPublicFields, {"    ", field, " : ", class_name, ";"});
+  unit_.InsertPartsAtMark(MarkPublicFields, "    ", field, " : ", class_name, ";");
   ClassifyComponent(field, class_name);
   PushComponent({std::string(field), std::string(class_name), std::move(own_frame),
                  non_visual_ || IsActionContainer(class_name)});
-  unit_.InsertAtMark(MarkCreateCalls,
-                     {"  ", field, " := ", class_name, ".create(", owner_of, ");"});
+  unit_.InsertPartsAtMark(MarkCreateCalls, "  ", field, " := ", class_name, ".create(", owner_of,
+                          ");");
   // The owner is named once more for each of its children: a long name stands
   // in a local variable (a page's expression is short already).
   const OpenComponent& holder_component = Holder();
@@ -251,30 +256,30 @@ void ConversionRun::DeclareComponent(bool unnamed) {
   // "Self." because inside the with block a bare name would be the
   // component's own property; a local variable needs none.
   const std::string_view self = owner == owner_name ? "Self." : "";
-  unit_.Append({"  with ", field, " do begin"});
+  unit_.AppendParts("  with ", field, " do begin");
   // A menu item is added to its menu or parent item; it has no Parent.
   if (class_name == "TMenuItem" && (owner_class == "TMainMenu" || owner_class == "TPopupMenu")) {
-    unit_.Append({"    ", owner, ".Items.Add(", field, ");"});
+    unit_.AppendParts("    ", owner, ".Items.Add(", field, ");");
   } else if (class_name == "TMenuItem" && owner_class == "TMenuItem") {
-    unit_.Append({"    ", owner, ".Add(", field, ");"});
+    unit_.AppendParts("    ", owner, ".Add(", field, ");");
   } else if (holder_component.no_parent) {
     // Nested in a component that cannot be a parent: attached to it by the
     // property that its kind has.
     if (IsActionContainer(owner_class)) {
-      unit_.Append({"    ActionList := ", self, owner, ";"});
+      unit_.AppendParts("    ActionList := ", self, owner, ";");
     } else if (EndsWith(class_name, "Field")) {
-      unit_.Append({"    DataSet := ", self, owner, ";"});
+      unit_.AppendParts("    DataSet := ", self, owner, ";");
     } else if (EmitParent) {
       Warn(LineIndex,
            std::string(name) + " is nested in the non-visual " + owner_name + "; it has no parent");
     }
   } else if (EmitParent) {
-    unit_.Append({"    Parent:= ", owner, ";"});
+    unit_.AppendParts("    Parent:= ", owner, ";");
   }
   if (unnamed) return;
-  unit_.Append({"    Name:= '", name, "';"});
+  unit_.AppendParts("    Name:= '", name, "';");
   if (const char* text = order_.TextToEmpty(class_name, LineIndex + 1)) {
-    unit_.Append({indent_, text, " := '';"});
+    unit_.AppendParts(indent_, text, " := '';");
   }
 }
 

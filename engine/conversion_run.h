@@ -84,8 +84,9 @@ class ConversionRun {
   bool ObjectShowsControl(int object_line);
   void FindControlObjects();
   void CreateNotebookPage();
-  void TranslateValueBlock(int first_line, int last_line, ValueKind kind);
-  void TranslateStringList(int first_line, int last_line);
+  // The multi-line value of the property `name` from `first_line` to `last_line`.
+  void TranslateValueBlock(int first_line, int last_line, ValueKind kind, std::string_view name);
+  void TranslateStringList(int first_line, int last_line, std::string_view name);
   void TranslateBinaryData(int first_line, int last_line);
   // The Pascal that the arrays of binary values need, written once: THex,
   // HexToStream and its stream.
@@ -101,10 +102,9 @@ class ConversionRun {
   // Checks the hex digits of the binary value in the lines and counts them
   // (`digits` receives the first ones, up to those that frame the image).
   std::int64_t CollectHexDigits(int first_line, int last_line, class TvxDynChar& digits);
-  void WriteStatement(std::initializer_list<std::string_view> parts);
-  // Translates the property line at `index` (and the value it opens); returns
-  // the index of its last line.
-  int TranslateProperty(int index, bool in_item);
+  // Translates the property line at `index`, taken apart as `line` (and the
+  // value it opens); returns the index of its last line.
+  int TranslateProperty(int index, const PropertyLine& line, bool in_item);
   // Translates the items of a collection and of every collection inside it,
   // with a stack of the open ones.
   void TranslateCollection(int first_line, int last_line, std::string_view name);
@@ -176,15 +176,17 @@ class ConversionRun {
   // The names of the components created so far, in any letter case, with
   // their lines; and the fields made for those whose names repeat.
   NameViewMap<int> component_fields_;
-  // What NameFault (dotted) and PropertyNameFault say of each property name
-  // of the form text, in any letter case (neither answer depends on it): most
-  // names recur on every component.
-  struct PropertyNameFaults {
-    const char* as_name;  // as a name: a dotted identifier short enough
-    const char* as_path;  // as the target of a statement
+  // What the walker asks of each property name of the form text, told once
+  // for each spelling: most names recur on every component.
+  struct PropertyName {
+    const char* as_name;    // NameFault (dotted): a dotted identifier short enough
+    const char* as_path;    // PropertyNameFault: as the target of a statement
+    bool design_time_only;  // stored by the designer only
+    bool event;             // an event's, when it is set to a handler
+    bool may_wait;          // StatementOrder may hold its statement back
   };
-  NameViewMap<PropertyNameFaults> property_name_faults_;
-  PropertyNameFaults PropertyNameFaultsOf(std::string_view name);
+  NameViewMap<PropertyName, SameSpelling> property_names_;
+  PropertyName PropertyNameOf(std::string_view name);
   std::deque<std::string> unnamed_names_;  // names made up for unnamed ones, which keys view
   NameMap<int> next_repeat_;               // the last number given a name
   NameSet repeated_fields_;
@@ -198,6 +200,7 @@ class ConversionRun {
   std::vector<std::pair<std::size_t, std::string>> target_flags_;
   std::vector<TargetTable::Setting> target_settings_;  // due after the current line
   std::string statement_;                              // the statement being translated, reused
+  std::vector<std::string_view> list_items_;           // of the string list being translated
   // Set while TranslateCollection runs: a collection in an item is handed back
   // to it (its opening line, last line and name) instead of being translated.
   bool in_collection_ = false;

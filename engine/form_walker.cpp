@@ -39,38 +39,36 @@ bool IsDesignTimeOnly(std::string_view name) {
          name == "ExplicitHeight" || name == "DesignSize";
 }
 
-// An event property: its last part starts with On, Before or After and a
-// capital (OnClick, BeforeOpen, Properties.OnChange, not Onion or Online),
-// and it is set to a handler.
-bool IsEventLine(std::string_view name, std::string_view value) {
+// The name of an event property: its last part starts with On, Before or
+// After and a capital (OnClick, BeforeOpen, Properties.OnChange, not Onion or
+// Online).
+bool IsEventName(std::string_view name) {
   const std::string_view last = name.substr(name.rfind('.') + 1);
   const std::size_t prefix = last.starts_with("On")       ? 2
                              : last.starts_with("Before") ? 6
                              : last.starts_with("After")  ? 5
                                                           : 0;
-  if (prefix == 0 || last.size() <= prefix || last[prefix] < 'A' || last[prefix] > 'Z') {
-    return false;
-  }
-  // A handler, possibly dotted; a Boolean or a string makes a property.
+  return prefix != 0 && last.size() > prefix && last[prefix] >= 'A' && last[prefix] <= 'Z';
+}
+
+// The value of an event property that makes it an event: a handler, possibly
+// dotted; a Boolean or a string makes a property.
+bool IsHandler(std::string_view value) {
   return IsDottedIdentifier(value) && !EqualsNoCase(value, "True") && !EqualsNoCase(value, "False");
 }
 
 }  // namespace
 
-void ConversionRun::WriteStatement(std::initializer_list<std::string_view> parts) {
-  unit_.Append(parts);
+ConversionRun::PropertyName ConversionRun::PropertyNameOf(std::string_view name) {
+  if (const auto* known = property_names_.find(name)) return known->second;
+  return property_names_
+      .try_emplace(name, {NameFault(name, true),
+                          PropertyNameFault(name, FormName, ParsedClass, companion_units_),
+                          IsDesignTimeOnly(name), IsEventName(name), StatementOrder::MayWait(name)})
+      .first->second;
 }
 
-ConversionRun::PropertyNameFaults ConversionRun::PropertyNameFaultsOf(std::string_view name) {
-  if (const auto* known = property_name_faults_.find(name)) return known->second;
-  const PropertyNameFaults faults{NameFault(name, true),
-                                  PropertyNameFault(name, FormName, ParsedClass, companion_units_)};
-  property_name_faults_.try_emplace(name, faults);
-  return faults;
-}
-
-int ConversionRun::TranslateProperty(int index, bool in_item) {
-  const PropertyLine line = ReadPropertyLine(Line(index));
+int ConversionRun::TranslateProperty(int index, const PropertyLine& line, bool in_item) {
   const std::string_view name = line.name;
   const std::string_view value = line.value;
   const ValueKind value_kind = line.opens;
@@ -80,19 +78,20 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
   statement_.append(line.text.data(), line.eq);
   statement_ += ':';
   statement_.append(line.text.data() + line.eq, line.text.size() - line.eq);
-  const PropertyNameFaults name_faults = PropertyNameFaultsOf(name);
-  if (name_faults.as_name != nullptr) CheckName(index, "property name", name, true);
+  const PropertyName facts = PropertyNameOf(name);
+  if (facts.as_name != nullptr) CheckName(index, "property name", name, true);
   const int last = value_kind != ValueKind::None ? value_ends_.End(index, value_kind) : index;
   if (IsSuffixedFloat(value)) statement_.pop_back();  // the type's suffix
   bool written = false;  // the statement stands as the unit's last line
-  const bool event = IsEventLine(name, value);
+  const bool event = facts.event && IsHandler(value);
   // Text that cannot be copied as code becomes a comment (a multi-line value
   // is left out whole).
   const auto comment_out = [&](const std::string& why) {
-    WriteStatement({indent_, "{ ",
-                    BraceCommentText(value_kind == ValueKind::None ? statement_
-                                                                   : std::string(name) + " := ..."),
-                    "; }"});
+    unit_.AppendParts(
+        indent_, "{ ",
+        BraceCommentText(value_kind == ValueKind::None ? statement_
+                                                       : std::string(name) + " := ..."),
+        "; }");
     Warn(index, why + "; it was left as a comment.");
   };
   const bool tab_order = !in_item && StartsWith(statement_, "TabOrder ");
@@ -105,16 +104,17 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     }
     return event ? EventValueFault(value) : ValueFault(value, declarations_);
   };
-  if (name_faults.as_path != nullptr) {
+  if (facts.as_path != nullptr) {
     comment_out("The property " + std::string(name) + " of " + Current().name + " " +
-                name_faults.as_path);
-  } else if (value == "()" || value == "<>" || IsDesignTimeOnly(name)) {
+                facts.as_path);
+  } else if (value == "()" || value == "<>" || facts.design_time_only) {
     // nothing to create at run time
   } else if (!in_item && target_ != nullptr && ApplyTargetRule(index, name, value)) {
-    WriteStatement({indent_, "{ ",
-                    BraceCommentText(value_kind == ValueKind::None ? statement_
-                                                                   : std::string(name) + " := ..."),
-                    "; }"});
+    unit_.AppendParts(
+        indent_, "{ ",
+        BraceCommentText(value_kind == ValueKind::None ? statement_
+                                                       : std::string(name) + " := ..."),
+        "; }");
   } else if (value_kind == ValueKind::Collection) {
     if (in_collection_) {
       nested_ = {index, last, name};  // TranslateCollection goes on with it
@@ -123,18 +123,18 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
     }
   } else if (braced) {
     // Short binary data on its own line: braces would open a comment.
-    WriteStatement({indent_, "(* ", statement_, "; *)"});
+    unit_.AppendParts(indent_, "(* ", statement_, "; *)");
     Warn(index, "The binary value " + std::string(name) + " of " + Current().name +
                     " is short enough to stand on its property line; it was left as a comment.");
   } else if (StartsWith(statement_, "TextHeight ")) {
     if (host_.Options().text_height_commented) {
-      WriteStatement({indent_, "{ ", BraceCommentText(statement_), "; }"});
+      unit_.AppendParts(indent_, "{ ", BraceCommentText(statement_), "; }");
     }
   } else if (!in_item && (StartsWith(statement_, "Top ") || StartsWith(statement_, "Left ")) &&
              !EmitLeftTop) {
     // dropped
-  } else if (host_.Options().events_commented && event) {
-    WriteStatement({indent_, "{ ", BraceCommentText(statement_), "; }"});
+  } else if (event && host_.Options().events_commented) {
+    unit_.AppendParts(indent_, "{ ", BraceCommentText(statement_), "; }");
   } else if (const char* fault = value_fault()) {
     const std::string shown =
         value.size() > 80 ? std::string(value.substr(0, 80)) + "..." : std::string(value);
@@ -147,21 +147,21 @@ int ConversionRun::TranslateProperty(int index, bool in_item) {
       Fail(index, "'" + TrimBlanks(order) + "' is not a valid integer value.");
     }
     tab_orders_.Add(*parsed, CurrentTabOrderName);
-  } else if (!in_item && value_kind == ValueKind::None &&
+  } else if (!in_item && value_kind == ValueKind::None && facts.may_wait &&
              order_.Defer(index, Current().name, Current().class_name, open_.size() == 1, name,
                           value, statement_, indent_)) {
     // written once what it needs exists
   } else {
-    WriteStatement({indent_, statement_, ";"});
+    unit_.AppendParts(indent_, statement_, ";");
     written = true;
   }
   if (written && value_kind != ValueKind::Collection && value_kind != ValueKind::None) {
-    TranslateValueBlock(index, last, value_kind);
+    TranslateValueBlock(index, last, value_kind, name);
   }
   // What the table's set rows give a flag just set, after its own line.
   for (const TargetTable::Setting& setting : target_settings_) {
     if (!PropertyNameFault(setting.property, FormName, ParsedClass, companion_units_)) {
-      WriteStatement({indent_, setting.property, " := ", setting.number, ";"});
+      unit_.AppendParts(indent_, setting.property, " := ", setting.number, ";");
     }
   }
   target_settings_.clear();
@@ -230,7 +230,7 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
   };
   const auto push = [&](int last, std::string_view collection) {
     const bool wrapped = collection.size() > kLongExpression;
-    if (wrapped) unit_.Append({indent_, "with ", collection, " do begin"});
+    if (wrapped) unit_.AppendParts(indent_, "with ", collection, " do begin");
     open.push_back({last, collection, indent_.size(), wrapped});
   };
   push(last_line, name);
@@ -249,7 +249,7 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
         const int end = c.last_line;
         if (c.wrapped) {
           indent_.resize(c.outer);
-          unit_.Append({indent_, "end;"});
+          unit_.AppendParts(indent_, "end;");
         }
         open.pop_back();
         if (open.empty()) break;
@@ -262,9 +262,9 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
       }
       item_indent();
       if (c.wrapped) {
-        unit_.Append({indent_, "with Add do begin"});
+        unit_.AppendParts(indent_, "with Add do begin");
       } else {
-        unit_.Append({indent_, "with ", c.name, ".Add do begin"});
+        unit_.AppendParts(indent_, "with ", c.name, ".Add do begin");
       }
       deeper();
       ++i;
@@ -278,16 +278,17 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
     const std::string_view t = Trimmed(line);
     if (t == "end" || t == "end>") {
       item_indent();
-      unit_.Append({indent_, "end;"});
+      unit_.AppendParts(indent_, "end;");
       ++i;
       in_item = false;
       continue;
     }
-    if (ClassifyLine(line) != LineKind::Property) {
+    PropertyLine property;
+    if (ClassifyLine(line, property) != LineKind::Property) {
       Fail(i, "This line is no property of an item of " + std::string(c.name) + ".");
     }
     unit_.SetOrigin(i);
-    const int next = TranslateProperty(i, true);
+    const int next = TranslateProperty(i, property, true);
     if (nested_.first_line >= 0) {
       if (open.size() >= kMaxCollectionNesting) {
         Fail("The collection opened in line " + std::to_string(nested_.first_line + 1) +
@@ -306,11 +307,20 @@ void ConversionRun::TranslateCollection(int first_line, int last_line, std::stri
 
 void ConversionRun::WalkFormText() {
   bool form_ended = false;
+  // Each component's name once: the map never grows by rehashing.
+  component_fields_.reserve(declarations_.Count());
   while (LineIndex < LineCount()) {
     const std::string_view line = Line(LineIndex);
     host_.LineReached(LineIndex);
     unit_.SetOrigin(LineIndex);
-    const LineKind kind = ClassifyLine(line);
+    PropertyLine property;
+    LineKind kind = LineKind::Property;
+    // A line of a block that the statement order has looked at is read once.
+    if (const PropertyLine* scanned = order_.ScannedLine(LineIndex)) {
+      property = *scanned;
+    } else {
+      kind = ClassifyLine(line, property);
+    }
     if (form_ended && kind != LineKind::Other) {
       Fail(LineIndex, "This line stands after the end of the form.");
     }
@@ -351,7 +361,7 @@ void ConversionRun::WalkFormText() {
                "This line is a property after the components of " + Current().name + ".");
         }
         WithClosed = false;
-        LineIndex = TranslateProperty(LineIndex, false);
+        LineIndex = TranslateProperty(LineIndex, property, false);
         break;
       case LineKind::Other:
         break;  // a stray continuation line writes nothing

@@ -22,10 +22,25 @@ ValueKind ValueKindOf(std::string_view value) {
   }
 }
 
-}  // namespace
+// The property line `line` whose first "=" stands at `eq`, taken apart.
+void TakeApart(std::string_view line, std::size_t eq, PropertyLine& p) {
+  const auto begin = static_cast<std::size_t>(Indentation(line));
+  std::size_t end = line.size();
+  while (end > begin && IsLineBlank(line[end - 1])) --end;
+  p.text = line.substr(begin, end - begin);
+  p.eq = eq - begin;
+  // The text has no blanks at either end: only those around the "=" remain.
+  std::size_t name_end = p.eq;
+  while (name_end > 0 && IsLineBlank(p.text[name_end - 1])) --name_end;
+  std::size_t value_begin = p.eq + 1;
+  while (value_begin < p.text.size() && IsLineBlank(p.text[value_begin])) ++value_begin;
+  p.name = p.text.substr(0, name_end);
+  p.value = p.text.substr(value_begin);
+  p.opens = ValueKindOf(p.value);
+}
 
-LineKind ClassifyLine(std::string_view line) {
-  if (line.find('=') != std::string_view::npos) return LineKind::Property;
+// What a line without a "=" is.
+LineKind ClassifyOther(std::string_view line) {
   const ObjectKeywordSpan keyword = FindObjectKeyword(line);
   if (keyword.length != 0) {
     if (line.find(':') != std::string_view::npos) return LineKind::Object;
@@ -34,6 +49,20 @@ LineKind ClassifyLine(std::string_view line) {
   }
   const auto indent = static_cast<std::size_t>(Indentation(line));
   return EqualsNoCase(line.substr(indent), "end") ? LineKind::End : LineKind::Other;
+}
+
+}  // namespace
+
+LineKind ClassifyLine(std::string_view line) {
+  if (line.find('=') != std::string_view::npos) return LineKind::Property;
+  return ClassifyOther(line);
+}
+
+LineKind ClassifyLine(std::string_view line, PropertyLine& property) {
+  const std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return ClassifyOther(line);
+  TakeApart(line, eq, property);
+  return LineKind::Property;
 }
 
 ObjectKeywordSpan ObjectKeywordAt(std::string_view line, std::size_t indent) {
@@ -51,17 +80,9 @@ ValueKind OpenedValueKind(std::string_view property_line) {
 }
 
 bool ReadPropertyLine(std::string_view line, PropertyLine& p) {
-  p.text = Trimmed(line);
-  p.eq = p.text.find('=');
-  if (p.eq == std::string_view::npos) return false;
-  // The text has no blanks at either end: only those around the "=" remain.
-  std::size_t name_end = p.eq;
-  while (name_end > 0 && IsLineBlank(p.text[name_end - 1])) --name_end;
-  std::size_t value_begin = p.eq + 1;
-  while (value_begin < p.text.size() && IsLineBlank(p.text[value_begin])) ++value_begin;
-  p.name = p.text.substr(0, name_end);
-  p.value = p.text.substr(value_begin);
-  p.opens = ValueKindOf(p.value);
+  const std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  TakeApart(line, eq, p);
   return true;
 }
 

@@ -52,5 +52,9 @@ std::optional<PropertyLine> AsPropertyLine(std::string_view line);
 // The same into `into`, and whether `line` is a property line (when it is
 // not, `into` holds nothing of use).
 bool ReadPropertyLine(std::string_view line, PropertyLine& into);
+// ClassifyLine, with a property line taken apart into `property` as
+// ReadPropertyLine does (for other lines it holds nothing of use): the "=" is
+// found once.
+LineKind ClassifyLine(std::string_view line, PropertyLine& property);
 
 }  // namespace lumivex

@@ -19,9 +19,10 @@ namespace lumivex {
 struct NoCaseHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const {
-    // FNV-1a over the bytes with bit 5 set: the two cases of a letter become
-    // one byte (a few other bytes meet too, which costs only a comparison).
-    // Eight bytes at a time while they fill a word.
+    // FNV-1a over words of the bytes with bit 5 set: the two cases of a
+    // letter become one byte (a few other bytes meet too, which costs only a
+    // comparison). Eight bytes at a time while they fill a word; the last
+    // one to seven in one word, from two loads that may overlap.
     constexpr std::uint64_t kPrime = 1099511628211u;
     std::uint64_t h = 14695981039346656037u;
     std::size_t i = 0;
@@ -30,8 +31,21 @@ struct NoCaseHash {
       std::memcpy(&word, s.data() + i, 8);
       h = (h ^ (word | 0x2020202020202020u)) * kPrime;
     }
-    for (; i < s.size(); ++i) h = (h ^ (static_cast<unsigned char>(s[i]) | 0x20u)) * kPrime;
-    return static_cast<std::size_t>(h);
+    const std::size_t rest = s.size() - i;
+    if (rest == 0) return static_cast<std::size_t>(h);
+    const char* const tail = s.data() + i;
+    std::uint64_t word;
+    if (rest >= 4) {
+      std::uint32_t head = 0, end = 0;
+      std::memcpy(&head, tail, 4);
+      std::memcpy(&end, tail + rest - 4, 4);
+      word = head | std::uint64_t{end} << 32;
+    } else {
+      word = static_cast<unsigned char>(tail[0]) |
+             std::uint64_t{static_cast<unsigned char>(tail[rest / 2])} << 8 |
+             std::uint64_t{static_cast<unsigned char>(tail[rest - 1])} << 16;
+    }
+    return static_cast<std::size_t>((h ^ (word | 0x2020202020202020u) ^ rest) * kPrime);
   }
 };
 
@@ -40,13 +54,19 @@ struct NoCaseEqual {
   bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
 };
 
+// Names as they are spelled, letter case and all (hashed as NoCaseHash does).
+struct SameSpelling {
+  bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+};
+
 template <typename Value>
 using NameMap = std::unordered_map<std::string, Value, NoCaseHash, NoCaseEqual>;
-// Keyed by views of text that outlives the map (the form text): the entries
-// in one array, found through a table of 64-bit slots probed in order, each
-// the entry's index and 32 bits of its hash. A lookup reads one slot and the
-// entry it names; an insertion allocates nothing once room is reserved.
-template <typename Value>
+// Keyed by views of text that outlives the map (the form text), in any letter
+// case unless `Equal` says otherwise: the entries in one array, found through
+// a table of 64-bit slots probed in order, each the entry's index and 32 bits
+// of its hash. A lookup reads one slot and the entry it names; an insertion
+// allocates nothing once room is reserved.
+template <typename Value, typename Equal = NoCaseEqual>
 class NameViewMap {
  public:
   using value_type = std::pair<std::string_view, Value>;
@@ -97,8 +117,7 @@ class NameViewMap {
     for (std::size_t i = static_cast<std::size_t>((tag * 0x9E3779B97F4A7C15u) >> shift_);;
          i = (i + 1) & mask) {
       const std::uint64_t slot = slots_[i];
-      if (slot == 0 ||
-          ((slot & ~kIndexBits) == tag && EqualsNoCase(entries_[Index(slot)].first, key))) {
+      if (slot == 0 || ((slot & ~kIndexBits) == tag && Equal()(entries_[Index(slot)].first, key))) {
         return i;
       }
     }

@@ -16,10 +16,12 @@ namespace {
 
 // What a bit button's Kind sets again when it is set outside loading (its
 // caption, modal result, default and cancel): written after the Kind.
+bool KindSets(std::string_view name) {
+  return EqualsNoCase(name, "Caption") || EqualsNoCase(name, "ModalResult") ||
+         EqualsNoCase(name, "Default") || EqualsNoCase(name, "Cancel");
+}
 bool KindResets(std::string_view class_name, std::string_view name) {
-  return class_name.ends_with("BitBtn") &&
-         (EqualsNoCase(name, "Caption") || EqualsNoCase(name, "ModalResult") ||
-          EqualsNoCase(name, "Default") || EqualsNoCase(name, "Cancel"));
+  return class_name.ends_with("BitBtn") && KindSets(name);
 }
 
 // Properties that index a list of their own component: set before the list's
@@ -72,15 +74,22 @@ bool ShowsTheForm(std::string_view name) {
 
 }  // namespace
 
+bool StatementOrder::MayWait(std::string_view name) {
+  return KindSets(name) || IndexesAList(name) || ShowsTheForm(name) || WaitsForItsComponent(name);
+}
+
 void StatementOrder::ScanBlock(int first_line) {
   block_first_ = first_line;
   block_last_list_ = -1;
   block_kind_ = -1;
   block_stores_text_ = false;
+  scanned_.clear();
+  next_scanned_ = 0;
   int i = first_line;
   PropertyLine line;
   for (; i < LineCount(); ++i) {
     if (!ReadPropertyLine(Line(i), line)) break;
+    scanned_.emplace_back(i, line);
     const std::string_view name = line.name;
     if (EqualsNoCase(name, "Caption") || EqualsNoCase(name, "Text")) block_stores_text_ = true;
     if (block_kind_ < 0 && EqualsNoCase(name, "Kind")) block_kind_ = i;
@@ -130,7 +139,7 @@ bool StatementOrder::Defer(int index, std::string_view component, std::string_vi
   return true;
 }
 
-void StatementOrder::PropertyWritten(int index, UnitText& unit) {
+void StatementOrder::WriteWaiting(int index, UnitText& unit) {
   if (index == block_kind_) {
     for (const std::string& statement : waiting_for_kind_) unit.Append(statement);
     waiting_for_kind_.clear();

@@ -79,11 +79,26 @@ class UnitText {
   void Append(std::string_view line);
   // Appends the line made of `parts`.
   void Append(std::initializer_list<std::string_view> parts);
+  // The same for parts given one by one, for lines written most: copied with
+  // the lengths of literals known where it is called.
+  template <typename... Parts>
+  void AppendParts(const Parts&... parts) {
+    Segment& segment = segments_[recorded_];
+    segment.lines.PushParts(parts...);
+    segment.origins.push_back(origin_);
+    AfterTailAppend();
+  }
   // Records `mark` at the current end of the unit. Marks are recorded in order.
   void RecordMark(Mark mark);
   // Inserts lines at `mark`, in order; the mark and every later mark move down.
   void InsertAtMark(Mark mark, std::string_view line);
   void InsertAtMark(Mark mark, std::initializer_list<std::string_view> parts);
+  template <typename... Parts>
+  void InsertPartsAtMark(Mark mark, const Parts&... parts) {
+    Segment& segment = At(mark);
+    segment.lines.PushParts(parts...);
+    segment.origins.push_back(origin_);
+  }
   void InsertAtMark(Mark mark, const HexArrayLines& array);
   // Removes the last line appended or inserted (the walker's statement for a
   // value); array lines are no such line and stay.

@@ -93,28 +93,29 @@ std::string GraphicOfFraming(const TvxDynChar& digits, std::int64_t count, std::
 
 }  // namespace
 
-void ConversionRun::TranslateValueBlock(int first_line, int last_line, ValueKind kind) {
+void ConversionRun::TranslateValueBlock(int first_line, int last_line, ValueKind kind,
+                                        std::string_view name) {
   if (kind == ValueKind::StringList) {
-    TranslateStringList(first_line, last_line);
+    TranslateStringList(first_line, last_line, name);
   } else {
     TranslateBinaryData(first_line, last_line);
   }
 }
 
-void ConversionRun::TranslateStringList(int first_line, int last_line) {
-  const std::string_view name = ReadPropertyLine(Line(first_line)).name;
-  // An item: its line without blanks, the last without the list's ")".
-  const auto item_at = [&](int i) {
+void ConversionRun::TranslateStringList(int first_line, int last_line, std::string_view name) {
+  // The items: their lines without blanks, the last without the list's ")".
+  list_items_.clear();
+  for (int i = first_line + 1; i <= last_line; ++i) {
     std::string_view item = Trimmed(Line(i));
     if (i == last_line && !item.empty() && item.back() == ')') item.remove_suffix(1);
-    return item;
-  };
+    list_items_.push_back(item);
+  }
   // The list as one comment, its items joined by a blank.
   const auto write_comment = [&] {
     std::string items;
-    for (int i = first_line + 1; i <= last_line; ++i) {
-      if (i > first_line + 1) items += ' ';
-      items += Trimmed(item_at(i));
+    for (std::size_t k = 0; k < list_items_.size(); ++k) {
+      if (k > 0) items += ' ';
+      items += Trimmed(list_items_[k]);
     }
     unit_.RemoveLast();
     unit_.Append(
@@ -122,10 +123,7 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
   };
   // A list whose items are not strings (numbers, identifiers) has no add
   // calls to become: it is kept as a comment.
-  bool strings = true;
-  for (int i = first_line + 1; i <= last_line && strings; ++i) {
-    strings = IsStringExpression(item_at(i));
-  }
+  const bool strings = std::all_of(list_items_.begin(), list_items_.end(), IsStringExpression);
   if (!strings) {
     write_comment();
     Warn(first_line, "The list " + std::string(name) + " of " + Current().name +
@@ -150,21 +148,22 @@ void ConversionRun::TranslateStringList(int first_line, int last_line) {
                          " has no object to add its strings to; it was left as a comment.");
     return;
   }
-  std::string prefix;
-  for (const char c : name.substr(0, stop)) {
-    if (!IsLineBlank(c)) prefix += c;
-  }
+  // The name is a dotted identifier (TranslateProperty checked it): it holds
+  // no blank to leave out.
+  const std::string_view prefix = name.substr(0, stop);
   unit_.RemoveLast();
   // A long path is the subject of one with block around the add calls.
   const bool wrapped = prefix.size() > kLongExpression;
-  if (wrapped) unit_.Append({indent_, "with ", prefix, " do begin"});
-  const std::string item_indent = wrapped ? indent_ + "  " : indent_;
-  const std::string_view receiver = wrapped ? std::string_view() : std::string_view(prefix);
+  if (wrapped) unit_.AppendParts(indent_, "with ", prefix, " do begin");
+  // Inside the with block the add calls stand one level deeper.
+  const std::string deeper = wrapped ? indent_ + "  " : std::string();
+  const std::string_view item_indent = wrapped ? std::string_view(deeper) : indent_;
+  const std::string_view receiver = wrapped ? std::string_view() : prefix;
   const std::string_view call = wrapped ? "add(" : ".add(";
-  for (int i = first_line + 1; i <= last_line; ++i) {
-    unit_.Append({item_indent, receiver, call, item_at(i), ");"});
+  for (const std::string_view item : list_items_) {
+    unit_.AppendParts(item_indent, receiver, call, item, ");");
   }
-  if (wrapped) unit_.Append({indent_, "end;"});
+  if (wrapped) unit_.AppendParts(indent_, "end;");
 }
 
 std::int64_t ConversionRun::CollectHexDigits(int first_line, int last_line, TvxDynChar& digits) {
@@ -226,9 +225,13 @@ std::int64_t ConversionRun::CollectHexDigits(int first_line, int last_line, TvxD
 }
 
 void ConversionRun::CheckBinarySize(int first_line, int last_line) {
-  // The lines' length bounds the digits; only a value that may be too large is counted.
-  std::int64_t bound = 0;
-  for (int i = first_line; i <= last_line; ++i) bound += static_cast<std::int64_t>(Line(i).size());
+  // The lines' length bounds the digits; only a value that may be too large is
+  // counted. Their text is one run of the form text, each line followed by its end.
+  const auto first = static_cast<std::size_t>(first_line);
+  const auto past = static_cast<std::size_t>(last_line) + 1;
+  const std::size_t lines = past - first;
+  const std::size_t span = text_.Offset(past) - text_.Offset(first);
+  const auto bound = static_cast<std::int64_t>(span - lines * TextLines::kLineEnd.size());
   if (bound <= kMaxValueDigits) return;
   std::int64_t count = 0;
   std::size_t pos = Line(first_line).find('{') + 1;
@@ -305,7 +308,7 @@ std::string ConversionRun::WriteHexArray(int first_line, std::string_view path, 
     if (c != '.') array_name += c;
   }
   array_name += std::to_string(HexArrayCount++);
-  unit_.InsertAtMark(MarkLocalConsts, {"  ", array_name, ": T", array_name, " = ("});
+  unit_.InsertPartsAtMark(MarkLocalConsts, "  ", array_name, ": T", array_name, " = (");
   HexArrayLines array;
   array.first_line = static_cast<std::size_t>(first_line);
   array.first_column = Line(first_line).find('{') + 1;
@@ -313,8 +316,8 @@ std::string ConversionRun::WriteHexArray(int first_line, std::string_view path, 
   array.digits = digits;
   unit_.InsertAtMark(MarkLocalConsts, array);
   unit_.InsertAtMark(MarkLocalConsts, "");
-  unit_.InsertAtMark(MarkLocalTypes, {"  T", array_name, " = array[0..",
-                                      std::to_string(digits / 2 - 1), "] of THex;"});
+  unit_.InsertPartsAtMark(MarkLocalTypes, "  T", array_name, " = array[0..",
+                          std::to_string(digits / 2 - 1), "] of THex;");
   return array_name;
 }
 
@@ -371,16 +374,16 @@ void ConversionRun::TranslateBinaryData(int first_line, int last_line) {
     // list's own member; a local variable needs none.
     const std::string& list = Current().name;
     const bool local = list.starts_with("_Ref");
-    unit_.Append({indent_, "TImageListReader(", local ? "" : "Self.", list,
-                  ").ReadData(HextoStream(", array_name, "));"});
+    unit_.AppendParts(indent_, "TImageListReader(", local ? "" : "Self.", list,
+                      ").ReadData(HextoStream(", array_name, "));");
   } else {
     std::string statement = indent_ + path;
     if (const std::size_t data = statement.find(".Data"); data != std::string::npos) {
       statement.replace(data, 5, graphic.empty() ? std::string() : "." + graphic);
     }
-    unit_.Append({statement, ".LoadFromStream(HextoStream(", array_name, "));"});
+    unit_.AppendParts(statement, ".LoadFromStream(HextoStream(", array_name, "));");
   }
-  unit_.Append({indent_, "MStream.Free;"});
+  unit_.AppendParts(indent_, "MStream.Free;");
 }
 
 }  // namespace lumivex

@@ -13,11 +13,19 @@ int ValueEnds::End(int first_line, ValueKind kind) {
   };
   const int line_count = static_cast<int>(text_.size());
   const auto line_at = [this](int i) { return text_[static_cast<std::size_t>(i)]; };
+  if (kind == ValueKind::BinaryData) {
+    if (const auto known = binary_ends_.find(first_line); known != binary_ends_.end()) {
+      return known->second;
+    }
+  }
   if (kind != ValueKind::Collection) {
     const char closing = kind == ValueKind::StringList ? ')' : '}';
     for (int i = first_line + 1; i < line_count; ++i) {
       const std::string_view line = line_at(i);
-      if (!line.empty() && line.back() == closing) return i;
+      if (!line.empty() && line.back() == closing) {
+        if (kind == ValueKind::BinaryData) binary_ends_.emplace(first_line, i);
+        return i;
+      }
     }
     throw never_closed(first_line);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Where a multi-line value of the form text closes (internal to the engine).
 
+#include <unordered_map>
 #include <vector>
 
 #include "base/text_lines.h"
@@ -22,6 +23,9 @@ class ValueEnds {
   const TextLines& text_;
   // The end line of each collection found inside a scanned one, by opening line.
   std::vector<int> collection_ends_;
+  // The end line of each binary value found so far, by opening line: a long
+  // value is scanned once, however often its end is asked for.
+  std::unordered_map<int, int> binary_ends_;
 };
 
 }  // namespace lumivex

@@ -36,6 +36,8 @@ TEST(FormLines, ClassifiesByKeywordNameAndEnd) {
   };
   for (const auto& [line, kind] : cases) {
     EXPECT_EQ(ClassifyLine(line), kind) << line;
+    PropertyLine property;
+    EXPECT_EQ(ClassifyLine(line, property), kind) << line;
   }
 }
 
@@ -75,6 +77,14 @@ TEST(FormLines, PropertyLineTakenApartAtItsFirstEquals) {
     EXPECT_EQ(OpenedValueKind(c.line), c.opens) << c.line;
     ASSERT_TRUE(AsPropertyLine(c.line)) << c.line;
     EXPECT_EQ(AsPropertyLine(c.line)->value, c.value) << c.line;
+    // The walker's one step: classified and taken apart alike.
+    PropertyLine walked;
+    ASSERT_EQ(ClassifyLine(c.line, walked), LineKind::Property) << c.line;
+    EXPECT_EQ(walked.text, p.text) << c.line;
+    EXPECT_EQ(walked.eq, p.eq) << c.line;
+    EXPECT_EQ(walked.name, p.name) << c.line;
+    EXPECT_EQ(walked.value, p.value) << c.line;
+    EXPECT_EQ(walked.opens, p.opens) << c.line;
   }
   for (const std::string_view other : {"  object A: TB", "  'a'", "", "   \r"}) {
     EXPECT_FALSE(AsPropertyLine(other)) << other;

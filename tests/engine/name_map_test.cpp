@@ -1,5 +1,6 @@
-// The map of names by views: found in any letter case, the first value kept,
-// every name still found after the table has grown many times.
+// The map of names by views: found in any letter case (or by the spelling),
+// the first value kept, every name still found after the table has grown many
+// times.
 
 #include "engine/name_map.h"
 
@@ -51,6 +52,27 @@ TEST(NameViewMap, BytesThatHashAlikeStayApart) {
   for (std::size_t i = 0; i < std::size(keys); ++i) {
     ASSERT_NE(map.find(keys[i]), map.end()) << keys[i];
     EXPECT_EQ(map.find(keys[i])->second, values[i]) << keys[i];
+  }
+}
+
+// Keyed by the spelling: names of every length around the words compared at
+// once, one letter's case changed at every place, each a key of its own.
+TEST(NameViewMap, BySpellingEveryCaseApart) {
+  const std::string base = "ItemsStringsCaptionText";
+  for (std::size_t n = 1; n <= base.size(); ++n) {
+    std::deque<std::string> names{base.substr(0, n)};
+    NameViewMap<std::size_t, SameSpelling> map;
+    EXPECT_TRUE(map.try_emplace(names.front(), n).second);
+    for (std::size_t at = 0; at < n; ++at) {
+      std::string other = names.front();
+      other[at] = static_cast<char>(other[at] ^ 0x20);
+      names.push_back(other);
+      EXPECT_TRUE(map.try_emplace(names.back(), at).second) << other;
+    }
+    EXPECT_EQ(map.size(), n + 1);
+    EXPECT_FALSE(map.try_emplace(base.substr(0, n), 0).second) << n;
+    EXPECT_EQ(map.find(base.substr(0, n))->second, n);
+    for (std::size_t at = 0; at < n; ++at) EXPECT_EQ(map.find(names[at + 1])->second, at);
   }
 }
 
