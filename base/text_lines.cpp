@@ -112,6 +112,26 @@ void TextLines::ResizeStarts(std::size_t capacity) {
   starts_capacity_ = capacity;
 }
 
+char* TextLines::BeginLines(std::string_view text, const std::uint32_t* starts, std::size_t count,
+                            std::size_t bytes) {
+  char* const to = Room(text.size() + bytes + kLineEnd.size());
+  std::memcpy(to, text.data(), text.size());
+  const std::size_t last = size_ + starts[count - 1];
+  if (indexed_) {
+    if (last > kMaxOffset) ThrowTooLong();
+    if (count_ + count > starts_capacity_) {
+      ResizeStarts(std::max({2 * starts_capacity_, count_ + count, std::size_t{16}}));
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      starts_[count_ + i] = static_cast<std::uint32_t>(size_ + starts[i]);
+    }
+  }
+  count_ += count;
+  // The last line is not in the text until EndLine.
+  size_ = last;
+  return to + text.size();
+}
+
 void TextLines::pop_back() {
   size_ = starts_[--count_];
 }

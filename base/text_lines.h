@@ -151,6 +151,13 @@ class TextLines {
     return static_cast<std::size_t>(data_ + capacity_ - at) - kLineEnd.size();
   }
   void EndLine(char* at) { EndAt(at); }
+  // Lines copied in one piece, the last of them begun as BeginLine begins
+  // one: `text` holds them, each but the last followed by CR LF, and each of
+  // the `count` (at least one) `starts` says where one begins in it (the
+  // first at 0). Returns where the last one's next byte goes, with room for
+  // `bytes`.
+  char* BeginLines(std::string_view text, const std::uint32_t* starts, std::size_t count,
+                   std::size_t bytes);
 
   // Every line followed by CR LF.
   std::string_view Text() const { return {data_, size_}; }

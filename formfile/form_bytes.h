@@ -257,6 +257,73 @@ inline const char* SkipBlanks(const char* p, const char* end) {
   return p;
 }
 
+// Whether the `count` bytes at `p` are all spaces: in words of eight, four
+// or two, the last overlapping those before.
+inline bool AllSpaces(const char* p, std::size_t count) {
+  const auto spaces = [](const char* at, auto word) {
+    std::memcpy(&word, at, sizeof word);
+    return word == static_cast<decltype(word)>(kOnes * ' ');
+  };
+  if (count >= 8) {
+    const char* const last = p + count - 8;
+    for (; p < last; p += 8) {
+      if (!spaces(p, std::uint64_t{})) return false;
+    }
+    return spaces(last, std::uint64_t{});
+  }
+  if (count >= 4) return spaces(p, std::uint32_t{}) && spaces(p + count - 4, std::uint32_t{});
+  if (count >= 2) return spaces(p, std::uint16_t{}) && spaces(p + count - 2, std::uint16_t{});
+  return count == 0 || *p == ' ';
+}
+
+#if defined(__SSE2__)
+// The bytes of `v` that are digits or upper-case letters A to F: a digit is
+// at most 9 above '0', a letter at most 5 above 'A' (bytes below wrap
+// around to large ones).
+inline __m128i UpperHexBytes(__m128i v) {
+  const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+  const __m128i letter = _mm_sub_epi8(v, _mm_set1_epi8('A'));
+  return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit),
+                      _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter));
+}
+#endif
+
+inline bool IsUpperHex(char c) {
+  return IsDigit(c) || (c >= 'A' && c <= 'F');
+}
+
+// The length of the run of digits and upper-case letters A to F at `p`,
+// before `end`.
+inline std::size_t UpperHexRun(const char* p, const char* end) {
+  const char* q = p;
+#if defined(__SSE2__)
+  for (; end - q >= 16; q += 16) {
+    const auto hex = static_cast<unsigned>(
+        _mm_movemask_epi8(UpperHexBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)))));
+    if (hex != 0xFFFF) {
+      return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(std::countr_zero(~hex));
+    }
+  }
+#endif
+  while (q < end && IsUpperHex(*q)) ++q;
+  return static_cast<std::size_t>(q - p);
+}
+
+// Whether the `count` bytes at `p`, a multiple of sixteen, are all digits
+// and upper-case letters A to F; sixteen at a time, without stopping early.
+inline bool AllUpperHex(const char* p, std::size_t count) {
+#if defined(__SSE2__)
+  __m128i all = _mm_set1_epi8(-1);
+  for (std::size_t i = 0; i < count; i += 16) {
+    all =
+        _mm_and_si128(all, UpperHexBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+  }
+  return _mm_movemask_epi8(all) == 0xFFFF;
+#else
+  return std::all_of(p, p + count, IsUpperHex);
+#endif
+}
+
 // The high bit of every byte of `word` that is a hexadecimal digit; the same
 // in `lower` for the lower-case ones.
 inline std::uint64_t HexBytes(std::uint64_t word, std::uint64_t& lower) {

@@ -16,7 +16,7 @@
 namespace lumivex {
 namespace {
 
-constexpr size_t kBytesPerHexLine = 32;
+constexpr size_t kBytesPerHexLine = FormTextWriter::kHexDigitsPerLine / 2;
 
 // The two hex digits of every byte value.
 struct HexPairs {
@@ -90,13 +90,6 @@ char* WriteHex(char* p, const unsigned char* b, size_t count) {
   }
   for (; i < count; ++i, p += 2) std::memcpy(p, &kHexWords.words[b[i]], 2);
   return p;
-}
-
-bool IsHighSurrogate(uint32_t u) {
-  return u >= 0xD800 && u <= 0xDBFF;
-}
-bool IsLowSurrogate(uint32_t u) {
-  return u >= 0xDC00 && u <= 0xDFFF;
 }
 
 // Length of the well-formed UTF-8 sequence at `p`, 0 if there is none.
@@ -209,14 +202,12 @@ void FormTextWriter::EndValue() {
 void FormTextWriter::OpenBlock(Frame frame, std::string_view opener) {
   StartValue();
   Put(opener);
-  Push(frame);
-  ++level_;
+  Open(frame);
 }
 
 void FormTextWriter::CloseBlock(std::string_view closer) {
-  --level_;
   Put(closer);
-  frames_.pop_back();
+  Close();
   EndValue();
 }
 
@@ -245,7 +236,7 @@ void FormTextWriter::QuoteBytes(std::string_view bytes) {
 
 void FormTextWriter::QuoteCode(uint32_t code) {
   quote_empty_ = false;
-  if (code >= 32 && code <= 255 && code != '\'') {
+  if (IsQuotedCode(code)) {
     if (!quote_open_) Put('\'');
     quote_open_ = true;
     Put(static_cast<char>(code));
@@ -293,14 +284,12 @@ void FormTextWriter::BeginObject(ObjectKeyword keyword, std::string_view name,
     PutInteger(*position);
     Put(']');
   }
-  Push(Frame::Object);
-  ++level_;
+  Open(Frame::Object);
 }
 
 void FormTextWriter::EndObject() {
-  --level_;
+  Close();
   NewLine(level_, "end");
-  frames_.pop_back();
 }
 
 void FormTextWriter::BeginProperty(std::string_view name) {
@@ -505,18 +494,61 @@ void FormTextWriter::BeginItem(std::optional<int64_t> index) {
     PutInteger(*index);
     Put(']');
   }
-  Push(Frame::Item);
-  ++level_;
+  Open(Frame::Item);
 }
 
 void FormTextWriter::EndItem() {
-  --level_;
+  Close();
   NewLine(level_, "end");
-  frames_.pop_back();
 }
 
 void FormTextWriter::EndCollection() {
   CloseBlock(">");
+}
+
+void FormTextWriter::CopyLines(std::string_view text, std::span<const std::uint32_t> starts,
+                               std::span<const LineRole> roles) {
+  for (const LineRole role : roles) {
+    switch (role) {
+      case LineRole::Plain:
+        break;
+      case LineRole::OpensList:
+        Push(Frame::Property);
+        Open(Frame::List);
+        break;
+      case LineRole::OpensCollection:
+        Push(Frame::Property);
+        Open(Frame::Collection);
+        break;
+      case LineRole::ClosesList:
+        Close();
+        EndValue();
+        break;
+      case LineRole::OpensObject:
+        Open(Frame::Object);
+        break;
+      case LineRole::OpensItem:
+        Open(Frame::Item);
+        break;
+      case LineRole::Closes:
+        Close();
+        break;
+      case LineRole::ClosesCollection:
+        Close();
+        Close();
+        EndValue();
+        break;
+    }
+  }
+  // As BeginLine, for all the lines at once.
+  EndLine();
+  if (lines_.Bytes() >= piece_) [[unlikely]] {
+    Flush();
+  }
+  at_ = lines_.BeginLines(text, starts.data(), starts.size(), kLineRoom);
+  limit_ = at_ + lines_.RoomAt(at_);
+  line_open_ = true;
+  copied_lines_ += starts.size();
 }
 
 }  // namespace lumivex

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,43 @@ class FormTextWriter {
   void EndItem();
   void EndCollection();
 
+  // A line of a text form that is already what the calls of its role write
+  // at this point, indentation included, taken whole in their place.
+  enum class LineRole : std::uint8_t {
+    Plain,             // BeginProperty and a value that opens nothing; a list item; a line
+                       // of a binary value
+    OpensList,         // BeginProperty and BeginList
+    OpensCollection,   // BeginProperty and BeginCollection
+    ClosesList,        // a list item and EndList
+    OpensObject,       // BeginObject without a position
+    OpensItem,         // BeginItem without an index
+    Closes,            // EndObject or EndItem
+    ClosesCollection,  // EndItem and EndCollection
+  };
+  // Lines of those roles, one after another, copied in one piece: `text`
+  // holds them, each but the last followed by CR LF, `starts` says where
+  // each begins in it (the first at 0) and `roles` what those that are not
+  // Plain stand for, in their order.
+  void CopyLines(std::string_view text, std::span<const std::uint32_t> starts,
+                 std::span<const LineRole> roles);
+  // Whether a string's code is written inside quotes, as the character it
+  // is, rather than as a "#" code.
+  static constexpr bool IsQuotedCode(std::uint32_t code) {
+    return code >= 32 && code <= 255 && code != '\'';
+  }
+  // UTF-16 surrogates: a high one and a low one after it in a string are
+  // written as the one code they stand for.
+  static constexpr bool IsHighSurrogate(std::uint32_t code) {
+    return code >= 0xD800 && code <= 0xDBFF;
+  }
+  static constexpr bool IsLowSurrogate(std::uint32_t code) {
+    return code >= 0xDC00 && code <= 0xDFFF;
+  }
+  // How many lines CopyLines took.
+  std::size_t CopiedLines() const { return copied_lines_; }
+  // The digits on each line of a long binary value.
+  static constexpr std::size_t kHexDigitsPerLine = 64;
+
   // Room for the text of a form read from `input_bytes` bytes.
   void Reserve(std::size_t input_bytes, bool binary);
   TextLines TakeLines();
@@ -76,6 +114,8 @@ class FormTextWriter {
  private:
   enum class Frame { Object, Property, List, Collection, Item };
 
+  // Room for most lines; a longer one makes more as it goes.
+  static constexpr std::size_t kLineRoom = 256;
   // The last line is written in place at the end of lines_: at_ is where
   // its next byte goes, limit_ the end of the room there.
   void BeginLine() {
@@ -84,8 +124,6 @@ class FormTextWriter {
     if (lines_.Bytes() >= piece_) [[unlikely]] {
       Flush();
     }
-    // Room for most lines; a longer one makes more as it goes.
-    constexpr std::size_t kLineRoom = 256;
     at_ = lines_.BeginLine(kLineRoom);
     limit_ = at_ + lines_.RoomAt(at_);
     line_open_ = true;
@@ -151,6 +189,15 @@ class FormTextWriter {
     }
   }
   void Push(Frame frame) { frames_.push_back(frame); }
+  // A frame that indents what follows, and its end.
+  void Open(Frame frame) {
+    Push(frame);
+    ++level_;
+  }
+  void Close() {
+    --level_;
+    frames_.pop_back();
+  }
   void EndValue();
   void OpenBlock(Frame frame, std::string_view opener);
   void CloseBlock(std::string_view closer);
@@ -161,7 +208,7 @@ class FormTextWriter {
   void QuoteBytes(std::string_view bytes);
   void Quote(uint32_t code) {
     // Inside quotes, a character that stands for itself.
-    if (quote_open_ && code >= 32 && code <= 255 && code != '\'' && at_ != limit_) {
+    if (quote_open_ && IsQuotedCode(code) && at_ != limit_) {
       *at_++ = static_cast<char>(code);
     } else {
       QuoteCode(code);
@@ -178,6 +225,7 @@ class FormTextWriter {
   std::string spaces_;
   std::vector<Frame> frames_;
   int level_ = 0;  // level of the next property, list item or collection item
+  std::size_t copied_lines_ = 0;
   char* at_ = nullptr;
   char* limit_ = nullptr;
   bool line_open_ = false;

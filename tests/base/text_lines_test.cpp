@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,31 @@ TEST(TextLines, TextOnlyCountsLinesWithoutOffsets) {
   lines.push_back({"y", "z"});
   EXPECT_EQ(lines.size(), 2u);
   EXPECT_EQ(std::move(lines).TakeText(), "x\r\nyz\r\n");
+}
+
+// Lines copied in one piece take their offsets from it; the last stays open
+// to be written on, indexed or not, and the starts grow past their room.
+TEST(TextLines, LinesCopiedInOnePieceKeepTheLastOpen) {
+  for (TextLines lines : {TextLines{"first"}, TextLines::TextOnly()}) {
+    const bool indexed = lines.size() == 1;
+    std::string expected = indexed ? "first\r\n" : "";
+    for (int piece = 0; piece < 20; ++piece) {
+      const std::uint32_t starts[] = {0, 4, 6};
+      char* at = lines.BeginLines("ab\r\n\r\ncd", starts, 3, 8);
+      std::memcpy(at, "ef", 2);
+      lines.EndLine(at + 2);
+      expected += "ab\r\n\r\ncdef\r\n";
+    }
+    EXPECT_EQ(lines.Text(), expected);
+    EXPECT_EQ(lines.size(), indexed ? 61U : 60U);
+    if (indexed) {
+      EXPECT_EQ(lines[1], "ab");
+      EXPECT_EQ(lines[2], "");
+      EXPECT_EQ(lines[3], "cdef");
+      EXPECT_EQ(lines.Offset(60), expected.size() - 6);
+      EXPECT_EQ(lines.back(), "cdef");
+    }
+  }
 }
 
 TEST(TextLines, EqualsTheLinesItWasMadeFromAndIteratesThem) {

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "formfile/form_float.h"
+#include "formfile/form_text_reader.h"
 #include "support/files.h"
 
 namespace lumivex {
@@ -811,6 +812,110 @@ TEST(FormText, RunsAcrossGroupsOfEightBytes) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(FormTextFromBytes(c.text), SplitLines(c.expected)) << c.what;
+}
+
+// A text form's lines that are already as the writer writes them are taken
+// whole, the others read token by token. Each case is a form of CR LF lines
+// around the lines shown: how many of its lines are taken (the first never
+// is) and the text the tokens give, which is the form itself when empty.
+TEST(FormText, LinesAsWrittenAreTakenWholeAndOthersReadAsTokens) {
+  const std::string hex = "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF";
+  const auto form = [](std::string_view body) {
+    return "object F: TF\r\n" + std::string(body) + "end\r\n";
+  };
+  const struct {
+    const char* what;
+    std::string body;
+    size_t taken;
+    std::string written;
+  } cases[] = {
+      // Taken: the property lines, the form's "end".
+      {"integers", "  Left = 8\r\n  Top = -12\r\n  Tag = 0\r\n", 4, ""},
+      {"names", "  Color = clBtnFace\r\n  Action = Form1.Act.Item\r\n  Visible = True\r\n", 4, ""},
+      {"plain strings", "  Caption = 'Plain text'\r\n  Hint = ''\r\n  Text = 'Gr\xFC\xDF e'\r\n", 4,
+       ""},
+      {"strings with codes as written",
+       "  Caption = 'Don'#39't'\r\n  Hint = #13#10'x'#0\r\n  Text = 'a'#128512'b'#55357\r\n", 4,
+       ""},
+      {"binary data on one line", "  Data = {0A0B}\r\n  Empty = {}\r\n", 3, ""},
+      {"binary data in lines", "  Data = {\r\n    " + hex + "\r\n    " + hex + "\r\n    0A}\r\n", 5,
+       ""},
+      {"a line's worth of digits", "  Data = {\r\n    " + hex + "}\r\n", 3, ""},
+      {"lists", "  Lines.Strings = (\r\n    'one'\r\n    #9'two'\r\n    3\r\n    clRed)\r\n", 6,
+       ""},
+      {"collections",
+       "  Panels = <\r\n    item\r\n      Width = 50\r\n    end\r\n    item\r\n    end>\r\n", 7,
+       ""},
+      {"objects",
+       "  object B: TB\r\n    Tag = 1\r\n  end\r\n  inherited C: TC\r\n  end\r\n  inline D: TD\r\n"
+       "  end\r\n  object TE\r\n  end\r\n",
+       10, ""},
+      {"a property named end", "  end = 1\r\n", 1, ""},
+      // Refused: the tokens write them otherwise, or the line says too little.
+      {"integers in other spellings",
+       "  A = 08\r\n  B = -0\r\n  C = $FF\r\n  D = 1234567890123456789\r\n", 1,
+       "  A = 8\r\n  B = 0\r\n  C = 255\r\n  D = 1234567890123456789\r\n"},
+      {"floats", "  A = 1.50\r\n  B = 2.5s\r\n  C = -INF\r\n", 1, ""},
+      {"sets", "  Font.Style = [fsBold, fsItalic]\r\n  Anchors = []\r\n", 1, ""},
+      // Blanks before a line's indentation and after its end are not written.
+      {"spacing", "  Left=8\r\n  Top =  9\r\n   Width = 1\r\n\tHeight = 2\r\n  Tag = 3 \r\n", 3,
+       "  Left = 8\r\n  Top = 9\r\n  Width = 1\r\n  Height = 2\r\n  Tag = 3\r\n"},
+      {"strings written otherwise",
+       "  A = 'a''b'\r\n  B = 'a'#233\r\n  C = #$41\r\n  D = #55357#56832\r\n  E = ''#13\r\n  F = "
+       "#065\r\n",
+       1,
+       "  A = 'a'#39'b'\r\n  B = 'a\xE9'\r\n  C = 'A'\r\n  D = #128512\r\n  E = #13\r\n  F = "
+       "'A'\r\n"},
+      {"a string that goes on", "  Caption = 'a'\r\n    + 'b'\r\n", 1, "  Caption = 'ab'\r\n"},
+      {"binary data written otherwise",
+       "  A = {0a}\r\n  B = {\r\n    0A0B}\r\n  C = {\r\n    " + hex.substr(2) +
+           "\r\n    0A0B}\r\n",
+       1, "  A = {0A}\r\n  B = {0A0B}\r\n  C = {\r\n    " + hex.substr(2) + "0A\r\n    0B}\r\n"},
+      {"objects written otherwise", "  Object B: TB\r\n  END\r\n  object C : TC [1]\r\n  end\r\n",
+       2, "  object B: TB\r\n  end\r\n  object C: TC [1]\r\n  end\r\n"},
+      {"an item with an index", "  C = <\r\n    item [2]\r\n    end>\r\n", 3, ""},
+      {"an end that is a property", "  end\r\n  = 5\r\n", 1, "  end = 5\r\n"},
+  };
+  for (const auto& c : cases) {
+    FormTextWriter writer;
+    ReadTextForm(form(c.body), writer);
+    EXPECT_EQ(writer.CopiedLines(), c.taken) << c.what;
+    EXPECT_EQ(writer.TakeLines(), SplitLines(form(c.written.empty() ? c.body : c.written)))
+        << c.what;
+  }
+  // Lines ended by LF alone are taken one by one.
+  FormTextWriter writer;
+  ReadTextForm("object F: TF\n  Left = 8\n  Caption = 'x'\nend", writer);
+  EXPECT_EQ(writer.CopiedLines(), 3U);
+  EXPECT_EQ(writer.TakeLines(), SplitLines(form("  Left = 8\r\n  Caption = 'x'\r\n")));
+}
+
+// Taken lines leave the reader where the tokens would: the faults after
+// them are found on the same lines.
+TEST(FormText, FaultsAfterTakenLinesKeepTheirPlaces) {
+  const struct {
+    std::string text, place;
+  } cases[] = {
+      {"object F: TF\r\n  Left = 8\r\n  Top = 9x\r\nend\r\n", "line 3: expected a number"},
+      {"object F: TF\r\n  Caption = 'a'\r\n  +\r\nend\r\n",
+       "line 4: expected a string after \"+\""},
+      {"object F: TF\r\n  L = (\r\n    'a'\r\n    ;)\r\nend\r\n", "line 4: expected a value"},
+      {"object F: TF\r\n  C = <\r\n    item\r\n    end\r\n  end\r\n", "line 5: expected \"item\""},
+      {"object F: TF\r\n  object B: TB\r\n  end\r\n  Left = 1\r\nend\r\n",
+       "line 4: a property after the components (expected \"end\")"},
+      {"object F: TF\r\n  D = {\r\n    0A0B\r\n    0}\r\nend\r\n",
+       "line 4: an odd number of hexadecimal digits"},
+      {"object F: TF\r\n  Left = 8\r\n", "line 3: expected \"end\""},
+      {"object F: TF\r\nend\r\nend\r\n", "line 3: text after the end of the form"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlaceOf(c.text), c.place) << c.text;
+  // The nesting limit holds for lines taken whole too.
+  std::string deep = "object F: TF\r\n";
+  for (int i = 1; i < 130; ++i) {
+    deep +=
+        std::string(2 * static_cast<size_t>(i), ' ') + "object P" + std::to_string(i) + ": TP\r\n";
+  }
+  EXPECT_EQ(PlaceOf(deep), "line 129: nested deeper than 128 levels");
 }
 
 TEST(FormText, MalformedTextIsInvalid) {
