@@ -1166,10 +1166,13 @@ void TailCheck::Lines(const TextLines& lines, std::span<const std::int32_t> orig
   for (std::size_t i = 0; i < origins.size(); ++i) state_->checker.Line(lines[i], origins[i]);
 }
 
-int TailCheck::DepthBefore(const UnitText& unit, const TextLines& form_text) {
+// Array lines open and close no block, so the depth is told without making
+// them. It is only where the tail's check starts: Finish checks the whole head,
+// its array lines too, and refuses the unit if it ends at another depth.
+int TailCheck::DepthBefore(const UnitText& unit) {
   Checker checker;
-  Feed(checker,
-       [&](const auto& lines, const auto& arrays) { unit.VisitHead(form_text, lines, arrays); });
+  unit.VisitHeadWithoutArrays(
+      [&checker](std::string_view line, std::int32_t origin) { checker.Line(line, origin); });
   return checker.Depth();
 }
 

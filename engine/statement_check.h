@@ -38,8 +38,9 @@ class TailCheck {
   TailCheck& operator=(const TailCheck&) = delete;
   ~TailCheck();
 
-  // The blocks left open by the lines in front of the marks as they stand.
-  static int DepthBefore(const UnitText& unit, const TextLines& form_text);
+  // The blocks left open by the lines in front of the marks as they stand
+  // (their array lines left out).
+  static int DepthBefore(const UnitText& unit);
 
   // The first `origins.size()` lines of `lines`, with their origins.
   void Lines(const TextLines& lines, std::span<const std::int32_t> origins);

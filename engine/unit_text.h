@@ -148,6 +148,15 @@ class UnitText {
       VisitSegment(segments_[k], form_text, visit, arrays);
     }
   }
+  // The lines in front of the last mark without the array lines among them,
+  // which are not made.
+  template <typename Visit>
+  void VisitHeadWithoutArrays(const Visit& visit) const {
+    for (std::size_t k = 0; k < kMarkCount; ++k) {
+      const Segment& s = segments_[k];
+      for (std::size_t i = 0; i < s.lines.size(); ++i) visit(s.lines[i], s.origins[i]);
+    }
+  }
   template <typename Visit, typename Arrays>
   void VisitTail(const TextLines& form_text, const Visit& visit, const Arrays& arrays) const {
     VisitSegment(segments_[kMarkCount], form_text, visit, arrays);

@@ -434,7 +434,7 @@ TEST(StatementCheck, LinesThatLeftMemoryAreCheckedAsTheWholeUnit) {
         [&store] { return &store; },
         [&](const TextLines& lines, std::span<const std::int32_t> origins) {
           if (!check) {
-            check = std::make_unique<TailCheck>(TailCheck::DepthBefore(spilled, TextLines()));
+            check = std::make_unique<TailCheck>(TailCheck::DepthBefore(spilled));
           }
           check->Lines(lines, origins);
         },
