@@ -83,8 +83,7 @@ UnitText ConversionRun::Run() {
   unit_.SpillTail([this] { return host_.OpenUnitStore(); },
                   [this](const TextLines& lines, std::span<const std::int32_t> origins) {
                     if (!tail_check_) {
-                      tail_check_ =
-                          std::make_unique<TailCheck>(TailCheck::DepthBefore(unit_));
+                      tail_check_ = std::make_unique<TailCheck>(TailCheck::DepthBefore(unit_));
                     }
                     tail_check_->Lines(lines, origins);
                   },

@@ -430,15 +430,14 @@ TEST(StatementCheck, LinesThatLeftMemoryAreCheckedAsTheWholeUnit) {
     MemoryStore store;
     std::unique_ptr<TailCheck> check;
     UnitText spilled;
-    spilled.SpillTail(
-        [&store] { return &store; },
-        [&](const TextLines& lines, std::span<const std::int32_t> origins) {
-          if (!check) {
-            check = std::make_unique<TailCheck>(TailCheck::DepthBefore(spilled));
-          }
-          check->Lines(lines, origins);
-        },
-        1, 1);
+    spilled.SpillTail([&store] { return &store; },
+                      [&](const TextLines& lines, std::span<const std::int32_t> origins) {
+                        if (!check) {
+                          check = std::make_unique<TailCheck>(TailCheck::DepthBefore(spilled));
+                        }
+                        check->Lines(lines, origins);
+                      },
+                      1, 1);
     MakeUnit(spilled, c.late, c.tail);
     spilled.EndSpill();
     ASSERT_TRUE(spilled.Spilled());
