@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "base/large_blocks.h"
-
 namespace lumivex {
 
 bool CheckSizeWithin(std::uint64_t size, const ReadBounds& bounds) {
@@ -27,7 +25,6 @@ std::optional<ByteBlock> ReadWithin(const std::function<std::ptrdiff_t(char*, st
       std::max<std::size_t>(capped(known_size ? *known_size + 1 : kHeaderBlock), 1);
   ByteBlock bytes{ByteBlock::Block(static_cast<char*>(std::malloc(capacity))), 0};
   if (!bytes.data) return std::nullopt;
-  AdviseLargeBlock(bytes.data.get(), capacity);
   bool header_known = !bounds.header;
   for (;;) {
     if (bytes.size == capacity) {
@@ -44,7 +41,6 @@ std::optional<ByteBlock> ReadWithin(const std::function<std::ptrdiff_t(char*, st
       if (grown == nullptr) return std::nullopt;
       static_cast<void>(bytes.data.release());  // realloc has taken it
       bytes.data.reset(grown);
-      AdviseLargeBlock(grown, larger);
       capacity = larger;
     }
     // Until the header is known good, only a block of it at a time.

@@ -6,8 +6,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "base/large_blocks.h"
-
 namespace lumivex {
 
 std::string CrLfText(const Lines& lines) {
@@ -172,8 +170,6 @@ void TextLines::reserve(std::size_t bytes, std::size_t lines) {
   } catch (const std::bad_alloc&) {
     return;
   }
-  AdviseLargeBlock(data_, capacity_);
-  if (indexed_) AdviseLargeBlock(starts_, starts_capacity_ * sizeof(std::uint32_t));
 }
 
 Lines TextLines::ToVector() const {

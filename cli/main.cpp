@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "base/large_blocks.h"
 #include "cli/batch.h"
 #include "cli/flags.h"
 #include "cli/host.h"
 #include "cli/output.h"
 #include "cli/plan.h"
 #include "platform/atomic_file.h"
-#include "platform/large_pages.h"
 #include "platform/process.h"
 #include "shell/settings.h"
 
@@ -67,7 +65,6 @@ int Run(const Flags& flags) {
 }  // namespace lumivex
 
 int main(int argc, char** argv) {
-  lumivex::SetLargeBlockAdvice(lumivex::AdviseHugePages);
   lumivex::SetUpCommandLineProcess();
   lumivex::RemoveTemporaryFilesOnSignals();
   lumivex::Flags flags;
