@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -86,7 +86,7 @@ TEST(TextLines, LinesCopiedInOnePieceKeepTheLastOpen) {
     for (int piece = 0; piece < 20; ++piece) {
       const std::uint32_t starts[] = {0, 4, 6};
       char* at = lines.BeginLines("ab\r\n\r\ncd", starts, 3, 8);
-      std::memcpy(at, "ef", 2);
+      std::copy_n("ef", 2, at);
       lines.EndLine(at + 2);
       expected += "ab\r\n\r\ncdef\r\n";
     }
