@@ -17,23 +17,26 @@ namespace lumivex {
 // Lines of text, one string each.
 using Lines = std::vector<std::string>;
 
+// The `count` bytes at `from`, sizeof(Word) to 2 * sizeof(Word) of them, as
+// two words that overlap.
+template <typename Word>
+inline void CopyHeadAndTail(char* to, const char* from, std::size_t count) {
+  Word head = 0, tail = 0;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + count - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + count - sizeof tail, &tail, sizeof tail);
+}
+
 // memcpy for the few bytes of a name, a number or a piece of a line, without
 // a call.
 inline void CopyShort(char* to, const char* from, std::size_t count) {
   if (count > 16) {
     std::memcpy(to, from, count);
   } else if (count >= 8) {
-    std::uint64_t head = 0, tail = 0;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + count - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + count - 8, &tail, 8);
+    CopyHeadAndTail<std::uint64_t>(to, from, count);
   } else if (count >= 4) {
-    std::uint32_t head = 0, tail = 0;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + count - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + count - 4, &tail, 4);
+    CopyHeadAndTail<std::uint32_t>(to, from, count);
   } else if (count > 0) {
     to[0] = from[0];
     to[count / 2] = from[count / 2];
@@ -88,21 +91,9 @@ class TextLines {
     if (!line.empty()) std::memcpy(to, line.data(), line.size());
     EndAt(to + line.size());
   }
-  // A new line made of `parts`.
-  void push_back(std::initializer_list<std::string_view> parts) {
-    std::size_t bytes = kLineEnd.size();
-    for (const std::string_view part : parts) bytes += part.size();
-    char* to = Room(bytes);
-    Start();
-    for (const std::string_view part : parts) {
-      CopyShort(to, part.data(), part.size());
-      to += part.size();
-    }
-    EndAt(to);
-  }
-  // The same for parts given one by one (strings, views, string literals):
-  // a literal's length is its array's, known where it is called, and each
-  // part is one copy of its own.
+  // A new line made of `parts` (strings, views, string literals): a
+  // literal's length is its array's, known where it is called, and each part
+  // is one copy of its own.
   template <typename... Parts>
   void PushParts(const Parts&... parts) {
     const std::size_t bytes = (kLineEnd.size() + ... + PartOf(parts).size());

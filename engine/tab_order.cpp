@@ -13,8 +13,8 @@ void TabOrders::Write(UnitText& unit) {
   auto* data = static_cast<const TabOrderEntry*>(TabOrderList.Sort(0, kSortLongInt));
   for (std::int32_t i = 0; i < TabOrderList.Count(); ++i) {
     const TabOrderEntry& e = data[i];
-    unit.Append({"  ", TabOrderNames[static_cast<std::size_t>(e.NameIndex)],
-                 ".taborder:= ", std::to_string(e.Order), ";"});
+    unit.AppendParts("  ", TabOrderNames[static_cast<std::size_t>(e.NameIndex)],
+                     ".taborder:= ", std::to_string(e.Order), ";");
   }
 }
 

@@ -117,8 +117,8 @@ const std::string& ConversionRun::ShortReference(const std::string& expression,
     unit_.InsertAtMark(MarkLocalVars, "var");
     local_vars_pending_ = false;
   }
-  unit_.InsertAtMark(MarkLocalVars, {"  ", name, " : ", type, ";"});
-  unit_.Append({"  ", name, ":= ", expression, ";"});
+  unit_.InsertPartsAtMark(MarkLocalVars, "  ", name, " : ", type, ";");
+  unit_.AppendParts("  ", name, ":= ", expression, ";");
   return short_references_.emplace(expression, std::move(name)).first->second;
 }
 

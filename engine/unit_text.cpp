@@ -163,12 +163,6 @@ void UnitText::Append(std::string_view line) {
   AfterTailAppend();
 }
 
-void UnitText::Append(std::initializer_list<std::string_view> parts) {
-  segments_[recorded_].lines.push_back(parts);
-  segments_[recorded_].origins.push_back(origin_);
-  AfterTailAppend();
-}
-
 void UnitText::SpillTail(std::function<UnitStore*()> open_store, LinesCheck check,
                          std::size_t start_bytes, std::size_t hold_bytes) {
   open_store_ = std::move(open_store);
@@ -219,41 +213,9 @@ void UnitText::InsertAtMark(Mark mark, std::string_view line) {
   At(mark).origins.push_back(origin_);
 }
 
-void UnitText::InsertAtMark(Mark mark, std::initializer_list<std::string_view> parts) {
-  At(mark).lines.push_back(parts);
-  At(mark).origins.push_back(origin_);
-}
-
 void UnitText::InsertAtMark(Mark mark, const HexArrayLines& array) {
   Segment& segment = At(mark);
   segment.arrays.emplace_back(segment.lines.size(), array);
-}
-
-void UnitText::ExpandArrays(const TextLines& form_text, Segment& segment) {
-  TextLines lines;
-  std::vector<std::int32_t> origins;
-  std::size_t next = 0;
-  auto copy_until = [&](std::size_t until) {
-    for (; next < until; ++next) {
-      lines.push_back(segment.lines[next]);
-      origins.push_back(segment.origins[next]);
-    }
-  };
-  for (const auto& [before, array] : segment.arrays) {
-    copy_until(before);
-    std::string text;
-    array.Write(form_text, [&text](std::string_view piece) { text += piece; });
-    for (std::size_t at = 0; at < text.size();) {
-      const std::size_t end = text.find(TextLines::kLineEnd, at);
-      lines.push_back(std::string_view(text).substr(at, end - at));
-      origins.push_back(static_cast<std::int32_t>(array.first_line));
-      at = end + TextLines::kLineEnd.size();
-    }
-  }
-  copy_until(segment.lines.size());
-  segment.lines = std::move(lines);
-  segment.origins = std::move(origins);
-  segment.arrays.clear();
 }
 
 void UnitText::RemoveLast() {
@@ -306,19 +268,9 @@ void UnitText::Write(const TextLines& form_text, const ByteSink& sink) const {
 }
 
 std::vector<std::string> UnitText::Lines(const TextLines& form_text) const {
-  RefuseSpilled();
   std::vector<std::string> out;
   out.reserve(LineCount());
-  for (const Segment& s : segments_) {
-    Segment copy;
-    const Segment* segment = &s;
-    if (!s.arrays.empty()) {
-      copy = s;
-      ExpandArrays(form_text, copy);
-      segment = &copy;
-    }
-    for (const std::string_view line : segment->lines) out.emplace_back(line);
-  }
+  VisitLines(form_text, [&out](std::string_view line, std::int32_t) { out.emplace_back(line); });
   return out;
 }
 

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,10 +78,8 @@ class UnitText {
 
   // Appends at the end of the unit; moves no mark.
   void Append(std::string_view line);
-  // Appends the line made of `parts`.
-  void Append(std::initializer_list<std::string_view> parts);
-  // The same for parts given one by one, for lines written most: copied with
-  // the lengths of literals known where it is called.
+  // Appends the line made of `parts` (strings, views, string literals): copied
+  // with the lengths of literals known where it is called.
   template <typename... Parts>
   void AppendParts(const Parts&... parts) {
     Segment& segment = segments_[recorded_];
@@ -94,7 +91,6 @@ class UnitText {
   void RecordMark(Mark mark);
   // Inserts lines at `mark`, in order; the mark and every later mark move down.
   void InsertAtMark(Mark mark, std::string_view line);
-  void InsertAtMark(Mark mark, std::initializer_list<std::string_view> parts);
   template <typename... Parts>
   void InsertPartsAtMark(Mark mark, const Parts&... parts) {
     Segment& segment = At(mark);
@@ -173,7 +169,6 @@ class UnitText {
     // Arrays standing before the line of the given index (lines.size(): at the end).
     std::vector<std::pair<std::size_t, HexArrayLines>> arrays;
   };
-  static void ExpandArrays(const TextLines& form_text, Segment& segment);
   template <typename Visit, typename Arrays>
   static void VisitSegment(const Segment& s, const TextLines& form_text, const Visit& visit,
                            const Arrays& arrays) {

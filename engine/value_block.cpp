@@ -118,8 +118,8 @@ void ConversionRun::TranslateStringList(int first_line, int last_line, std::stri
       items += Trimmed(list_items_[k]);
     }
     unit_.RemoveLast();
-    unit_.Append(
-        {indent_, "{ ", BraceCommentText(std::string(name) + " := (" + items + ");"), " }"});
+    unit_.AppendParts(indent_, "{ ", BraceCommentText(std::string(name) + " := (" + items + ");"),
+                      " }");
   };
   // A list whose items are not strings (numbers, identifiers) has no add
   // calls to become: it is kept as a comment.

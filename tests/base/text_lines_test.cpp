@@ -12,7 +12,7 @@ namespace {
 TEST(TextLines, HoldsEveryLineEndedByCrLfWithItsOffset) {
   TextLines lines;
   lines.push_back("object A");
-  lines.push_back({"  Left", " = ", "3"});
+  lines.PushParts("  Left", " = ", "3");
   lines.push_back("");
   lines.push_back("end");
   EXPECT_EQ(lines.Text(), "object A\r\n  Left = 3\r\n\r\nend\r\n");
@@ -36,7 +36,7 @@ TEST(TextLines, LinesOfPartsOfEveryLength) {
   std::string expected;
   for (std::size_t size = 0; size <= 20; ++size) {
     const std::string_view part = std::string_view(source).substr(size % 7, size);
-    lines.push_back({part, "|", part});
+    lines.PushParts(part, "|", part);
     expected += std::string(part) + "|" + std::string(part) + "\r\n";
   }
   EXPECT_EQ(lines.Text(), expected);
@@ -72,7 +72,7 @@ TEST(TextLines, AppendingToTheLastLineKeepsItsEnd) {
 TEST(TextLines, TextOnlyCountsLinesWithoutOffsets) {
   TextLines lines = TextLines::TextOnly();
   lines.push_back("x");
-  lines.push_back({"y", "z"});
+  lines.PushParts("y", "z");
   EXPECT_EQ(lines.size(), 2u);
   EXPECT_EQ(std::move(lines).TakeText(), "x\r\nyz\r\n");
 }
@@ -120,7 +120,7 @@ TEST(TextLines, CopiesAndMovesKeepTheOffsetsOfManyLines) {
   TextLines lines;
   std::string expected;
   for (int i = 0; i < 1000; ++i) {
-    lines.push_back({"line ", std::to_string(i)});
+    lines.PushParts("line ", std::to_string(i));
     expected += "line " + std::to_string(i) + "\r\n";
   }
   ASSERT_EQ(lines.Text(), expected);
