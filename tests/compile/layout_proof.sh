@@ -79,6 +79,7 @@ while IFS=$'\t' read -r form control reason; do
 done <"$here/layout_expected.tsv"
 
 compared=0 skipped=0 controls=0 agreeing=0 explained=0
+declare -A was_compared
 for form in "${forms[@]}"; do
   name="$(basename "$form" .dfm)"
   [ -n "${classes_of[$form]:-}" ] || { skipped=$((skipped + 1)); continue; }
@@ -97,6 +98,7 @@ for form in "${forms[@]}"; do
     continue
   fi
   compared=$((compared + 1))
+  was_compared[$name]=1
   result="$(awk '
     FNR == NR { ours[$1] = $2 " " $3 " " $4 " " $5; auto[$1] = ($6 == "auto"); next }
     $1 == "@root" { next }
@@ -133,7 +135,9 @@ for form in "${forms[@]}"; do
     fail "$name: $good of $total controls where the LCL has them"
   fi
 done
+# Only a row of a form compared here can agree now (the corpus may be absent).
 for row in "${!known[@]}"; do
+  [ -n "${was_compared[${row%% *}]:-}" ] || continue
   fail "$row agrees now, though layout_expected.tsv says it differs (${known[$row]}); remove its row"
 done
 echo "layout proof: $compared forms compared ($skipped not built by the LCL), $agreeing of $controls controls agree ($explained differ as layout_expected.tsv says), $failures failures"
